@@ -1,0 +1,25 @@
+// Constants shared by the three simulations and by the binding.
+#pragma once
+
+namespace canvas {
+
+// pi as the simulations use it everywhere, never the full-precision value.
+inline constexpr double kPi = 3.1416;
+inline constexpr double kDegreesPerHalfTurn = 180.0;
+// Gravitational acceleration, m/s^2.
+inline constexpr double kG = 9.8;
+// Simulated seconds added by each timer tick.
+inline constexpr double kTimeStepS = 0.01;
+// Milliseconds between timer ticks during a run.
+inline constexpr int kTickIntervalMs = 100;
+
+// Drawing and layout unit: 1/1440 inch, 15 per device-independent pixel.
+inline constexpr double kTwipsPerPixel = 15.0;
+// A point is 20 twips.
+inline constexpr double kTwipsPerPoint = 20.0;
+
+// Every window has the same client area, in twips.
+inline constexpr int kClientWidthTwips = 10875;
+inline constexpr int kClientHeightTwips = 7995;
+
+}  // namespace canvas

@@ -1,0 +1,14 @@
+// Programming errors that must never happen at run time. With MOVAREL_CONTRACTS (debug and test
+// builds) a broken contract stops the program with its message; otherwise the caller skips the
+// offending operation and the message goes to standard error.
+#pragma once
+
+namespace canvas {
+
+// Reports a broken contract. Returns only when contracts are not enforced.
+void contractBroken(const char* what, const char* file, int line);
+
+}  // namespace canvas
+
+#define MOVAREL_EXPECT(cond, what) \
+    ((cond) ? true : (::canvas::contractBroken((what), __FILE__, __LINE__), false))

@@ -1,0 +1,40 @@
+// What the shell needs from the windowing side: windows for screens, showing, hiding, ending.
+// The Qt binding implements it for the real program; tests use the headless host.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace canvas {
+
+class Screen;
+
+class ScreenHost {
+public:
+    virtual ~ScreenHost() = default;
+    // Gives a newly created screen its window and drawing surfaces, before its Load runs.
+    virtual void prepare(Screen& screen) = 0;
+    // Makes the screen visible and the only one taking input, centred on `owner` when given.
+    virtual void show(Screen& screen, Screen* owner) = 0;
+    virtual void hide(Screen& screen) = 0;
+    // Drops the window of a screen that is about to be destroyed.
+    virtual void forget(Screen& screen) = 0;
+    // Ends the program at once.
+    virtual void quit() = 0;
+};
+
+// Keeps track of visibility only; for driving screens and the shell without a display.
+class HeadlessHost final : public ScreenHost {
+public:
+    void prepare(Screen& screen) override { prepared.push_back(&screen); }
+    void show(Screen& screen, Screen*) override;
+    void hide(Screen& screen) override;
+    void forget(Screen& screen) override;
+    void quit() override { quitRequested = true; }
+
+    std::vector<Screen*> prepared;
+    std::vector<Screen*> visible;
+    bool quitRequested = false;
+};
+
+}  // namespace canvas

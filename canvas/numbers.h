@@ -1,0 +1,39 @@
+// Number conventions of the simulations: angle conversion, simulated time, display texts.
+#pragma once
+
+#include <string>
+
+namespace canvas {
+
+// d degrees in radians, multiplied first and divided second, with pi taken as 3.1416.
+double degreesToRadians(double degrees);
+
+// True on the ticks whose simulated time t is a whole tenth of a second: (t x 100) Mod 10 = 0,
+// with both operands rounded half to even before the integer remainder.
+bool isTenthTick(double simTimeS);
+
+// The separators that numbers shown to the student use.
+struct NumberLocale {
+    std::string decimalSeparator = ".";
+    std::string groupSeparator = ",";
+};
+
+// The locale every display text uses; the binding sets it from the user's locale at start.
+const NumberLocale& numberLocale();
+void setNumberLocale(NumberLocale locale);
+
+// Decimal digits, a leading "-" when negative, no group separators.
+std::string textOfInteger(long long value);
+
+// 15 significant digits, trailing zeros and a bare separator dropped, no group separators.
+std::string textOfDouble(double value, const NumberLocale& locale = numberLocale());
+
+// The patterns "#,##0.00" (decimals 2) and "#,##0.000" (decimals 3): 15 significant digits
+// first, then the decimal digits rounded half away from zero, groups of three. A value that
+// shows as zero carries no minus sign.
+std::string formatFixed(double value, int decimals, const NumberLocale& locale = numberLocale());
+
+inline std::string format2(double value) { return formatFixed(value, 2); }
+inline std::string format3(double value) { return formatFixed(value, 3); }
+
+}  // namespace canvas

@@ -1,0 +1,111 @@
+#include "canvas/qt/look.h"
+
+#include <QApplication>
+#include <QPainterPath>
+#include <QPixmap>
+#include <cmath>
+
+#include "canvas/constants.h"
+
+namespace canvas::qt {
+
+QFont fontFor(const FontSpec& spec) {
+    QFont font(QString::fromLatin1(kFaceFamily));
+    font.setPixelSize(static_cast<int>(std::lround(spec.sizePt * kTwipsPerPoint / kTwipsPerPixel)));
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    return font;
+}
+
+QFont pictureFont(double sizePt) {
+    QFont font(QString::fromLatin1(kFaceFamily));
+    font.setPixelSize(static_cast<int>(std::lround(sizePt * kTwipsPerPoint / kTwipsPerPixel)));
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+NumberLocale numberLocaleOf(const QLocale& locale) {
+    NumberLocale out;
+    const QString decimal = locale.decimalPoint();
+    const QString group = locale.groupSeparator();
+    if (!decimal.isEmpty()) out.decimalSeparator = decimal.toStdString();
+    if (!group.isEmpty()) out.groupSeparator = group.toStdString();
+    return out;
+}
+
+void paintEmblem(QPainter& painter, const QRectF& box) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(box.topLeft());
+    painter.scale(box.width() / 100.0, box.height() / 100.0);
+
+    // Shield.
+    QPainterPath shield;
+    shield.moveTo(10, 6);
+    shield.lineTo(90, 6);
+    shield.lineTo(90, 52);
+    shield.cubicTo(90, 76, 70, 88, 50, 96);
+    shield.cubicTo(30, 88, 10, 76, 10, 52);
+    shield.closeSubpath();
+    painter.setPen(QPen(QColor(20, 40, 110), 3));
+    painter.setBrush(QColor(235, 242, 255));
+    painter.drawPath(shield);
+
+    // Inclined plane.
+    QPainterPath plane;
+    plane.moveTo(18, 72);
+    plane.lineTo(72, 72);
+    plane.lineTo(72, 36);
+    plane.closeSubpath();
+    painter.setPen(QPen(QColor(30, 30, 30), 2));
+    painter.setBrush(QColor(180, 140, 90));
+    painter.drawPath(plane);
+
+    // Block resting on the slope.
+    painter.save();
+    painter.translate(45, 54);
+    painter.rotate(-std::atan2(36.0, 54.0) * 180.0 / 3.141592653589793);
+    painter.setBrush(QColor(40, 90, 200));
+    painter.drawRect(QRectF(-8, -14, 16, 13));
+    painter.restore();
+
+    // Pulley at the top of the slope, with the string and a hanging weight.
+    painter.setBrush(QColor(200, 200, 210));
+    painter.drawEllipse(QPointF(75, 32), 5, 5);
+    painter.setPen(QPen(QColor(30, 30, 30), 1.2));
+    painter.drawLine(QPointF(52, 45), QPointF(72, 29));
+    painter.drawLine(QPointF(80, 32), QPointF(80, 50));
+    painter.setPen(QPen(QColor(30, 30, 30), 2));
+    painter.setBrush(QColor(200, 40, 40));
+    painter.drawRect(QRectF(76, 50, 8, 10));
+
+    // Arrow of the acceleration.
+    painter.setPen(QPen(QColor(200, 40, 40), 2.5));
+    painter.drawLine(QPointF(30, 44), QPointF(20, 51));
+    painter.drawLine(QPointF(20, 51), QPointF(26, 51));
+    painter.drawLine(QPointF(20, 51), QPointF(22, 45.5));
+    painter.restore();
+}
+
+QIcon programIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paintEmblem(painter, QRectF(0, 0, size, size));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+void installProgramLook(QApplication& app) {
+    QFont font(QString::fromLatin1(kFaceFamily));
+    font.setPixelSize(13);
+    QApplication::setFont(font);
+    app.setWindowIcon(programIcon());
+    setNumberLocale(numberLocaleOf(QLocale::system()));
+}
+
+}  // namespace canvas::qt

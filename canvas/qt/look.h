@@ -1,0 +1,38 @@
+// The program's look on Qt: fonts, the emblem, the icon and the number locale.
+#pragma once
+
+#include <QFont>
+#include <QIcon>
+#include <QLocale>
+#include <QPainter>
+#include <QRectF>
+
+#include "canvas/numbers.h"
+#include "canvas/types.h"
+
+class QApplication;
+
+namespace canvas::qt {
+
+// The face every control and picture text uses in place of the design's absent faces.
+inline constexpr const char* kFaceFamily = "DejaVu Sans";
+
+// A font of the layout, sized in device-independent pixels (a point is 4/3 of a pixel).
+QFont fontFor(const FontSpec& spec);
+// The picture's text font: its size in points, no antialiasing, so drawing stays exact.
+QFont pictureFont(double sizePt);
+
+// The separators of a Qt locale; the C locale gives a point and a comma.
+NumberLocale numberLocaleOf(const QLocale& locale);
+
+// Paints the institution's emblem, an inclined plane with a block, a pulley and a weight.
+void paintEmblem(QPainter& painter, const QRectF& box);
+// The program's icon in the usual sizes.
+QIcon programIcon();
+
+// Default font, icon and number locale for the whole program.
+void installProgramLook(QApplication& app);
+
+inline QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+}  // namespace canvas::qt

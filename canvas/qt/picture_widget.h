@@ -1,0 +1,29 @@
+// The picture box on screen: a single sunken border around the retained image. Drawing touches
+// only the image; the widget repaints only the areas drawn since the last paint.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "canvas/qt/image_surface.h"
+
+namespace canvas::qt {
+
+class PictureWidget final : public QWidget {
+public:
+    // Border width in device-independent pixels, on each side.
+    static constexpr int kBorderDip = 2;
+
+    PictureWidget(QSize outerDip, Rgb background, qreal devicePixelRatio, QWidget* parent);
+
+    ImageSurface& surface() { return *surface_; }
+    const QImage& image() const { return surface_->image(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::unique_ptr<ImageSurface> surface_;
+};
+
+}  // namespace canvas::qt

@@ -1,0 +1,56 @@
+#include "canvas/qt/qt_host.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace canvas::qt {
+
+QtScreenHost::QtScreenHost() = default;
+
+QtScreenHost::~QtScreenHost() = default;
+
+void QtScreenHost::prepare(Screen& screen) {
+    if (windows_.count(&screen)) return;
+    windows_[&screen] = std::make_unique<ScreenWindow>(screen, [this] { return !ended_; });
+}
+
+void QtScreenHost::show(Screen& screen, Screen* owner) {
+    ScreenWindow* target = window(screen);
+    if (!target) return;
+    QRect around;
+    if (ScreenWindow* ownerWindow = owner ? window(*owner) : nullptr) {
+        around = ownerWindow->frameGeometry();
+    } else if (QScreen* desktop = QGuiApplication::primaryScreen()) {
+        around = desktop->availableGeometry();
+    }
+    if (around.isValid()) {
+        QRect frame = target->frameGeometry();
+        frame.moveCenter(around.center());
+        target->move(frame.topLeft());
+    }
+    target->show();
+    target->raise();
+    target->activateWindow();
+    // No control takes the focus when a screen opens.
+    if (QWidget* focused = target->focusWidget()) focused->clearFocus();
+}
+
+void QtScreenHost::hide(Screen& screen) {
+    if (ScreenWindow* w = window(screen)) w->hide();
+}
+
+void QtScreenHost::forget(Screen& screen) { windows_.erase(&screen); }
+
+void QtScreenHost::quit() {
+    ended_ = true;
+    for (auto& [screen, w] : windows_) w->stopTimers();
+    QCoreApplication::exit(0);
+}
+
+ScreenWindow* QtScreenHost::window(const Screen& screen) const {
+    const auto it = windows_.find(&screen);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+}  // namespace canvas::qt

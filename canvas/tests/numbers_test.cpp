@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+
+#include "canvas/constants.h"
+#include "canvas/numbers.h"
+
+namespace {
+
+using canvas::NumberLocale;
+
+const NumberLocale kPointDecimal{".", ","};
+const NumberLocale kCommaDecimal{",", "."};
+
+struct PatternCase {
+    double value;
+    int decimals;
+    const char* pointDecimal;
+    const char* commaDecimal;
+};
+
+class DisplayPattern : public ::testing::TestWithParam<PatternCase> {};
+
+TEST_P(DisplayPattern, RoundsOnDecimalDigitsWithLocaleSeparators) {
+    const PatternCase& c = GetParam();
+    EXPECT_EQ(canvas::formatFixed(c.value, c.decimals, kPointDecimal), c.pointDecimal);
+    EXPECT_EQ(canvas::formatFixed(c.value, c.decimals, kCommaDecimal), c.commaDecimal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, DisplayPattern,
+    ::testing::Values(
+        PatternCase{1234.5, 2, "1,234.50", "1.234,50"},
+        // 0.125 is exact in binary; halfway rounds away from zero.
+        PatternCase{0.125, 2, "0.13", "0,13"},
+        PatternCase{-0.125, 2, "-0.13", "-0,13"},
+        // The running sum of ten time steps.
+        PatternCase{0.09999999999999999, 2, "0.10", "0,10"},
+        PatternCase{-1.96, 3, "-1.960", "-1,960"},
+        PatternCase{490, 2, "490.00", "490,00"},
+        PatternCase{0, 3, "0.000", "0,000"},
+        // A negated zero reads without a minus sign: a minus is a direction.
+        PatternCase{-0.0, 3, "0.000", "0,000"},
+        PatternCase{-0.0004, 3, "0.000", "0,000"},
+        // 1.005 is stored below 1.005; its 15 significant digits are 1.00500000000000.
+        PatternCase{1.005, 2, "1.01", "1,01"},
+        PatternCase{2.675, 2, "2.68", "2,68"},
+        PatternCase{0.0653, 3, "0.065", "0,065"},
+        PatternCase{0.0653, 2, "0.07", "0,07"},
+        PatternCase{999.995, 2, "1,000.00", "1.000,00"},
+        PatternCase{9.999, 2, "10.00", "10,00"},
+        PatternCase{1234567.891, 3, "1,234,567.891", "1.234.567,891"},
+        PatternCase{0.0005, 3, "0.001", "0,001"},
+        PatternCase{0.00049, 3, "0.000", "0,000"},
+        PatternCase{980, 2, "980.00", "980,00"},
+        PatternCase{4.9, 3, "4.900", "4,900"}));
+
+struct DoubleTextCase {
+    double value;
+    const char* pointDecimal;
+    const char* commaDecimal;
+};
+
+class TextOfDouble : public ::testing::TestWithParam<DoubleTextCase> {};
+
+TEST_P(TextOfDouble, FifteenDigitsTrailingZerosDropped) {
+    const DoubleTextCase& c = GetParam();
+    EXPECT_EQ(canvas::textOfDouble(c.value, kPointDecimal), c.pointDecimal);
+    EXPECT_EQ(canvas::textOfDouble(c.value, kCommaDecimal), c.commaDecimal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, TextOfDouble,
+                         ::testing::Values(DoubleTextCase{350.0 / 1000, "0.35", "0,35"},
+                                           // The double 0.35000000000000003.
+                                           DoubleTextCase{35 * 0.01, "0.35", "0,35"},
+                                           DoubleTextCase{1, "1", "1"},
+                                           DoubleTextCase{4.9, "4.9", "4,9"},
+                                           DoubleTextCase{0, "0", "0"},
+                                           DoubleTextCase{-0.0, "0", "0"},
+                                           DoubleTextCase{1.0 / 1000, "0.001", "0,001"},
+                                           DoubleTextCase{0.05, "0.05", "0,05"},
+                                           DoubleTextCase{1234.5, "1234.5", "1234,5"},
+                                           DoubleTextCase{-2.5, "-2.5", "-2,5"},
+                                           DoubleTextCase{1.0 / 3, "0.333333333333333",
+                                                          "0,333333333333333"}));
+
+TEST(TextOfInteger, PlainDecimalDigits) {
+    EXPECT_EQ(canvas::textOfInteger(0), "0");
+    EXPECT_EQ(canvas::textOfInteger(50), "50");
+    EXPECT_EQ(canvas::textOfInteger(90), "90");
+    EXPECT_EQ(canvas::textOfInteger(12345), "12345");
+    EXPECT_EQ(canvas::textOfInteger(-7), "-7");
+}
+
+TEST(Formats, IgnoreTheCLibraryLocale) {
+    // The toolkit switches the C library to the user's locale; the texts must not follow it.
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8")) {
+        GTEST_SKIP() << "no comma-decimal C locale installed";
+    }
+    EXPECT_EQ(canvas::formatFixed(1234.5, 2, kPointDecimal), "1,234.50");
+    EXPECT_EQ(canvas::textOfDouble(0.35, kPointDecimal), "0.35");
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(Formats, DefaultLocaleIsPointAndComma) {
+    const NumberLocale saved = canvas::numberLocale();
+    canvas::setNumberLocale({});
+    EXPECT_EQ(canvas::format2(1234.5), "1,234.50");
+    EXPECT_EQ(canvas::format3(-1.96), "-1.960");
+    canvas::setNumberLocale(kCommaDecimal);
+    EXPECT_EQ(canvas::format2(1234.5), "1.234,50");
+    EXPECT_EQ(canvas::textOfDouble(0.35), "0,35");
+    canvas::setNumberLocale(saved);
+}
+
+TEST(SimulatedTime, RunningSumOfSteps) {
+    double t = 0;
+    for (int i = 0; i < 10; ++i) t += canvas::kTimeStepS;
+    EXPECT_EQ(t, 0.09999999999999999);
+    t += canvas::kTimeStepS;
+    EXPECT_EQ(t, 0.10999999999999999);
+    EXPECT_EQ(canvas::formatFixed(t, 2, kPointDecimal), "0.11");
+}
+
+TEST(SimulatedTime, TenthTickHoldsOnEveryTenthOfTheFirstThousandTicks) {
+    double t = 0;
+    for (int tick = 1; tick <= 1000; ++tick) {
+        t += canvas::kTimeStepS;
+        EXPECT_EQ(canvas::isTenthTick(t), tick % 10 == 0) << "tick " << tick << " t=" << t;
+    }
+}
+
+TEST(SimulatedTime, TenthTickNeedsTheRounding) {
+    // Tick 11: t x 100 is 10.999999999999998, which truncates to 10 but rounds to 11.
+    EXPECT_FALSE(canvas::isTenthTick(0.10999999999999999));
+    EXPECT_TRUE(canvas::isTenthTick(0.09999999999999999));
+    // Halfway rounds to even: 10.5 -> 10, 15.5 -> 16.
+    EXPECT_TRUE(canvas::isTenthTick(0.105));
+    EXPECT_FALSE(canvas::isTenthTick(0.155));
+}
+
+TEST(Trigonometry, ZeroDegreesIsExact) {
+    const double theta = canvas::degreesToRadians(0);
+    EXPECT_EQ(std::sin(theta), 0.0);
+    EXPECT_EQ(std::cos(theta), 1.0);
+    EXPECT_EQ(std::tan(theta), 0.0);
+}
+
+TEST(Trigonometry, NinetyDegreesIsJustPastARightAngle) {
+    const double theta = canvas::degreesToRadians(90);
+    EXPECT_EQ(theta, 1.5707999999999998);
+    EXPECT_EQ(std::sin(theta), 0.9999999999932537);
+    EXPECT_EQ(std::cos(theta), -3.6732051031245293e-6);
+    EXPECT_EQ(std::tan(theta), -272241.80842573324);
+}
+
+}  // namespace

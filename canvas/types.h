@@ -1,0 +1,40 @@
+// Plain value types shared by the control models and the drawing surface.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace canvas {
+
+struct Rgb {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    friend bool operator==(Rgb, Rgb) = default;
+};
+
+inline constexpr Rgb kBlack{0, 0, 0};
+inline constexpr Rgb kBlue{0, 0, 255};
+inline constexpr Rgb kRed{255, 0, 0};
+inline constexpr Rgb kGreen{0, 255, 0};
+inline constexpr Rgb kYellow{255, 255, 0};
+// Every simulation picture has this background; drawing in it erases.
+inline constexpr Rgb kBackground{0, 255, 255};
+
+// A control's place inside its window's client area, in twips.
+struct TwipsRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// A font as the layout names it. The binding maps the face to one present on the machine.
+struct FontSpec {
+    std::string face = "Arial Unicode MS";
+    double sizePt = 8.25;
+    bool bold = false;
+    bool italic = false;
+};
+
+}  // namespace canvas

@@ -1,0 +1,24 @@
+# movarel_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [QT] [TIMEOUT <seconds>])
+# One GoogleTest executable; each of its tests becomes a CTest test with its own environment.
+# QT gives it a main that starts a QApplication on the offscreen platform.
+function(movarel_add_test name)
+    cmake_parse_arguments(ARG "QT" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} movarel_flags GTest::gtest)
+    if(ARG_QT)
+        target_link_libraries(${name} PRIVATE movarel_qt_test_main)
+    else()
+        target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 600)
+    endif()
+    set(environment "QT_QPA_PLATFORM=offscreen" "LC_ALL=C.UTF-8"
+        "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${ARG_TIMEOUT})
+endfunction()

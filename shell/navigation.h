@@ -1,0 +1,47 @@
+// The screen switch and the end of the program. Screens are created at their first showing and
+// kept until the program ends; a switch hides the current screen, then shows the target.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "canvas/host.h"
+#include "canvas/screen.h"
+
+namespace shell {
+
+class Shell final : public canvas::Navigator {
+public:
+    using Factory = std::function<std::unique_ptr<canvas::Screen>()>;
+
+    explicit Shell(canvas::ScreenHost& host) : host_(host) {}
+    ~Shell() override;
+
+    void addScreen(const std::string& name, Factory factory);
+    // Shows the first screen.
+    void start(const std::string& first);
+
+    void switchTo(canvas::Screen& from, const std::string& target) override;
+    void endProgram() override;
+
+    bool ended() const { return ended_; }
+    // The screen's instance, or null while it has never been shown.
+    canvas::Screen* instance(const std::string& name) const;
+    canvas::Screen* visible() const { return visible_; }
+
+private:
+    canvas::Screen& instanceFor(const std::string& name);
+
+    canvas::ScreenHost& host_;
+    std::map<std::string, Factory> factories_;
+    std::map<std::string, std::unique_ptr<canvas::Screen>> instances_;
+    canvas::Screen* visible_ = nullptr;
+    bool ended_ = false;
+};
+
+// Registers the five screens of the program.
+void addProgramScreens(Shell& shell);
+
+}  // namespace shell

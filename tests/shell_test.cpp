@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+#include "canvas/host.h"
+#include "canvas/qt/qt_host.h"
+#include "shell/menu_screen.h"
+#include "shell/navigation.h"
+#include "shell/title_screen.h"
+
+namespace {
+
+canvas::CommandButton& button(canvas::Screen& screen, const std::string& name) {
+    return static_cast<canvas::CommandButton&>(*screen.findControl(name));
+}
+
+int visibleTopLevels() {
+    int count = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) count += w->isVisible();
+    return count;
+}
+
+TEST(Shell, AtStartOnlyTheTitleExistsAndNoSimulationIsCreated) {
+    canvas::HeadlessHost host;
+    shell::Shell program(host);
+    shell::addProgramScreens(program);
+    program.start("Form1");
+    ASSERT_NE(program.visible(), nullptr);
+    EXPECT_EQ(program.visible()->name(), "Form1");
+    EXPECT_EQ(host.visible.size(), 1u);
+    for (const char* name : {"Form7", "Form2", "Form3", "Form6"}) {
+        EXPECT_EQ(program.instance(name), nullptr) << name;
+    }
+}
+
+TEST(Shell, NavigationGraph) {
+    canvas::HeadlessHost host;
+    shell::Shell program(host);
+    shell::addProgramScreens(program);
+    program.start("Form1");
+    auto visibleName = [&] { return program.visible()->name(); };
+    button(*program.visible(), "Command2").click();  // Continuar
+    EXPECT_EQ(visibleName(), "Form7");
+    button(*program.visible(), "Command4").click();  // Regresar
+    EXPECT_EQ(visibleName(), "Form1");
+    button(*program.visible(), "Command2").click();
+    const std::pair<const char*, const char*> simulations[] = {
+        {"Command1", "Form2"}, {"Command2", "Form3"}, {"Command3", "Form6"}};
+    for (const auto& [menuButton, screen] : simulations) {
+        button(*program.visible(), menuButton).click();
+        EXPECT_EQ(visibleName(), screen);
+        EXPECT_EQ(program.visible()->caption(),
+                  std::string(screen) == "Form2"   ? "Plano Inclinado."
+                  : std::string(screen) == "Form3" ? "Plano Horizontal."
+                                                   : "Máquina de Atwood.");
+        button(*program.visible(), "Command2").click();  // Regresar
+        EXPECT_EQ(visibleName(), "Form7");
+        EXPECT_EQ(host.visible.size(), 1u);
+    }
+    EXPECT_FALSE(host.quitRequested);
+}
+
+TEST(Shell, SalirAndClosingAnyWindowEndTheProgramWithoutHiddenUnloads) {
+    struct Route {
+        std::vector<std::pair<const char*, const char*>> clicks;  // (control, expected screen)
+        bool closeWindow;
+    };
+    const Route routes[] = {
+        {{}, false},  // Salir on the title
+        {{}, true},   // closing the title
+        {{{"Command2", "Form7"}}, true},
+        {{{"Command2", "Form7"}, {"Command1", "Form2"}}, true},
+        {{{"Command2", "Form7"}, {"Command2", "Form3"}}, true},
+        {{{"Command2", "Form7"}, {"Command3", "Form6"}}, true},
+        {{{"Command2", "Form7"}, {"Command1", "Form2"}, {"Command2", "Form7"}}, true},
+    };
+    for (const Route& route : routes) {
+        canvas::HeadlessHost host;
+        shell::Shell program(host);
+        shell::addProgramScreens(program);
+        program.start("Form1");
+        for (const auto& [control, expected] : route.clicks) {
+            button(*program.visible(), control).click();
+            ASSERT_EQ(program.visible()->name(), expected);
+        }
+        if (route.closeWindow) {
+            program.visible()->raiseUnload();
+        } else {
+            button(*program.visible(), "Command1").click();
+        }
+        EXPECT_TRUE(host.quitRequested);
+        EXPECT_TRUE(program.ended());
+        // After the end, no switch happens any more.
+        canvas::Screen* last = program.visible();
+        program.switchTo(*last, "Form7");
+        EXPECT_EQ(program.visible(), last);
+    }
+}
+
+TEST(Shell, TenThousandSwitchesKeepOneVisibleWindowAndNoGrowth) {
+    canvas::qt::QtScreenHost host;
+    shell::Shell program(host);
+    shell::addProgramScreens(program);
+    program.start("Form1");
+    button(*program.visible(), "Command2").click();
+    // Every screen once, so that all windows exist.
+    for (const char* b : {"Command1", "Command2", "Command3"}) {
+        button(*program.visible(), b).click();
+        button(*program.visible(), "Command2").click();
+    }
+    const std::size_t windows = host.windowCount();
+    const int topLevels = QApplication::topLevelWidgets().size();
+    EXPECT_EQ(windows, 5u);
+    const char* cycle[] = {"Command1", "Command2", "Command3", "Command4"};
+    for (int i = 0; i < 10000; ++i) {
+        canvas::Screen& menu = *program.visible();
+        ASSERT_EQ(menu.name(), "Form7");
+        button(menu, cycle[i % 4]).click();
+        ASSERT_EQ(visibleTopLevels(), 1) << "switch " << i;
+        // Back to the menu: "Regresar" on a simulation, "Continuar" on the title.
+        button(*program.visible(), "Command2").click();
+        ASSERT_EQ(visibleTopLevels(), 1);
+        if (i % 1000 == 0) QApplication::processEvents();
+    }
+    EXPECT_EQ(host.windowCount(), windows);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), topLevels);
+}
+
+TEST(Shell, SecondShowingRunsNoSecondLoad) {
+    canvas::HeadlessHost host;
+    shell::Shell program(host);
+    shell::addProgramScreens(program);
+    program.start("Form1");
+    button(*program.visible(), "Command2").click();
+    button(*program.visible(), "Command1").click();
+    canvas::Screen* first = program.visible();
+    button(*first, "Command2").click();
+    button(*program.visible(), "Command1").click();
+    EXPECT_EQ(program.visible(), first);
+    // The host prepared each screen once: one creation, one Load.
+    EXPECT_EQ(std::count(host.prepared.begin(), host.prepared.end(), first), 1);
+}
+
+TEST(QtWindows, NamesLayoutAndFrame) {
+    canvas::qt::QtScreenHost host;
+    shell::Shell program(host);
+    shell::addProgramScreens(program);
+    program.start("Form1");
+    canvas::qt::ScreenWindow* title = host.window(*program.visible());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->objectName(), "Form1");
+    EXPECT_EQ(title->windowTitle(), "Movarel.");
+    EXPECT_EQ(title->size(), QSize(725, 533));
+    EXPECT_FALSE(title->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(title->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(title->windowFlags() & Qt::WindowCloseButtonHint);
+    auto* salir = qobject_cast<QPushButton*>(title->widgetFor("Command1"));
+    ASSERT_NE(salir, nullptr);
+    EXPECT_EQ(salir->text(), "Salir");
+    EXPECT_EQ(salir->geometry(), QRect(40, 456, 193, 57));
+    EXPECT_FALSE(salir->isDefault());
+    EXPECT_FALSE(salir->autoDefault());
+    auto* heading = qobject_cast<QLabel*>(title->widgetFor("Label2"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->text(), "\"Movarel\"");
+    EXPECT_EQ(heading->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_TRUE(heading->font().bold());
+    EXPECT_TRUE(heading->font().italic());
+    EXPECT_EQ(heading->font().pixelSize(), 35);  // 26.25 pt
+}
+
+}  // namespace

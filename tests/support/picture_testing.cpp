@@ -1,0 +1,56 @@
+#include "tests/support/picture_testing.h"
+
+#include <cstdlib>
+
+#include "canvas/constants.h"
+#include "canvas/qt/look.h"
+#include "canvas/qt/picture_widget.h"
+#include "canvas/qt/screen_window.h"
+
+namespace testing_support {
+
+std::unique_ptr<canvas::qt::ImageSurface> attachImage(canvas::PictureBox& picture,
+                                                      double devicePixelRatio) {
+    const canvas::TwipsRect& g = picture.geometry();
+    const int border = canvas::qt::PictureWidget::kBorderDip;
+    const QSize interior(canvas::qt::ScreenWindow::toPixels(g.width) - 2 * border,
+                         canvas::qt::ScreenWindow::toPixels(g.height) - 2 * border);
+    auto surface =
+        std::make_unique<canvas::qt::ImageSurface>(interior, devicePixelRatio, picture.BackColor);
+    picture.setSurface(surface.get());
+    return surface;
+}
+
+long differingPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return static_cast<long>(a.width()) * a.height();
+    long count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) count += (ra[x] & 0xffffff) != (rb[x] & 0xffffff);
+    }
+    return count;
+}
+
+long pixelsOf(const QImage& image, canvas::Rgb colour) {
+    const QRgb want = qRgb(colour.r, colour.g, colour.b) & 0xffffff;
+    long count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) count += (row[x] & 0xffffff) == want;
+    }
+    return count;
+}
+
+long pixelsNotOf(const QImage& image, canvas::Rgb colour) {
+    return static_cast<long>(image.width()) * image.height() - pixelsOf(image, colour);
+}
+
+std::string saveForInspection(const QImage& image, const std::string& name) {
+    const char* dir = std::getenv("TEST_OUTPUT_DIR");
+    const std::string path = std::string(dir && *dir ? dir : ".") + "/" + name + ".png";
+    image.save(QString::fromStdString(path));
+    return path;
+}
+
+}  // namespace testing_support

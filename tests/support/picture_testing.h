@@ -1,0 +1,32 @@
+// Helpers for tests that look at pictures.
+#pragma once
+
+#include <QImage>
+#include <memory>
+#include <string>
+
+#include "canvas/controls.h"
+#include "canvas/qt/image_surface.h"
+
+namespace testing_support {
+
+// A picture box's retained image without any window, at the given device pixel ratio; the
+// interior is as the binding makes it.
+std::unique_ptr<canvas::qt::ImageSurface> attachImage(canvas::PictureBox& picture,
+                                                      double devicePixelRatio = 1.0);
+
+// Number of pixels that differ between two images of the same size (all pixels if the sizes
+// differ).
+long differingPixels(const QImage& a, const QImage& b);
+
+// Number of pixels not of the given colour.
+long pixelsNotOf(const QImage& image, canvas::Rgb colour);
+
+// Number of pixels of the given colour.
+long pixelsOf(const QImage& image, canvas::Rgb colour);
+
+// Writes the image to the test output folder (TEST_OUTPUT_DIR or the working directory) under
+// the given name, for looking at a failure; returns the path.
+std::string saveForInspection(const QImage& image, const std::string& name);
+
+}  // namespace testing_support
