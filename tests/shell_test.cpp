@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include "canvas/host.h"
@@ -142,6 +143,34 @@ TEST(Shell, SecondShowingRunsNoSecondLoad) {
     EXPECT_EQ(program.visible(), first);
     // The host prepared each screen once: one creation, one Load.
     EXPECT_EQ(std::count(host.prepared.begin(), host.prepared.end(), first), 1);
+}
+
+TEST(QtWindows, ClosingTheVisibleWindowLeavesTheEventLoopWithCodeZero) {
+    for (const char* route : {"", "1", "12", "13", "14"}) {
+        canvas::qt::QtScreenHost host;
+        shell::Shell program(host);
+        shell::addProgramScreens(program);
+        program.start("Form1");
+        for (const char* c = route; *c; ++c) {
+            // 1: Continuar to the menu; 2, 3, 4: a simulation from the menu.
+            const char* control = *c == '1'   ? "Command2"
+                                  : *c == '2' ? "Command1"
+                                  : *c == '3' ? "Command2"
+                                              : "Command3";
+            button(*program.visible(), control).click();
+        }
+        canvas::Screen* before = program.visible();
+        canvas::qt::ScreenWindow* visible = host.window(*before);
+        ASSERT_NE(visible, nullptr);
+        QTimer::singleShot(0, visible, [visible] { visible->close(); });
+        // A stray event after the end must not reach any screen.
+        QTimer::singleShot(0, visible, [&] {
+            if (auto* b = qobject_cast<QPushButton*>(visible->widgetFor("Command2"))) b->click();
+        });
+        EXPECT_EQ(QApplication::exec(), 0) << "route " << route;
+        EXPECT_TRUE(host.ended());
+        EXPECT_EQ(program.visible(), before);
+    }
 }
 
 TEST(QtWindows, NamesLayoutAndFrame) {
