@@ -14,6 +14,12 @@ void Control::setEnabled(bool enabled) {
     notify();
 }
 
+void Control::setAccessibleDescription(std::string description) {
+    if (accessibleDescription_ == description) return;
+    accessibleDescription_ = std::move(description);
+    notify();
+}
+
 void CommandButton::setCaption(std::string caption) {
     caption_ = std::move(caption);
     notify();

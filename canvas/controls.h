@@ -31,6 +31,9 @@ public:
     // What a screen reader announces: the caption of the label beside the control.
     const std::string& accessibleName() const { return accessibleName_; }
     void setAccessibleName(std::string name) { accessibleName_ = std::move(name); }
+    // A longer account for a screen reader, such as what a picture shows; may change at run time.
+    const std::string& accessibleDescription() const { return accessibleDescription_; }
+    void setAccessibleDescription(std::string description);
 
     bool Enabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -50,6 +53,7 @@ private:
     TwipsRect geometry_;
     FontSpec font_;
     std::string accessibleName_;
+    std::string accessibleDescription_;
     bool enabled_ = true;
     std::function<void()> observer_;
 };

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 
 namespace canvas::qt {
@@ -32,8 +33,10 @@ void QtScreenHost::show(Screen& screen, Screen* owner) {
     target->show();
     target->raise();
     target->activateWindow();
-    // No control takes the focus when a screen opens.
-    if (QWidget* focused = target->focusWidget()) focused->clearFocus();
+    // A text box never holds the focus when a screen opens: its blinking cursor would be a timer
+    // running for nothing. The window itself takes it; Tab then reaches the first control.
+    QWidget* focused = target->focusWidget();
+    if (!focused || qobject_cast<QLineEdit*>(focused)) target->setFocus(Qt::OtherFocusReason);
 }
 
 void QtScreenHost::hide(Screen& screen) {

@@ -1,6 +1,8 @@
 #include "canvas/qt/screen_window.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -22,6 +24,89 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // A push button caption shows '&' literally and never gets an access key.
 QString buttonText(const std::string& caption) { return qs(caption).replace('&', "&&"); }
+
+// Gives the focus, once the current event has been handled, to the next enabled control after
+// `from` in reading order. A handler may enable that control only after disabling `from`, as a
+// tick disables "Iniciar Movimiento" before it enables "Detener Movimiento".
+void passFocusOn(QWidget* from) {
+    QWidget* window = from->window();
+    from->clearFocus();
+    QTimer::singleShot(0, from, [from, window] {
+        if (window->focusWidget() && window->focusWidget() != window) return;
+        for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+            if (w->window() == window && w != window && w->isEnabled() && w->isVisible() &&
+                (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        }
+    });
+}
+
+// The keyboard and the wheel step the bar as its arrows and track do: Right and Left by the
+// small change, Page Down and Page Up by the large change, Home and End to the ends, one wheel
+// notch by the small change. Each goes through the model, so each raises Change.
+class ScrollBarWidget final : public QScrollBar {
+public:
+    ScrollBarWidget(HScrollBar& model, std::function<bool()> accepting, QWidget* parent)
+        : QScrollBar(Qt::Horizontal, parent), model_(model), accepting_(std::move(accepting)) {
+        // Dragging the thumb raises one Change, on release.
+        setTracking(false);
+        setContextMenuPolicy(Qt::NoContextMenu);
+        setFocusPolicy(Qt::StrongFocus);
+        connect(this, &QScrollBar::valueChanged, this, [this](int value) {
+            if (accepting_()) model_.userSetValue(value);
+            settle();
+        });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!accepting_()) return;
+        switch (event->key()) {
+            case Qt::Key_Right: model_.userStepSmall(+1); break;
+            case Qt::Key_Left: model_.userStepSmall(-1); break;
+            case Qt::Key_PageDown: model_.userStepLarge(+1); break;
+            case Qt::Key_PageUp: model_.userStepLarge(-1); break;
+            case Qt::Key_Home: model_.userSetValue(model_.Min()); break;
+            case Qt::Key_End: model_.userSetValue(model_.Max()); break;
+            default: event->ignore(); return;
+        }
+        event->accept();
+        settle();
+    }
+
+    void wheelEvent(QWheelEvent* event) override {
+        event->accept();
+        if (!accepting_()) return;
+        const QPoint delta = event->angleDelta();
+        wheelEighths_ += delta.y() != 0 ? delta.y() : delta.x();
+        // 120 eighths of a degree are one notch; turning the wheel down moves the thumb right.
+        while (wheelEighths_ >= 120) {
+            wheelEighths_ -= 120;
+            model_.userStepSmall(-1);
+        }
+        while (wheelEighths_ <= -120) {
+            wheelEighths_ += 120;
+            model_.userStepSmall(+1);
+        }
+        settle();
+    }
+
+private:
+    // The model may keep another value than the widget shows (disabled, or changed again by its
+    // handler); the widget follows the model.
+    void settle() {
+        if (value() != model_.Value()) {
+            const QSignalBlocker block(this);
+            setValue(model_.Value());
+        }
+    }
+
+    HScrollBar& model_;
+    std::function<bool()> accepting_;
+    int wheelEighths_ = 0;
+};
 
 class ImageWidget final : public QWidget {
 public:
@@ -82,6 +167,7 @@ void ScreenWindow::bind(Control& control) {
     const TwipsRect& g = control.geometry();
     const QRect place(toPixels(g.left), toPixels(g.top), toPixels(g.width), toPixels(g.height));
     QWidget* widget = nullptr;
+    std::function<void()> sync;
     auto accepting = accepting_;
 
     switch (control.kind()) {
@@ -90,24 +176,25 @@ void ScreenWindow::bind(Control& control) {
             auto* button = new QPushButton(buttonText(model.Caption()), this);
             button->setAutoDefault(false);
             button->setDefault(false);
+            button->setFocusPolicy(Qt::StrongFocus);
             connect(button, &QPushButton::clicked, this, [&model, accepting] {
                 if (accepting()) model.click();
             });
-            model.setObserver([&model, button] {
+            sync = [&model, button] {
                 button->setText(buttonText(model.Caption()));
+                if (!model.Enabled() && button->isEnabled() && button->hasFocus()) {
+                    passFocusOn(button);
+                }
                 button->setEnabled(model.Enabled());
-            });
-            button->setAccessibleName(qs(model.Caption()));
+                button->setAccessibleName(qs(model.Caption()));
+            };
             widget = button;
             break;
         }
         case ControlKind::HScrollBar: {
             auto& model = static_cast<HScrollBar&>(control);
-            auto* bar = new QScrollBar(Qt::Horizontal, this);
-            // Dragging the thumb raises one Change, on release.
-            bar->setTracking(false);
-            bar->setContextMenuPolicy(Qt::NoContextMenu);
-            auto sync = [&model, bar] {
+            auto* bar = new ScrollBarWidget(model, accepting, this);
+            sync = [&model, bar] {
                 const QSignalBlocker block(bar);
                 bar->setRange(model.Min(), model.Max());
                 bar->setSingleStep(model.SmallChange());
@@ -115,29 +202,23 @@ void ScreenWindow::bind(Control& control) {
                 bar->setValue(model.Value());
                 bar->setEnabled(model.Enabled());
             };
-            sync();
-            connect(bar, &QScrollBar::valueChanged, this, [&model, accepting, bar](int value) {
-                if (accepting()) model.userSetValue(value);
-                // The model may keep another value (disabled, or changed by its handler).
-                if (bar->value() != model.Value()) {
-                    const QSignalBlocker block(bar);
-                    bar->setValue(model.Value());
-                }
-            });
-            model.setObserver(sync);
             widget = bar;
             break;
         }
         case ControlKind::TextBox: {
             auto& model = static_cast<TextBox&>(control);
             auto* edit = new QLineEdit(qs(model.Text()), this);
+            edit->setContextMenuPolicy(Qt::NoContextMenu);
             connect(edit, &QLineEdit::textEdited, this,
                     [&model](const QString& text) { model.userEdited(text.toStdString()); });
-            model.setObserver([&model, edit] {
+            sync = [&model, edit] {
                 const QString text = qs(model.Text());
-                if (edit->text() != text) edit->setText(text);
+                if (edit->text() != text) {
+                    edit->setText(text);
+                    edit->setCursorPosition(0);
+                }
                 edit->setEnabled(model.Enabled());
-            });
+            };
             widget = edit;
             break;
         }
@@ -152,7 +233,7 @@ void ScreenWindow::bind(Control& control) {
                 palette.setColor(QPalette::WindowText, toQColor(*model.ForeColor));
                 label->setPalette(palette);
             }
-            model.setObserver([&model, label] { label->setText(qs(model.Caption())); });
+            sync = [&model, label] { label->setText(qs(model.Caption())); };
             widget = label;
             break;
         }
@@ -164,6 +245,7 @@ void ScreenWindow::bind(Control& control) {
             auto& model = static_cast<Timer&>(control);
             auto* timer = new QTimer(this);
             timer->setObjectName(qs(model.name()));
+            // Ticks keep their 100 ms spacing; Qt never queues a second one behind a late one.
             timer->setTimerType(Qt::PreciseTimer);
             connect(timer, &QTimer::timeout, this, [&model, accepting] {
                 if (accepting()) model.fire();
@@ -180,7 +262,8 @@ void ScreenWindow::bind(Control& control) {
         }
         case ControlKind::PictureBox: {
             auto& model = static_cast<PictureBox&>(control);
-            auto* picture = new PictureWidget(place.size(), model.BackColor, devicePixelRatioF(), this);
+            auto* picture =
+                new PictureWidget(place.size(), model.BackColor, devicePixelRatioF(), this);
             model.setSurface(&picture->surface());
             widget = picture;
             break;
@@ -191,6 +274,15 @@ void ScreenWindow::bind(Control& control) {
     widget->setFont(fontFor(control.font()));
     widget->setEnabled(control.Enabled());
     if (!control.accessibleName().empty()) widget->setAccessibleName(qs(control.accessibleName()));
+    auto describe = [&control, widget] {
+        widget->setAccessibleDescription(qs(control.accessibleDescription()));
+    };
+    describe();
+    if (sync) sync();
+    control.setObserver([sync, describe] {
+        if (sync) sync();
+        describe();
+    });
 }
 
 }  // namespace canvas::qt

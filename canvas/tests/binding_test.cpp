@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include "canvas/qt/qt_host.h"
+#include "canvas/screen.h"
+
+namespace {
+
+// A small screen laid out like a simulation: a bar and its box, then three buttons.
+class SampleScreen final : public canvas::Screen {
+public:
+    SampleScreen() : Screen("Form9", "Prueba.") {
+        Label1.place({360, 360, 1575, 495});
+        Label1.setCaption("Ángulo de Inclinación");
+        HScroll1.place({2280, 360, 1215, 375});
+        HScroll1.configure(0, 90, 1, 5, 10);
+        HScroll1.setAccessibleName("Ángulo de Inclinación");
+        HScroll1.onChange = [this] { changes.push_back(HScroll1.Value()); };
+        Text1.place({3960, 360, 1215, 375});
+        Text1.setAccessibleName("Ángulo de Inclinación");
+        Command1.place({600, 4440, 2655, 615});
+        Command1.setCaption("Iniciar Movimiento");
+        Command3.place({600, 5400, 2655, 615});
+        Command3.setCaption("Detener Movimiento");
+        Command3.setEnabled(false);
+        Command2.place({600, 6360, 2655, 615});
+        Command2.setCaption("Regresar");
+        // Like the first tick of a run: disable the start first, enable the stop after.
+        Command1.onClick = [this] {
+            Command1.setEnabled(false);
+            Command3.setEnabled(true);
+        };
+        addControls(Label1, HScroll1, Text1, Command1, Command3, Command2, Timer1);
+    }
+    canvas::Label Label1{"Label1"};
+    canvas::HScrollBar HScroll1{"HScroll1"};
+    canvas::TextBox Text1{"Text1"};
+    canvas::CommandButton Command1{"Command1"};
+    canvas::CommandButton Command3{"Command3"};
+    canvas::CommandButton Command2{"Command2"};
+    canvas::Timer Timer1{"Timer1"};
+    std::vector<int> changes;
+};
+
+class Binding : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host.prepare(screen);
+        host.show(screen, nullptr);
+        window = host.window(screen);
+        QApplication::setActiveWindow(window);
+        QApplication::processEvents();
+        bar = qobject_cast<QScrollBar*>(window->widgetFor("HScroll1"));
+        ASSERT_NE(bar, nullptr);
+    }
+    void TearDown() override { host.forget(screen); }
+
+    SampleScreen screen;
+    canvas::qt::QtScreenHost host;
+    canvas::qt::ScreenWindow* window = nullptr;
+    QScrollBar* bar = nullptr;
+};
+
+TEST_F(Binding, ScrollBarKeysAndWheelStepLikeTheMouseAndRaiseChange) {
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Right);
+    QTest::keyClick(bar, Qt::Key_PageDown);
+    QTest::keyClick(bar, Qt::Key_Left);
+    QTest::keyClick(bar, Qt::Key_PageUp);
+    QTest::keyClick(bar, Qt::Key_End);
+    QTest::keyClick(bar, Qt::Key_End);  // already at Max: no Change
+    QTest::keyClick(bar, Qt::Key_Home);
+    QWheelEvent down(QPointF(5, 5), bar->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &down);
+    QWheelEvent up(QPointF(5, 5), bar->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 240),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &up);
+    EXPECT_EQ(screen.changes, (std::vector<int>{11, 16, 15, 10, 90, 0, 1, 0}));
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(Binding, DraggingTheThumbRaisesOneChangeOnRelease) {
+    bar->setSliderDown(true);
+    for (int position : {12, 20, 35, 41}) bar->setSliderPosition(position);
+    EXPECT_TRUE(screen.changes.empty());
+    bar->setSliderDown(false);
+    EXPECT_EQ(screen.changes, (std::vector<int>{41}));
+}
+
+TEST_F(Binding, ArrowClickRaisesChangeAndADisabledBarDoesNothing) {
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(screen.changes, (std::vector<int>{11, 16}));
+    screen.HScroll1.setEnabled(false);
+    EXPECT_FALSE(bar->isEnabled());
+    screen.HScroll1.setValue(30);  // the program may still set it
+    EXPECT_EQ(bar->value(), 30);
+}
+
+TEST_F(Binding, ProgramChangesShowOnTheWidgets) {
+    screen.Text1.setText("4,90");
+    auto* edit = qobject_cast<QLineEdit*>(window->widgetFor("Text1"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "4,90");
+    screen.Command1.setEnabled(false);
+    EXPECT_FALSE(window->widgetFor("Command1")->isEnabled());
+    EXPECT_EQ(bar->accessibleName(), "Ángulo de Inclinación");
+    EXPECT_EQ(edit->accessibleName(), "Ángulo de Inclinación");
+    EXPECT_EQ(window->widgetFor("Command2")->accessibleName(), "Regresar");
+    EXPECT_EQ(bar->contextMenuPolicy(), Qt::NoContextMenu);
+    EXPECT_EQ(edit->contextMenuPolicy(), Qt::NoContextMenu);
+}
+
+TEST_F(Binding, NoTextBoxTakesTheFocusWhenTheScreenOpens) {
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    host.hide(screen);
+    window->widgetFor("Text1")->setFocus();
+    host.show(screen, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(qobject_cast<QLineEdit*>(window->focusWidget()), nullptr);
+}
+
+TEST_F(Binding, TabGoesThroughTheControlsInReadingOrder) {
+    window->setFocus();
+    std::vector<QString> order;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order.push_back(QApplication::focusWidget()->objectName());
+    }
+    // Command3 is disabled and skipped.
+    EXPECT_EQ(order, (std::vector<QString>{"HScroll1", "Text1", "Command1", "Command2", "HScroll1"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "Command2");
+}
+
+TEST_F(Binding, SpaceOnAFocusedStartPassesTheFocusToStopNotToReturn) {
+    auto* start = qobject_cast<QPushButton*>(window->widgetFor("Command1"));
+    start->setFocus();
+    QTest::keyClick(start, Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_FALSE(start->isEnabled());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "Command3");
+}
+
+TEST_F(Binding, TimerRunsOnlyWhileEnabledWithAnInterval) {
+    auto* timer = window->findChild<QTimer*>("Timer1");
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(timer->isActive());
+    screen.Timer1.setInterval(100);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 100);
+    EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
+    screen.Timer1.setEnabled(false);
+    EXPECT_FALSE(timer->isActive());
+    screen.Timer1.setEnabled(true);
+    EXPECT_TRUE(timer->isActive());
+    host.quit();
+    EXPECT_FALSE(timer->isActive());
+}
+
+TEST_F(Binding, NoButtonIsADefaultButton) {
+    for (const char* name : {"Command1", "Command2", "Command3"}) {
+        auto* b = qobject_cast<QPushButton*>(window->widgetFor(name));
+        ASSERT_NE(b, nullptr);
+        EXPECT_FALSE(b->isDefault());
+        EXPECT_FALSE(b->autoDefault());
+    }
+}
+
+}  // namespace
