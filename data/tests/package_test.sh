@@ -1,0 +1,19 @@
+#!/bin/sh
+# Builds the Debian package from the build tree, unpacks it into a temporary folder and looks for
+# every file; the dependencies must have been computed from the binary.
+# usage: package_test.sh <build dir> <source dir>
+set -eu
+build=$1
+source=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >/dev/null)
+deb=$(ls "$work"/out/*.deb)
+dpkg-deb -x "$deb" "$work/root"
+sh "$source/data/tests/installed_files.sh" "$work/root" /usr
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+case "$depends" in
+    *libqt6widgets6*) ;;
+    *) echo "the package does not depend on Qt's widgets library"; exit 1 ;;
+esac
