@@ -1,42 +1,4 @@
 // The program: the title screen first, then everything happens in the screens' event handlers.
-#include <QApplication>
-#include <cstdio>
-#include <cstdlib>
+#include "shell/program.h"
 
-#include "canvas/qt/look.h"
-#include "canvas/qt/qt_host.h"
-#include "shell/navigation.h"
-
-namespace {
-
-// Qt aborts with a long message when it cannot reach a display; say it in one line instead.
-bool displayAvailable() {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && *platform) return true;
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (!displayAvailable()) {
-        std::fputs("movarel: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
-                   "start it from a desktop session.\n",
-                   stderr);
-        return 1;
-    }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("movarel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Movarel"));
-    QApplication::setDesktopFileName(QStringLiteral("movarel"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    canvas::qt::installProgramLook(app);
-
-    canvas::qt::QtScreenHost host;
-    shell::Shell shell(host);
-    shell::addProgramScreens(shell);
-    shell.start("Form1");
-    return QApplication::exec();
-}
+int main(int argc, char** argv) { return shell::runProgram(argc, argv); }

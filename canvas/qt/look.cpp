@@ -89,7 +89,9 @@ void paintEmblem(QPainter& painter, const QRectF& box) {
 
 QIcon programIcon() {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    // The window manager takes every size into the window's properties at start; the larger
+    // sizes come from the installed icon theme.
+    for (int size : {16, 32, 48}) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);

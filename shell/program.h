@@ -1,0 +1,21 @@
+// Starting the program: Qt, the program's look, the five screens and the title screen. main
+// calls it; the startup probe of the benchmarks calls it too, so both start the same way.
+#pragma once
+
+#include <functional>
+
+namespace canvas::qt {
+class QtScreenHost;
+}
+
+namespace shell {
+
+class Shell;
+
+// Runs after the title screen has been shown, before the event loop starts.
+using StartHook = std::function<void(canvas::qt::QtScreenHost&, Shell&)>;
+
+// Returns the program's exit code; 1 with a one-line message when there is no display.
+int runProgram(int argc, char** argv, const StartHook& afterStart = {});
+
+}  // namespace shell
