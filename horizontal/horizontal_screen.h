@@ -1,22 +1,110 @@
-// Form3, "Plano Horizontal.": placeholder until the simulation is built.
+// Form3, "Plano Horizontal.": block 1 on a table with friction, tied over a pulley to hanging
+// block 2. Three bars set the masses and the friction; the screen shows the acceleration and the
+// tension, draws the four force arrows, and runs the motion ten times slower than real time.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "canvas/screen.h"
+#include "horizontal/horizontal_physics.h"
 
 namespace horizontal {
 
 class HorizontalScreen final : public canvas::Screen {
-public:
+  public:
     HorizontalScreen();
 
+    // Everything the handlers keep between events.
+    struct State {
+        double piValue = 0;
+        BlockRect block1;
+        BlockRect block2;
+        // What is on the picture now, so that the next erase removes exactly that.
+        BlockRect drawnBlock1;
+        BlockRect drawnBlock2;
+        std::int16_t drawnMass1 = 0;          // kg
+        std::int16_t drawnMass2 = 0;          // kg
+        std::int16_t drawnFrictionSteps = 0;  // hundredths of the coefficient
+        double drawnTension = 0;              // N
+        double acceleration = 0;              // m/s^2
+        double tension = 0;                   // N
+        double distance = 0;                  // m
+        double motionRefY = 0;                // twips, block 2's bottom when first drawn
+        double simTime = 0;                   // s
+        double prevSimTime = 0;               // s
+        // 1 when the next start must erase the blocks and begin again from home.
+        std::int16_t redrawOnStart = 0;
+    };
+    const State& state() const { return state_; }
+
+    canvas::Label Label1{"Label1"};
+    canvas::HScrollBar HScroll1{"HScroll1"};
+    canvas::TextBox Text1{"Text1"};
+    canvas::Label Label2{"Label2"};
+    canvas::HScrollBar HScroll2{"HScroll2"};
+    canvas::TextBox Text2{"Text2"};
+    canvas::Label Label3{"Label3"};
+    canvas::HScrollBar HScroll3{"HScroll3"};
+    canvas::TextBox Text3{"Text3"};
+    canvas::Label Label5{"Label5"};
+    canvas::TextBox Text5{"Text5"};
+    canvas::Label Label4{"Label4"};
+    canvas::TextBox Text4{"Text4"};
+    canvas::Label Label6{"Label6"};
+    canvas::TextBox Text6{"Text6"};
+    canvas::Label Label7{"Label7"};
+    canvas::TextBox Text7{"Text7"};
+    canvas::CommandButton Command1{"Command1"};
+    canvas::CommandButton Command3{"Command3"};
     canvas::CommandButton Command2{"Command2"};
+    canvas::PictureBox Picture1{"Picture1"};
     canvas::Timer Timer1{"Timer1"};
 
-protected:
+  protected:
+    void Form_Load() override;
     void Form_Unload() override;
 
-private:
+  private:
+    using AccelerationFormat = std::string (*)(double);
+
+    void HScroll1_Change();
+    void HScroll2_Change();
+    void HScroll3_Change();
+    void Command1_Click();
     void Command2_Click();
+    void Command3_Click();
+    void Timer1_Timer();
+
+    int mass1() const { return setup().mass1; }
+    int mass2() const { return setup().mass2; }
+    int frictionSteps() const { return setup().frictionSteps; }
+    Setup setup() const;
+    // The picture's size in twips, read afresh at every use.
+    double W() const { return Picture1.Width(); }
+    double H() const { return Picture1.Height(); }
+
+    void computeResults(AccelerationFormat accelerationFormat);
+    // What the three bars' Change events share once each has written its own box.
+    void refreshScene(AccelerationFormat accelerationFormat);
+    void endRun();
+    void enableSettings(bool enabled);
+
+    void drawBlockOutline(const BlockRect& block, canvas::Rgb colour);
+    void drawString1(const BlockRect& block1, canvas::Rgb colour);
+    void drawString2(const BlockRect& block2, canvas::Rgb colour);
+    void drawForceArrow(ArrowKind kind, double cx, double cy, double lengthTwips, bool head,
+                        canvas::Rgb colour);
+    void drawPulley();
+    void eraseMarkerStrips();
+    // A tick leaves string 2 standing: it only grows during a run and is drawn again over itself.
+    void eraseFigure(bool withString2);
+    void eraseScene() { eraseFigure(true); }
+    void placeBlocksAtHome();
+    void drawScene();
+    void recordDrawnState();
+
+    State state_;
 };
 
 }  // namespace horizontal

@@ -1,0 +1,149 @@
+#include "horizontal/horizontal_physics.h"
+
+namespace horizontal {
+
+Setup setupFromBars(std::int16_t massBar1, std::int16_t massBar2, std::int16_t frictionBar) {
+    return {.mass1 = massBar1 - 1, .mass2 = massBar2 - 1, .frictionSteps = frictionBar};
+}
+
+bool canMove(const Setup& setup) {
+    return 100 * setup.mass2 > setup.mass1 * setup.frictionSteps;
+}
+
+Verdict classify(const Setup& setup) {
+    if (setup.mass1 == 0 && setup.mass2 == 0) return Verdict::NoSolution;
+    return canMove(setup) ? Verdict::Moving : Verdict::Static;
+}
+
+double movingAcceleration(const Setup& setup) {
+    const int m1 = setup.mass1;
+    const int m2 = setup.mass2;
+    const int steps = setup.frictionSteps;
+    return (m2 - m1 * kFrictionScale * steps) * kGravity / (m1 + m2);
+}
+
+double movingTension(const Setup& setup) {
+    const int m1 = setup.mass1;
+    const int m2 = setup.mass2;
+    const int steps = setup.frictionSteps;
+    return m1 * kGravity * m2 * (steps * kFrictionScale + 1) / (m1 + m2);
+}
+
+double staticTension(const Setup& setup) {
+    return setup.mass2 * kGravity;
+}
+
+double frictionForce(const Setup& setup) {
+    if (canMove(setup)) return setup.mass1 * setup.frictionSteps * kGravityHundredth;
+    return setup.mass2 * kGravity;
+}
+
+double tensionOnBlock1LengthTwips(double W, double tensionN) {
+    return kForceScale * W * tensionN;
+}
+
+double tensionOnBlock2LengthTwips(double H, double tensionN) {
+    return kForceScale * H * tensionN;
+}
+
+double frictionLengthTwips(double W, const Setup& setup) {
+    return kForceScale * W * frictionForce(setup);
+}
+
+double weightLengthTwips(double H, int mass2) {
+    return kForceScale * H * kGravity * mass2;
+}
+
+BlockRect homeBlock1(double W, double H, int mass1) {
+    return {
+        .left = W * (0.2 - mass1 * 0.001), .top = 0.08 * H, .right = 0.2 * W, .bottom = 0.18 * H};
+}
+
+BlockRect homeBlock2(double W, double H, int mass2) {
+    return {.left = 0.85 * W,
+            .top = 0.275 * H,
+            .right = 0.95 * W,
+            .bottom = H * (mass2 * 0.001 + 0.275)};
+}
+
+BlockRect loadBlock1(double W, double H) {
+    return {.left = 0.15 * W, .top = 0.08 * H, .right = 0.2 * W, .bottom = 0.18 * H};
+}
+
+BlockRect loadBlock2(double W, double H) {
+    return {.left = 0.85 * W, .top = 0.275 * H, .right = 0.95 * W, .bottom = 0.325 * H};
+}
+
+TickMotion tickMotion(const Setup& setup, double W, double H, double motionRefY, double t,
+                      double tp) {
+    const int m1 = setup.mass1;
+    const int m2 = setup.mass2;
+    const int steps = setup.frictionSteps;
+    // Newtons per kg of total mass times a half: K t^2 / (m1 + m2) is the distance in m.
+    const double K = (m2 - m1 * kFrictionScale * steps) * kHalfGravity;
+    return {
+        .block1RightTwips = K * (kStopLine * W - motionRefY) * (t * t - tp * tp) / (m1 + m2),
+        .block2DownTwips = K * (kStopLine * H - motionRefY) * (t * t - tp * tp) / (m1 + m2),
+    };
+}
+
+void applyMotion(const TickMotion& motion, BlockRect& block1, BlockRect& block2) {
+    block1.left = block1.left + motion.block1RightTwips;
+    block1.right = block1.right + motion.block1RightTwips;
+    block2.top = block2.top + motion.block2DownTwips;
+    block2.bottom = block2.bottom + motion.block2DownTwips;
+}
+
+double distanceTravelled(const Setup& setup, double t) {
+    const int m1 = setup.mass1;
+    const int m2 = setup.mass2;
+    const int steps = setup.frictionSteps;
+    const double K = (m2 - m1 * kFrictionScale * steps) * kHalfGravity;
+    return K * t * t / (m1 + m2);
+}
+
+bool pastStopLine(const BlockRect& block2, double H) {
+    return block2.bottom > kStopLine * H;
+}
+
+bool tickEndsRun(const Setup& setup, const BlockRect& block2, double H) {
+    return !canMove(setup) || pastStopLine(block2, H);
+}
+
+ArrowShape arrowShape(ArrowKind kind, double cx, double cy, double lengthTwips, bool head,
+                      double piValue) {
+    ArrowShape a{.fromX = cx, .fromY = cy, .tipX = cx, .tipY = cy, .head = head};
+    switch (kind) {
+        case ArrowKind::TensionOnBlock1:
+            a.tipX = cx + lengthTwips;
+            a.arcX = a.tipX - kHeadRadiusTwips;
+            a.arcY = cy;
+            a.startRad = piValue * 3 / 2;
+            a.endRad = piValue / 2;
+            break;
+        case ArrowKind::TensionOnBlock2:
+            a.tipY = cy - lengthTwips;
+            a.arcX = cx;
+            a.arcY = a.tipY + kHeadRadiusTwips;
+            a.startRad = 0;
+            a.endRad = piValue;
+            break;
+        case ArrowKind::FrictionOnBlock1:
+            a.tipX = cx - lengthTwips;
+            a.arcX = a.tipX + kHeadRadiusTwips;
+            a.arcY = cy;
+            a.startRad = piValue / 2;
+            a.endRad = piValue * 3 / 2;
+            break;
+        case ArrowKind::WeightOfBlock2:
+            a.tipY = cy + lengthTwips;
+            a.arcX = cx;
+            a.arcY = a.tipY - kHeadRadiusTwips;
+            a.startRad = piValue;
+            a.endRad = 0;
+            break;
+    }
+    return a;
+}
+
+}  // namespace horizontal

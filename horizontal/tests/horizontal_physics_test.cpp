@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+
+#include "horizontal/horizontal_physics.h"
+
+namespace {
+
+using horizontal::ArrowKind;
+using horizontal::BlockRect;
+using horizontal::Verdict;
+
+constexpr double W = 7080;
+constexpr double H = 6000;
+
+// Division by zero, overflow and invalid operations trap while it lives.
+class FloatingPointTraps {
+  public:
+    FloatingPointTraps() { feenableexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW); }
+    ~FloatingPointTraps() { fedisableexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW); }
+};
+
+TEST(HorizontalPhysics, EverySettingMovesExactlyWhenTheHangingWeightExceedsTheFriction) {
+    const FloatingPointTraps traps;
+    long balancedThatDoublesWouldMove = 0;
+    const auto where = [](const horizontal::Setup& s) {
+        return ::testing::Message()
+               << s.mass1 << " kg / " << s.mass2 << " kg / " << s.frictionSteps;
+    };
+    for (int bar1 = 1; bar1 <= 101; ++bar1) {
+        for (int bar2 = 1; bar2 <= 101; ++bar2) {
+            for (int bar3 = 0; bar3 <= 100; ++bar3) {
+                const horizontal::Setup s = horizontal::setupFromBars(
+                    static_cast<std::int16_t>(bar1), static_cast<std::int16_t>(bar2),
+                    static_cast<std::int16_t>(bar3));
+                // Weight m2 g against the largest friction (steps / 100) m1 g, in whole
+                // hundredths of a kg.
+                const long pull = 100L * s.mass2;
+                const long grip = static_cast<long>(s.mass1) * s.frictionSteps;
+                const Verdict verdict = horizontal::classify(s);
+                if (s.mass1 == 0 && s.mass2 == 0) {
+                    ASSERT_EQ(verdict, Verdict::NoSolution) << where(s);
+                    continue;
+                }
+                if (pull <= grip) {
+                    ASSERT_EQ(verdict, Verdict::Static) << where(s);
+                    ASSERT_FALSE(horizontal::canMove(s)) << where(s);
+                    ASSERT_EQ(horizontal::frictionForce(s), horizontal::staticTension(s))
+                        << where(s);
+                    if (pull == grip && s.mass2 - s.mass1 * 0.01 * s.frictionSteps > 0) {
+                        ++balancedThatDoublesWouldMove;
+                    }
+                    continue;
+                }
+                ASSERT_EQ(verdict, Verdict::Moving) << where(s);
+                ASSERT_TRUE(horizontal::canMove(s)) << where(s);
+                // The run must go forwards: the acceleration and each tick's motion are
+                // positive in the doubles the screen computes with.
+                const double a = horizontal::movingAcceleration(s);
+                ASSERT_GT(a, 0) << where(s);
+                ASSERT_LT(a, 9.8 + 1e-12) << where(s);
+                const double t = horizontal::movingTension(s);
+                ASSERT_GE(t, 0) << where(s);
+                ASSERT_LT(t, 980) << where(s);
+                const auto motion = horizontal::tickMotion(s, W, H, 0.325 * H, 0.01, 0);
+                ASSERT_GT(motion.block2DownTwips, 0) << where(s);
+                ASSERT_GT(motion.block1RightTwips, 0) << where(s);
+            }
+        }
+    }
+    // The set-ups with equal forces whose product in doubles falls a last bit short.
+    EXPECT_EQ(balancedThatDoublesWouldMove, 3);
+}
+
+TEST(HorizontalPhysics, BalancedSetupsFromRoundingAreStatic) {
+    for (const horizontal::Setup s : {horizontal::Setup{29, 29, 100}, horizontal::Setup{58, 29, 50},
+                                      horizontal::Setup{58, 58, 100}}) {
+        EXPECT_EQ(horizontal::classify(s), Verdict::Static);
+        EXPECT_EQ(horizontal::frictionForce(s), s.mass2 * 9.8);
+    }
+}
+
+TEST(HorizontalPhysics, FrictionIsKineticWhileMovingAndBalancesTheWeightOtherwise) {
+    EXPECT_DOUBLE_EQ(horizontal::frictionForce({100, 50, 49}), 100 * 49 * 0.098);
+    EXPECT_EQ(horizontal::frictionForce({100, 50, 50}), 50 * 9.8);
+    EXPECT_EQ(horizontal::frictionForce({50, 0, 30}), 0);
+    EXPECT_EQ(horizontal::frictionForce({0, 0, 0}), 0);
+    EXPECT_EQ(horizontal::frictionForce({50, 50, 0}), 0);
+}
+
+TEST(HorizontalPhysics, HomeBlocksGrowWithTheirMass) {
+    const BlockRect empty1 = horizontal::homeBlock1(W, H, 0);
+    EXPECT_EQ(empty1.left, empty1.right);
+    EXPECT_EQ(empty1.right, 0.2 * W);
+    EXPECT_EQ(empty1.bottom - empty1.top, 0.18 * H - 0.08 * H);
+    const BlockRect full1 = horizontal::homeBlock1(W, H, 100);
+    EXPECT_DOUBLE_EQ(full1.left, 0.1 * W);
+    const BlockRect empty2 = horizontal::homeBlock2(W, H, 0);
+    EXPECT_EQ(empty2.top, empty2.bottom);
+    EXPECT_EQ(empty2.top, 0.275 * H);
+    const BlockRect full2 = horizontal::homeBlock2(W, H, 100);
+    EXPECT_DOUBLE_EQ(full2.bottom, 0.375 * H);
+    EXPECT_EQ(full2.right - full2.left, 0.95 * W - 0.85 * W);
+}
+
+TEST(HorizontalPhysics, TicksAddUpToHalfTheAccelerationTimesTheSquaredTime) {
+    const horizontal::Setup s{100, 50, 49};
+    const double refY = 0.325 * H;
+    BlockRect block1 = horizontal::homeBlock1(W, H, s.mass1);
+    BlockRect block2 = horizontal::homeBlock2(W, H, s.mass2);
+    const BlockRect start1 = block1;
+    const BlockRect start2 = block2;
+    double t = 0;
+    double tp = 0;
+    for (int tick = 0; tick < 300; ++tick) {
+        t = t + 0.01;
+        horizontal::applyMotion(horizontal::tickMotion(s, W, H, refY, t, tp), block1, block2);
+        tp = t;
+    }
+    const double metres = horizontal::movingAcceleration(s) / 2 * t * t;
+    EXPECT_NEAR(horizontal::distanceTravelled(s, t), metres, 1e-12);
+    EXPECT_NEAR(block2.bottom - start2.bottom, metres * (0.84 * H - refY), 1e-9);
+    EXPECT_NEAR(block1.right - start1.right, metres * (0.84 * W - refY), 1e-9);
+    EXPECT_EQ(block1.top, start1.top);
+    EXPECT_EQ(block1.bottom, start1.bottom);
+    EXPECT_EQ(block2.left, start2.left);
+    EXPECT_EQ(block2.right, start2.right);
+    EXPECT_NEAR(block1.right - block1.left, start1.right - start1.left, 1e-9);
+}
+
+TEST(HorizontalPhysics, ARunEndsOnlyPastTheStopLineOrWhenTheBarsCannotMove) {
+    BlockRect block2 = horizontal::homeBlock2(W, H, 50);
+    block2.bottom = 0.84 * H;
+    EXPECT_FALSE(horizontal::tickEndsRun({50, 50, 0}, block2, H));
+    block2.bottom = std::nextafter(0.84 * H, H);
+    EXPECT_TRUE(horizontal::tickEndsRun({50, 50, 0}, block2, H));
+    block2 = horizontal::homeBlock2(W, H, 50);
+    EXPECT_TRUE(horizontal::tickEndsRun({50, 50, 100}, block2, H));
+    EXPECT_TRUE(horizontal::tickEndsRun({0, 0, 0}, block2, H));
+    EXPECT_TRUE(horizontal::tickEndsRun({29, 29, 100}, block2, H));
+}
+
+// Each head is a half circle through the tip, bulging the way the arrow points.
+TEST(HorizontalPhysics, ArrowHeadsBulgeInTheArrowsDirection) {
+    struct Case {
+        ArrowKind kind;
+        double dx, dy;  // direction on the picture, y downward
+    };
+    const double pi = 3.1416;
+    for (const Case c :
+         {Case{ArrowKind::TensionOnBlock1, 1, 0}, Case{ArrowKind::TensionOnBlock2, 0, -1},
+          Case{ArrowKind::FrictionOnBlock1, -1, 0}, Case{ArrowKind::WeightOfBlock2, 0, 1}}) {
+        const auto a = horizontal::arrowShape(c.kind, 1000, 2000, 250, true, pi);
+        EXPECT_EQ(a.tipX, 1000 + 250 * c.dx);
+        EXPECT_EQ(a.tipY, 2000 + 250 * c.dy);
+        EXPECT_EQ(std::hypot(a.tipX - a.arcX, a.tipY - a.arcY), 60);
+        EXPECT_GE(a.startRad, 0);
+        EXPECT_LE(a.endRad, 2 * M_PI);
+        // The middle of the counter-clockwise arc, as a direction with y downward.
+        double span = a.endRad - a.startRad;
+        if (span < 0) span += 2 * pi;
+        const double middle = a.startRad + span / 2;
+        EXPECT_NEAR(std::cos(middle), c.dx, 1e-4);
+        EXPECT_NEAR(-std::sin(middle), c.dy, 1e-4);
+    }
+}
+
+}  // namespace

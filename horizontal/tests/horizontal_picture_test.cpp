@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "canvas/recording_surface.h"
+#include "horizontal/horizontal_screen.h"
+#include "horizontal/tests/driving.h"
+#include "tests/support/picture_testing.h"
+
+namespace {
+
+using canvas::DrawCall;
+using horizontal::HorizontalScreen;
+using horizontal_testing::NavigatorStub;
+using horizontal_testing::runToEnd;
+using testing_support::attachImage;
+using testing_support::differingPixels;
+using testing_support::pixelsOf;
+
+constexpr double W = 7080;
+constexpr double H = 6000;
+
+// Sends every drawing call to the retained image and to a recorder.
+class TeeSurface final : public canvas::Surface {
+  public:
+    TeeSurface(canvas::Surface& image, canvas::Surface& recorder)
+        : image_(image), recorder_(recorder) {}
+    void line(float x1, float y1, float x2, float y2, canvas::Rgb c, int pen) override {
+        image_.line(x1, y1, x2, y2, c, pen);
+        recorder_.line(x1, y1, x2, y2, c, pen);
+    }
+    void fillRect(float x1, float y1, float x2, float y2, canvas::Rgb c) override {
+        image_.fillRect(x1, y1, x2, y2, c);
+        recorder_.fillRect(x1, y1, x2, y2, c);
+    }
+    void circle(float cx, float cy, float r, canvas::Rgb c, int pen) override {
+        image_.circle(cx, cy, r, c, pen);
+        recorder_.circle(cx, cy, r, c, pen);
+    }
+    void arc(float cx, float cy, float r, double s, double e, canvas::Rgb c, int pen) override {
+        image_.arc(cx, cy, r, s, e, c, pen);
+        recorder_.arc(cx, cy, r, s, e, c, pen);
+    }
+    void text(float x, float y, const std::string& t, canvas::Rgb c, double size) override {
+        image_.text(x, y, t, c, size);
+        recorder_.text(x, y, t, c, size);
+    }
+
+  private:
+    canvas::Surface& image_;
+    canvas::Surface& recorder_;
+};
+
+enum class Op { Mass1, Mass2, Friction, Start, Ticks, TicksToEnd, Stop, Return };
+
+struct Step {
+    Op op;
+    int value = 0;  // kg, hundredths of the coefficient, or ticks
+};
+
+struct Scenario {
+    const char* name;
+    std::vector<Step> steps;
+    Step finalChange;  // always a bar
+};
+
+void PrintTo(const Scenario& scenario, std::ostream* out) {
+    *out << scenario.name;
+}
+
+void apply(HorizontalScreen& screen, const Step& step) {
+    switch (step.op) {
+        case Op::Mass1:
+            screen.HScroll1.setValue(step.value + 1);
+            break;
+        case Op::Mass2:
+            screen.HScroll2.setValue(step.value + 1);
+            break;
+        case Op::Friction:
+            screen.HScroll3.setValue(step.value);
+            break;
+        case Op::Start:
+            screen.Command1.click();
+            break;
+        case Op::Ticks:
+            for (int i = 0; i < step.value; ++i) screen.Timer1.fire();
+            break;
+        case Op::TicksToEnd:
+            runToEnd(screen);
+            break;
+        case Op::Stop:
+            screen.Command3.click();
+            break;
+        case Op::Return:
+            screen.Command2.click();
+            break;
+    }
+}
+
+bool isPulley(const DrawCall& c) {
+    const bool wheel = c.kind == DrawCall::Kind::Circle && c.c == static_cast<float>(0.03 * H);
+    const bool arm = c.kind == DrawCall::Kind::Line && c.a == static_cast<float>(0.8 * W) &&
+                     c.b == static_cast<float>(0.2 * H);
+    return c.colour == canvas::kBlack && (wheel || arm);
+}
+
+bool isMarkerDot(const DrawCall& c) {
+    return c.kind == DrawCall::Kind::Circle && c.colour == canvas::kBlue;
+}
+
+// A shape regardless of colour and of the direction a segment was drawn in.
+std::tuple<int, float, float, float, float, double, double, int> shapeOf(const DrawCall& c) {
+    float a = c.a, b = c.b, x = c.c, y = c.d;
+    if (c.kind == DrawCall::Kind::Line && std::tie(x, y) < std::tie(a, b)) {
+        std::swap(a, x);
+        std::swap(b, y);
+    }
+    return {static_cast<int>(c.kind), a, b, x, y, c.startRad, c.endRad, c.penWidth};
+}
+
+std::vector<std::tuple<int, float, float, float, float, double, double, int>> shapes(
+    const std::vector<DrawCall>& calls) {
+    std::vector<std::tuple<int, float, float, float, float, double, double, int>> out;
+    for (const DrawCall& c : calls) out.push_back(shapeOf(c));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The screen as the student leaves it, drawing into an image and a recorder at once.
+struct Driven {
+    explicit Driven(double dpr) : image(attachImage(screen.Picture1, dpr)), tee(*image, recorder) {
+        screen.setNavigator(&navigator);
+        screen.Picture1.setSurface(&tee);
+        screen.raiseLoad();
+    }
+    const QImage& picture() const { return image->image(); }
+
+    NavigatorStub navigator;
+    HorizontalScreen screen;
+    std::unique_ptr<canvas::qt::ImageSurface> image;
+    canvas::RecordingSurface recorder;
+    TeeSurface tee;
+};
+
+// A freshly loaded screen brought to the given bars by changes alone, each bar moved at least
+// once (away and back when it already stands there).
+QImage freshPicture(int mass1, int mass2, int frictionSteps, double dpr) {
+    HorizontalScreen screen;
+    auto image = attachImage(screen.Picture1, dpr);
+    screen.raiseLoad();
+    auto move = [](canvas::HScrollBar& bar, int value) {
+        if (bar.Value() == value) bar.setValue(value == bar.Max() ? value - 1 : value + 1);
+        bar.setValue(value);
+    };
+    move(screen.HScroll3, frictionSteps);
+    move(screen.HScroll1, mass1 + 1);
+    move(screen.HScroll2, mass2 + 1);
+    return image->image().copy();
+}
+
+bool savingPictures() {
+    return std::getenv("HORIZONTAL_SAVE_PICTURES") != nullptr;
+}
+
+class Pictures : public ::testing::TestWithParam<std::tuple<Scenario, double>> {};
+
+TEST_P(Pictures, OneMoreChangeLeavesThePictureOfAFreshScreen) {
+    const auto& [scenario, dpr] = GetParam();
+    Driven driven(dpr);
+    HorizontalScreen& screen = driven.screen;
+    // What the last drawing pass put on the picture, besides the pulley and the marks.
+    std::vector<DrawCall> onPicture(driven.recorder.calls().begin() + 10,
+                                    driven.recorder.calls().end());
+    auto keepFigure = [&] {
+        std::vector<DrawCall> drawn;
+        for (const DrawCall& c : driven.recorder.calls()) {
+            if (c.colour != canvas::kBackground && !isPulley(c) && !isMarkerDot(c)) {
+                drawn.push_back(c);
+            }
+        }
+        if (!drawn.empty()) onPicture = drawn;
+    };
+    std::erase_if(onPicture, [](const DrawCall& c) { return isPulley(c); });
+    for (const Step& step : scenario.steps) {
+        // One event at a time, so that the figure kept is the last pass's.
+        if (step.op == Op::Ticks || step.op == Op::TicksToEnd) {
+            for (int i = 0; step.op == Op::Ticks ? i < step.value : screen.Timer1.ticking(); ++i) {
+                driven.recorder.clear();
+                screen.Timer1.fire();
+                keepFigure();
+            }
+            continue;
+        }
+        driven.recorder.clear();
+        apply(screen, step);
+        keepFigure();
+    }
+    ASSERT_TRUE(screen.HScroll1.Enabled()) << "the sequence must leave the bars free";
+    driven.recorder.clear();
+    apply(screen, scenario.finalChange);
+
+    // The change erases exactly the shapes last drawn.
+    std::vector<DrawCall> erased;
+    for (const DrawCall& c : driven.recorder.calls()) {
+        if (c.colour == canvas::kBackground && c.kind != DrawCall::Kind::FillRect) {
+            erased.push_back(c);
+        }
+    }
+    EXPECT_EQ(shapes(erased), shapes(onPicture));
+
+    const int mass1 = screen.HScroll1.Value() - 1;
+    const int mass2 = screen.HScroll2.Value() - 1;
+    const int steps = screen.HScroll3.Value();
+    const QImage reference = freshPicture(mass1, mass2, steps, dpr);
+    const long differing = differingPixels(driven.picture(), reference);
+    const std::string name =
+        std::string("horizontal_") + scenario.name + "_dpr" + std::to_string(static_cast<int>(dpr));
+    EXPECT_EQ(differing, 0) << testing_support::saveForInspection(driven.picture(), name) << " "
+                            << testing_support::saveForInspection(reference, name + "_fresh");
+    if (savingPictures()) testing_support::saveForInspection(driven.picture(), name);
+}
+
+const Scenario kScenarios[] = {
+    {"run_to_end", {{Op::Start}, {Op::TicksToEnd}}, {Op::Friction, 10}},
+    {"stop_mid_run", {{Op::Start}, {Op::Ticks, 30}, {Op::Stop}}, {Op::Mass1, 60}},
+    {"return_mid_run", {{Op::Start}, {Op::Ticks, 12}, {Op::Return}}, {Op::Mass2, 70}},
+    {"return_after_a_start_that_followed_a_change",
+     {{Op::Mass1, 40},
+      {Op::Start},
+      {Op::Ticks, 20},
+      {Op::Return},
+      {Op::Start},
+      {Op::Ticks, 15},
+      {Op::Stop}},
+     {Op::Mass2, 40}},
+    {"armed_change_after_a_stop",
+     {{Op::Start}, {Op::Ticks, 20}, {Op::Stop}, {Op::Start}},
+     {Op::Friction, 5}},
+    {"armed_change_after_a_stop_then_run",
+     {{Op::Start}, {Op::Ticks, 20}, {Op::Stop}, {Op::Start}, {Op::Friction, 5}, {Op::TicksToEnd}},
+     {Op::Mass2, 30}},
+    {"armed_change_right_after_load", {{Op::Start}}, {Op::Mass2, 49}},
+    {"armed_change_to_a_static_setup",
+     {{Op::Start}, {Op::Friction, 100}, {Op::Ticks, 1}},
+     {Op::Mass1, 20}},
+    {"armed_change_to_no_masses",
+     {{Op::Start}, {Op::Mass1, 0}, {Op::Mass2, 0}, {Op::Ticks, 1}},
+     {Op::Mass2, 10}},
+    {"second_start_before_the_first_tick",
+     {{Op::Mass1, 70}, {Op::Start}, {Op::Start}, {Op::Ticks, 10}, {Op::Stop}},
+     {Op::Friction, 1}},
+    {"light_hanging_block_near_the_arm",
+     {{Op::Mass1, 0}, {Op::Mass2, 1}, {Op::Start}, {Op::TicksToEnd}},
+     {Op::Friction, 20}},
+    {"largest_tension_run",
+     {{Op::Friction, 99}, {Op::Mass1, 100}, {Op::Mass2, 100}, {Op::Start}, {Op::TicksToEnd}},
+     {Op::Friction, 98}},
+    {"tension_dots_on_an_empty_table", {{Op::Mass1, 0}}, {Op::Mass1, 1}},
+    {"weight_dot_then_head_then_dot", {{Op::Mass2, 0}, {Op::Mass2, 1}}, {Op::Mass2, 0}},
+    {"friction_head_of_zero_length", {{Op::Mass2, 0}, {Op::Friction, 30}}, {Op::Friction, 0}},
+    {"static_friction_arrow", {{Op::Friction, 100}}, {Op::Mass1, 30}},
+    {"long_mixed_sequence",
+     {{Op::Friction, 30},
+      {Op::Mass1, 80},
+      {Op::Start},
+      {Op::Ticks, 40},
+      {Op::Stop},
+      {Op::Start},
+      {Op::Ticks, 5},
+      {Op::Return},
+      {Op::Mass2, 10},
+      {Op::Start},
+      {Op::Friction, 0},
+      {Op::Start},
+      {Op::TicksToEnd},
+      {Op::Start},
+      {Op::Ticks, 3},
+      {Op::Stop}},
+     {Op::Mass1, 50}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Form3, Pictures,
+                         ::testing::Combine(::testing::ValuesIn(kScenarios),
+                                            ::testing::Values(1.0, 2.0)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_dpr" +
+                                    std::to_string(static_cast<int>(std::get<1>(info.param)));
+                         });
+
+// The pixels a single black segment sets on an empty picture of the screen's size.
+QImage segmentAlone(double x1, double y1, double x2, double y2, double dpr) {
+    canvas::PictureBox picture("Picture1");
+    picture.place({3480, 1680, 7080, 6000});
+    picture.DrawWidth = 2;
+    auto image = attachImage(picture, dpr);
+    picture.line(x1, y1, x2, y2, canvas::kBlack);
+    return image->image().copy();
+}
+
+TEST(Form3Picture, ThePulleyArmStaysWholeWhileBlock1CrossesIt) {
+    Driven driven(1.0);
+    HorizontalScreen& screen = driven.screen;
+    screen.HScroll1.setValue(1);
+    screen.HScroll2.setValue(2);
+    screen.Command1.click();
+    const QImage arm = segmentAlone(0.8 * W, 0.2 * H, 0.873 * W, 0.1565 * H, 1.0);
+    std::vector<QPoint> armPixels;
+    for (int y = 0; y < arm.height(); ++y) {
+        for (int x = 0; x < arm.width(); ++x) {
+            if (arm.pixel(x, y) != arm.pixel(0, 0)) armPixels.emplace_back(x, y);
+        }
+    }
+    ASSERT_GT(armPixels.size(), 30u);
+    bool crossed = false;
+    while (screen.Timer1.ticking()) {
+        screen.Timer1.fire();
+        // Block 1, a line of zero width, reaches the arm's height range near the end.
+        crossed |= screen.state().block1.right > 0.8 * W;
+        for (const QPoint& at : armPixels) {
+            ASSERT_EQ(driven.picture().pixel(at) & 0xffffff, 0u)
+                << "arm cut at " << at.x() << "," << at.y() << " "
+                << testing_support::saveForInspection(driven.picture(), "horizontal_arm");
+        }
+    }
+    EXPECT_TRUE(crossed);
+    if (savingPictures()) testing_support::saveForInspection(driven.picture(), "horizontal_arm");
+}
+
+TEST(Form3Picture, LoadDrawsEveryPartInItsColour) {
+    Driven driven(1.0);
+    const QImage& p = driven.picture();
+    EXPECT_GT(pixelsOf(p, canvas::kBlack), 2000);
+    EXPECT_GT(pixelsOf(p, canvas::kBlue), 200);
+    EXPECT_GT(pixelsOf(p, canvas::kRed), 50);
+    EXPECT_GT(pixelsOf(p, canvas::kYellow), 5);
+    EXPECT_GT(pixelsOf(p, canvas::kGreen), 50);
+    // Block 1's top side at 0.08 H, 15 twips a pixel.
+    int blueOnTop = 0;
+    for (int y = 30; y <= 34; ++y) {
+        blueOnTop += (p.pixel(static_cast<int>(0.175 * W / 15), y) & 0xffffff) == 0x0000ffu;
+    }
+    EXPECT_GT(blueOnTop, 0);
+    if (savingPictures()) testing_support::saveForInspection(p, "horizontal_load");
+}
+
+TEST(Form3Picture, ARunLeavesMarksThatTheNextChangeWipes) {
+    Driven driven(1.0);
+    HorizontalScreen& screen = driven.screen;
+    screen.Command1.click();
+    runToEnd(screen);
+    // Six marks per block, each a blue ring of radius 30 twips (2 pixels).
+    const QImage& p = driven.picture();
+    auto blueIn = [&](double left, double top, double right, double bottom) {
+        long count = 0;
+        for (int y = static_cast<int>(top / 15); y < static_cast<int>(bottom / 15); ++y) {
+            for (int x = static_cast<int>(left / 15); x < static_cast<int>(right / 15); ++x) {
+                count += (p.pixel(x, y) & 0xffffff) == 0x0000ffu;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(blueIn(0.1 * W, 0.04 * H, 0.9 * W, 0.06 * H), 6 * 8);
+    EXPECT_GT(blueIn(0.75 * W, 0.26 * H, 0.84 * W, 0.9 * H), 6 * 8);
+    if (savingPictures()) testing_support::saveForInspection(p, "horizontal_after_run");
+    screen.HScroll3.setValue(1);
+    EXPECT_EQ(blueIn(0.1 * W, 0.04 * H, 0.9 * W, 0.06 * H), 0);
+    EXPECT_EQ(blueIn(0.75 * W, 0.26 * H, 0.84 * W, 0.9 * H), 0);
+}
+
+}  // namespace

@@ -1,0 +1,482 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "canvas/numbers.h"
+#include "canvas/recording_surface.h"
+#include "horizontal/horizontal_screen.h"
+#include "horizontal/tests/driving.h"
+
+namespace {
+
+using canvas::DrawCall;
+using horizontal::HorizontalScreen;
+using horizontal_testing::NavigatorStub;
+using horizontal_testing::runToEnd;
+using horizontal_testing::setSetup;
+
+constexpr double W = 7080;
+constexpr double H = 6000;
+
+// A loaded screen drawing into a recorder, with point decimals.
+class Form3 : public ::testing::Test {
+  protected:
+    Form3() {
+        canvas::setNumberLocale({});
+        screen.setNavigator(&navigator);
+        screen.Picture1.setSurface(&recorder);
+        screen.raiseLoad();
+    }
+
+    const DrawCall* firstBlueLine() const {
+        for (const DrawCall& c : recorder.calls()) {
+            if (c.kind == DrawCall::Kind::Line && c.colour == canvas::kBlue) return &c;
+        }
+        return nullptr;
+    }
+    long countOf(DrawCall::Kind kind, canvas::Rgb colour) const {
+        return std::count_if(
+            recorder.calls().begin(), recorder.calls().end(),
+            [&](const DrawCall& c) { return c.kind == kind && c.colour == colour; });
+    }
+
+    NavigatorStub navigator;
+    canvas::RecordingSurface recorder;
+    HorizontalScreen screen;
+};
+
+TEST_F(Form3, ControlsStandWhereTheLayoutPutsThem) {
+    struct Place {
+        const char* name;
+        canvas::TwipsRect rect;
+        const char* caption;  // label or button caption; the accessible name of bars and boxes
+    };
+    const Place places[] = {
+        {"Label1", {360, 240, 1935, 375}, "Masa del Bloque 1"},
+        {"HScroll1", {2520, 240, 1335, 375}, "Masa del Bloque 1"},
+        {"Text1", {4200, 240, 1095, 375}, "Masa del Bloque 1"},
+        {"Label3", {5640, 480, 1695, 615}, "Coeficiente de fricción"},
+        {"HScroll3", {7680, 600, 1335, 375}, "Coeficiente de fricción"},
+        {"Text3", {9360, 600, 975, 375}, "Coeficiente de fricción"},
+        {"Label2", {360, 960, 1935, 375}, "Masa del Bloque 2"},
+        {"HScroll2", {2520, 960, 1335, 375}, "Masa del Bloque 2"},
+        {"Text2", {4200, 960, 1095, 375}, "Masa del Bloque 2"},
+        {"Label5", {240, 1680, 1575, 495}, "Aceleración de los Bloques"},
+        {"Text5", {2160, 1680, 1095, 375}, "Aceleración de los Bloques"},
+        {"Label4", {240, 2640, 1575, 495}, "Tiempo de Simulación"},
+        {"Text4", {2160, 2640, 1095, 375}, "Tiempo de Simulación"},
+        {"Label6", {240, 3600, 1575, 375}, "Distancia"},
+        {"Text6", {2160, 3600, 1095, 375}, "Distancia"},
+        {"Label7", {240, 4560, 1575, 375}, "Tensión"},
+        {"Text7", {2160, 4560, 1095, 375}, "Tensión"},
+        {"Command1", {600, 5160, 2295, 615}, "Iniciar Movimiento"},
+        {"Command3", {600, 6120, 2295, 615}, "Detener Movimiento"},
+        {"Command2", {600, 7080, 2295, 615}, "Regresar"},
+        {"Picture1", {3480, 1680, 7080, 6000}, ""},
+        {"Timer1", {0, 0, 0, 0}, ""},
+    };
+    EXPECT_EQ(screen.name(), "Form3");
+    EXPECT_EQ(screen.caption(), "Plano Horizontal.");
+    ASSERT_EQ(screen.controls().size(), std::size(places));
+    for (std::size_t i = 0; i < std::size(places); ++i) {
+        const Place& p = places[i];
+        const canvas::Control& c = *screen.controls()[i];
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(c.name(), p.name) << "reading order";
+        EXPECT_EQ(c.geometry().left, p.rect.left);
+        EXPECT_EQ(c.geometry().top, p.rect.top);
+        EXPECT_EQ(c.geometry().width, p.rect.width);
+        EXPECT_EQ(c.geometry().height, p.rect.height);
+        switch (c.kind()) {
+            case canvas::ControlKind::Label:
+                EXPECT_EQ(static_cast<const canvas::Label&>(c).Caption(), p.caption);
+                break;
+            case canvas::ControlKind::CommandButton:
+                EXPECT_EQ(static_cast<const canvas::CommandButton&>(c).Caption(), p.caption);
+                break;
+            case canvas::ControlKind::HScrollBar:
+            case canvas::ControlKind::TextBox:
+                EXPECT_EQ(c.accessibleName(), p.caption);
+                break;
+            default:
+                break;
+        }
+        if (c.kind() == canvas::ControlKind::Label || c.kind() == canvas::ControlKind::TextBox ||
+            c.kind() == canvas::ControlKind::CommandButton) {
+            EXPECT_EQ(c.font().face, "@Arial Unicode MS");
+            EXPECT_EQ(c.font().sizePt, 9.75);
+            EXPECT_TRUE(c.font().bold);
+            EXPECT_FALSE(c.font().italic);
+        }
+    }
+    struct Range {
+        const canvas::HScrollBar& bar;
+        int min, max, value;
+    };
+    for (const Range& r : {Range{screen.HScroll1, 1, 101, 51}, Range{screen.HScroll2, 1, 101, 51},
+                           Range{screen.HScroll3, 0, 100, 0}}) {
+        EXPECT_EQ(r.bar.Min(), r.min);
+        EXPECT_EQ(r.bar.Max(), r.max);
+        EXPECT_EQ(r.bar.SmallChange(), 1);
+        EXPECT_EQ(r.bar.LargeChange(), 5);
+        EXPECT_EQ(r.bar.Value(), r.value);
+    }
+    EXPECT_EQ(screen.Picture1.BackColor, canvas::kBackground);
+}
+
+TEST_F(Form3, LoadShowsTheLaidOutSetupAndTheWholeScene) {
+    EXPECT_EQ(screen.Text1.Text(), "50");
+    EXPECT_EQ(screen.Text2.Text(), "50");
+    EXPECT_EQ(screen.Text3.Text(), "0");
+    EXPECT_EQ(screen.Text5.Text(), "4.9");
+    EXPECT_EQ(screen.Text7.Text(), "245");
+    EXPECT_EQ(screen.Text4.Text(), "");
+    EXPECT_EQ(screen.Text6.Text(), "");
+    EXPECT_TRUE(screen.Command1.Enabled());
+    EXPECT_FALSE(screen.Command3.Enabled());
+    EXPECT_TRUE(screen.Timer1.Enabled());
+    EXPECT_EQ(screen.Timer1.Interval(), 0);
+    EXPECT_EQ(screen.Picture1.DrawWidth, 2);
+    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    EXPECT_EQ(screen.state().motionRefY, 0.325 * H);
+
+    const auto& calls = recorder.calls();
+    ASSERT_GE(calls.size(), 10u);
+    // The table and its legs come first, in black; the legs reach down to 0.85 H.
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(calls[i].kind, DrawCall::Kind::Line);
+        EXPECT_EQ(calls[i].colour, canvas::kBlack);
+    }
+    EXPECT_EQ(calls[0].a, static_cast<float>(0.1 * W));
+    EXPECT_EQ(calls[0].c, static_cast<float>(0.8 * W));
+    EXPECT_EQ(calls[9].b, static_cast<float>(0.85 * H));
+    for (const DrawCall& c : calls) EXPECT_EQ(c.penWidth, 2);
+    // Block 1 from 0.15 W to 0.2 W; the tension arrow on it is 0.00015 W x 245 long.
+    const DrawCall* top1 = firstBlueLine();
+    ASSERT_NE(top1, nullptr);
+    EXPECT_EQ(top1->a, static_cast<float>(0.15 * W));
+    EXPECT_EQ(top1->c, static_cast<float>(0.2 * W));
+    const double cx1 = (0.15 * W + 0.2 * W) / 2;
+    bool tensionArrow = false;
+    for (const DrawCall& c : calls) {
+        tensionArrow |= c.kind == DrawCall::Kind::Line && c.colour == canvas::kRed &&
+                        c.c == static_cast<float>(cx1 + 0.00015 * W * 245);
+    }
+    EXPECT_TRUE(tensionArrow);
+    // Heads on both tension arrows and the weight, a dot for the friction of 0.
+    EXPECT_EQ(countOf(DrawCall::Kind::Arc, canvas::kRed), 2);
+    EXPECT_EQ(countOf(DrawCall::Kind::Arc, canvas::kGreen), 1);
+    EXPECT_EQ(countOf(DrawCall::Kind::Circle, canvas::kYellow), 1);
+    // The pulley is drawn last, then its arm from the table's corner.
+    const DrawCall& pulley = calls[calls.size() - 2];
+    EXPECT_EQ(pulley.kind, DrawCall::Kind::Circle);
+    EXPECT_EQ(pulley.colour, canvas::kBlack);
+    EXPECT_EQ(pulley.c, static_cast<float>(0.03 * H));
+    EXPECT_EQ(calls.back().a, static_cast<float>(0.8 * W));
+    EXPECT_EQ(calls.back().d, static_cast<float>(0.1565 * H));
+}
+
+// How the last step before reading the results reached them.
+enum class Last { MassBar, FrictionBar, Start };
+
+struct ResultCase {
+    int mass1, mass2, frictionSteps;
+    Last last;
+    const char* text5;
+    const char* text7;
+};
+
+class Results : public Form3, public ::testing::WithParamInterface<ResultCase> {};
+
+TEST_P(Results, ShowTheVerdictOrTheFormattedValues) {
+    const ResultCase& c = GetParam();
+    setSetup(screen, c.mass1, c.mass2, c.frictionSteps);
+    switch (c.last) {
+        case Last::MassBar:
+            screen.HScroll1.setValue(c.mass1 + (c.mass1 < 100 ? 2 : 0));
+            screen.HScroll1.setValue(c.mass1 + 1);
+            break;
+        case Last::FrictionBar:
+            screen.HScroll3.setValue(c.frictionSteps + (c.frictionSteps < 100 ? 1 : -1));
+            screen.HScroll3.setValue(c.frictionSteps);
+            break;
+        case Last::Start:
+            screen.Command1.click();
+            break;
+    }
+    EXPECT_EQ(screen.Text5.Text(), c.text5);
+    EXPECT_EQ(screen.Text7.Text(), c.text7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form3, Results,
+    ::testing::Values(ResultCase{50, 50, 0, Last::MassBar, "4.900", "245.00"},
+                      ResultCase{50, 50, 0, Last::Start, "4.900", "245.00"},
+                      ResultCase{50, 50, 1, Last::FrictionBar, "4.85", "247.45"},
+                      ResultCase{0, 50, 0, Last::MassBar, "9.800", "0.00"},
+                      ResultCase{0, 50, 70, Last::FrictionBar, "9.80", "0.00"},
+                      ResultCase{50, 50, 100, Last::FrictionBar, "0", "490.00"},
+                      ResultCase{100, 50, 50, Last::MassBar, "0", "490.00"},
+                      ResultCase{100, 50, 49, Last::MassBar, "0.065", "486.73"},
+                      ResultCase{100, 50, 49, Last::FrictionBar, "0.07", "486.73"},
+                      ResultCase{100, 50, 49, Last::Start, "0.065", "486.73"},
+                      ResultCase{50, 0, 0, Last::MassBar, "0", "0.00"},
+                      ResultCase{100, 100, 100, Last::FrictionBar, "0", "980.00"},
+                      ResultCase{100, 100, 99, Last::Start, "0.049", "975.10"},
+                      // Equal forces, though 29 x 0.01 x 100 falls a last bit short of 29.
+                      ResultCase{29, 29, 100, Last::FrictionBar, "0", "284.20"}));
+
+TEST_F(Form3, BothMassesAtZeroGiveNoSolutionAndLeaveTensionAlone) {
+    setSetup(screen, 0, 30, 0);
+    const double acceleration = screen.state().acceleration;
+    screen.Text7.userEdited("typed");
+    screen.HScroll2.setValue(1);
+    EXPECT_EQ(screen.Text5.Text(), "No solución");
+    EXPECT_EQ(screen.Text7.Text(), "typed");
+    EXPECT_EQ(screen.state().acceleration, acceleration);
+    EXPECT_EQ(screen.state().tension, 0);
+    EXPECT_EQ(screen.Text2.Text(), "0");
+}
+
+TEST_F(Form3, BarsWriteTheirOwnBoxes) {
+    screen.HScroll3.setValue(35);
+    EXPECT_EQ(screen.Text3.Text(), "0.35");
+    screen.HScroll1.setValue(1);
+    EXPECT_EQ(screen.Text1.Text(), "0");
+    screen.HScroll2.setValue(101);
+    EXPECT_EQ(screen.Text2.Text(), "100");
+    canvas::setNumberLocale({.decimalSeparator = ",", .groupSeparator = "."});
+    screen.HScroll3.setValue(5);
+    EXPECT_EQ(screen.Text3.Text(), "0,05");
+    canvas::setNumberLocale({});
+}
+
+struct RunCase {
+    int mass1, mass2, frictionSteps;
+    int movingTicks;
+    const char* time;
+    const char* distance;
+    int dotsPerBlock;
+};
+
+class Runs : public Form3, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(Runs, MoveTickByTickUntilBlock2PassesTheStopLine) {
+    const RunCase& c = GetParam();
+    setSetup(screen, c.mass1, c.mass2, c.frictionSteps);
+    screen.Command1.click();
+    recorder.clear();
+    for (int tick = 1; tick <= c.movingTicks; ++tick) {
+        screen.Timer1.fire();
+        ASSERT_TRUE(screen.Timer1.ticking()) << tick;
+        ASSERT_FALSE(screen.Command1.Enabled());
+        ASSERT_TRUE(screen.Command3.Enabled());
+    }
+    EXPECT_EQ(screen.Text4.Text(), c.time);
+    EXPECT_EQ(screen.Text6.Text(), c.distance);
+    EXPECT_GT(screen.state().block2.bottom, 0.84 * H);
+    const std::size_t drawn = recorder.calls().size();
+    const std::string text5 = screen.Text5.Text();
+    screen.Timer1.fire();
+    // The end: nothing drawn, nothing written, the controls back.
+    EXPECT_FALSE(screen.Timer1.Enabled());
+    EXPECT_EQ(recorder.calls().size(), drawn);
+    EXPECT_EQ(screen.Text4.Text(), c.time);
+    EXPECT_EQ(screen.Text5.Text(), text5);
+    EXPECT_TRUE(screen.Command1.Enabled());
+    EXPECT_FALSE(screen.Command3.Enabled());
+    EXPECT_TRUE(screen.HScroll1.Enabled() && screen.HScroll2.Enabled() &&
+                screen.HScroll3.Enabled());
+    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    EXPECT_EQ(screen.state().drawnBlock2, screen.state().block2);
+
+    int upper = 0;
+    int side = 0;
+    for (const DrawCall& d : recorder.calls()) {
+        if (d.kind != DrawCall::Kind::Circle || d.colour != canvas::kBlue) continue;
+        EXPECT_EQ(d.c, 30);
+        upper += d.b == static_cast<float>(0.05 * H);
+        side += d.a == static_cast<float>(0.8 * W);
+    }
+    EXPECT_EQ(upper, c.dotsPerBlock);
+    EXPECT_EQ(side, c.dotsPerBlock);
+}
+
+INSTANTIATE_TEST_SUITE_P(Form3, Runs,
+                         ::testing::Values(RunCase{50, 50, 0, 64, "0.640", "1.004", 6},
+                                           RunCase{0, 100, 0, 43, "0.430", "0.906", 4},
+                                           RunCase{0, 1, 0, 48, "0.480", "1.129", 4},
+                                           RunCase{100, 50, 49, 554, "5.540", "1.003", 55}));
+
+TEST_F(Form3, TheFirstTickTakesTheControlsAndStopGivesThemBack) {
+    screen.Command1.click();
+    EXPECT_TRUE(screen.Timer1.ticking());
+    EXPECT_EQ(screen.Timer1.Interval(), 100);
+    EXPECT_TRUE(screen.Command1.Enabled());
+    EXPECT_FALSE(screen.Command3.Enabled());
+    EXPECT_TRUE(screen.HScroll2.Enabled());
+    screen.Timer1.fire();
+    EXPECT_EQ(screen.Text4.Text(), "0.010");
+    EXPECT_FALSE(screen.Command1.Enabled());
+    EXPECT_TRUE(screen.Command3.Enabled());
+    EXPECT_FALSE(screen.HScroll1.Enabled() || screen.HScroll2.Enabled() ||
+                 screen.HScroll3.Enabled());
+    for (int i = 0; i < 9; ++i) screen.Timer1.fire();
+    const HorizontalScreen::State running = screen.state();
+    recorder.clear();
+    screen.Command3.click();
+    EXPECT_FALSE(screen.Timer1.Enabled());
+    EXPECT_TRUE(screen.Command1.Enabled());
+    EXPECT_FALSE(screen.Command3.Enabled());
+    EXPECT_TRUE(screen.HScroll1.Enabled() && screen.HScroll2.Enabled() &&
+                screen.HScroll3.Enabled());
+    EXPECT_TRUE(recorder.calls().empty());
+    EXPECT_EQ(screen.Text4.Text(), "0.100");
+    EXPECT_EQ(screen.state().block1, running.block1);
+    EXPECT_EQ(screen.state().drawnBlock1, running.block1);
+    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    // Stop leaves the times; a change keeps them too.
+    screen.HScroll1.setValue(30);
+    EXPECT_EQ(screen.Text4.Text(), "0.100");
+    EXPECT_NE(screen.Text6.Text(), "");
+}
+
+TEST_F(Form3, RegresarStopsTheRunAndGoesBackToTheMenu) {
+    screen.Command1.click();
+    for (int i = 0; i < 5; ++i) screen.Timer1.fire();
+    recorder.clear();
+    screen.Command2.click();
+    EXPECT_EQ(navigator.switches, std::vector<std::string>{"Form7"});
+    EXPECT_FALSE(screen.Timer1.Enabled());
+    EXPECT_TRUE(screen.Command1.Enabled());
+    EXPECT_FALSE(screen.Command3.Enabled());
+    EXPECT_TRUE(screen.HScroll1.Enabled() && screen.HScroll2.Enabled() &&
+                screen.HScroll3.Enabled());
+    EXPECT_TRUE(recorder.calls().empty());
+    EXPECT_EQ(screen.state().drawnBlock1, screen.state().block1);
+    EXPECT_EQ(screen.state().drawnBlock2, screen.state().block2);
+    EXPECT_EQ(navigator.ends, 0);
+}
+
+TEST_F(Form3, ClosingTheWindowStopsTheTimerAndEndsTheProgram) {
+    screen.Command1.click();
+    screen.Timer1.fire();
+    screen.raiseUnload();
+    EXPECT_FALSE(screen.Timer1.Enabled());
+    EXPECT_EQ(navigator.ends, 1);
+    EXPECT_TRUE(navigator.switches.empty());
+}
+
+struct Stuck {
+    int mass1, mass2, frictionSteps;
+};
+
+class StartGuard : public Form3, public ::testing::WithParamInterface<Stuck> {};
+
+TEST_P(StartGuard, AStartThatCannotMoveDoesNothingAtAll) {
+    const Stuck& c = GetParam();
+    setSetup(screen, c.mass1, c.mass2, c.frictionSteps);
+    std::vector<std::string> texts;
+    for (const canvas::TextBox* box : {&screen.Text1, &screen.Text2, &screen.Text3, &screen.Text4,
+                                       &screen.Text5, &screen.Text6, &screen.Text7}) {
+        texts.push_back(box->Text());
+    }
+    const HorizontalScreen::State before = screen.state();
+    recorder.clear();
+    screen.Command1.click();
+    EXPECT_TRUE(recorder.calls().empty());
+    EXPECT_TRUE(screen.Timer1.Enabled());
+    EXPECT_EQ(screen.Timer1.Interval(), 0);
+    std::size_t i = 0;
+    for (const canvas::TextBox* box : {&screen.Text1, &screen.Text2, &screen.Text3, &screen.Text4,
+                                       &screen.Text5, &screen.Text6, &screen.Text7}) {
+        EXPECT_EQ(box->Text(), texts[i++]) << box->name();
+    }
+    EXPECT_EQ(screen.state().redrawOnStart, before.redrawOnStart);
+    EXPECT_EQ(screen.state().block1, before.block1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Form3, StartGuard,
+                         ::testing::Values(Stuck{50, 50, 100}, Stuck{0, 0, 0}, Stuck{50, 0, 0},
+                                           Stuck{29, 29, 100}, Stuck{58, 29, 50}));
+
+// Bars changed between a start and its first tick to a set-up that cannot move.
+class ArmedChange : public Form3, public ::testing::WithParamInterface<Stuck> {};
+
+TEST_P(ArmedChange, TheFirstTickEndsTheRunWithoutMoving) {
+    const Stuck& c = GetParam();
+    screen.Command1.click();
+    setSetup(screen, c.mass1, c.mass2, c.frictionSteps);
+    EXPECT_TRUE(screen.Timer1.ticking());
+    const HorizontalScreen::State armed = screen.state();
+    recorder.clear();
+    screen.Timer1.fire();
+    EXPECT_FALSE(screen.Timer1.Enabled());
+    EXPECT_TRUE(recorder.calls().empty());
+    EXPECT_EQ(screen.Text4.Text(), "");
+    EXPECT_EQ(screen.state().block1, armed.block1);
+    EXPECT_EQ(screen.state().block2, armed.block2);
+    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    EXPECT_TRUE(screen.Command1.Enabled());
+    EXPECT_FALSE(screen.Command3.Enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Form3, ArmedChange,
+                         ::testing::Values(Stuck{50, 50, 100}, Stuck{0, 0, 0}, Stuck{50, 0, 0},
+                                           Stuck{58, 58, 100}));
+
+TEST_F(Form3, AnArmedChangeToAMovingSetupRunsFromHomeWithTheNewValues) {
+    screen.Command1.click();
+    screen.HScroll2.setValue(101);
+    EXPECT_EQ(screen.state().redrawOnStart, 0);
+    EXPECT_EQ(screen.Text5.Text(), "6.533");
+    const int ticks = runToEnd(screen);
+    EXPECT_EQ(screen.Text4.Text(), canvas::format3(ticks * 0.01));
+    EXPECT_LT(ticks, 64);
+}
+
+TEST_F(Form3, StartAfterAStopBeginsAgainFromHome) {
+    screen.Command1.click();
+    for (int i = 0; i < 30; ++i) screen.Timer1.fire();
+    screen.Command3.click();
+    const HorizontalScreen::State stopped = screen.state();
+    recorder.clear();
+    screen.Command1.click();
+    // The blocks are erased where they stopped and drawn at home.
+    const auto& calls = recorder.calls();
+    const auto erasedTop1 = std::find_if(calls.begin(), calls.end(), [&](const DrawCall& c) {
+        return c.kind == DrawCall::Kind::Line && c.colour == canvas::kBackground &&
+               c.a == static_cast<float>(stopped.block1.left) &&
+               c.b == static_cast<float>(stopped.block1.top);
+    });
+    EXPECT_NE(erasedTop1, calls.end());
+    EXPECT_EQ(screen.state().block1, horizontal::homeBlock1(W, H, 50));
+    EXPECT_EQ(screen.state().block2, horizontal::homeBlock2(W, H, 50));
+    EXPECT_EQ(screen.state().drawnBlock1, screen.state().block1);
+    EXPECT_EQ(screen.state().drawnTension, screen.state().tension);
+    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    screen.Timer1.fire();
+    EXPECT_EQ(screen.Text4.Text(), "0.010");
+}
+
+TEST_F(Form3, AfterRegresarMidRunTheNextStartBeginsAtHome) {
+    // Started straight after a change, so the start did not redraw.
+    screen.HScroll1.setValue(41);
+    screen.Command1.click();
+    for (int i = 0; i < 20; ++i) screen.Timer1.fire();
+    screen.Command2.click();
+    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    screen.Command1.click();
+    const horizontal::BlockRect home2 = horizontal::homeBlock2(W, H, 50);
+    EXPECT_EQ(screen.state().block1, horizontal::homeBlock1(W, H, 40));
+    EXPECT_EQ(screen.state().block2, home2);
+    for (int i = 0; i < 20; ++i) screen.Timer1.fire();
+    // The distance shown is the travel drawn.
+    const double metres = std::stod(screen.Text6.Text());
+    const double drawnMetres =
+        (screen.state().block2.bottom - home2.bottom) / (0.84 * H - 0.325 * H);
+    EXPECT_NEAR(drawnMetres, metres, 0.0005);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// Every run of every setting, through the motion functions the screen's tick uses, under
+// floating-point traps.
+#include <gtest/gtest.h>
+
+#include <cfenv>
+
+#include "canvas/constants.h"
+#include "canvas/numbers.h"
+#include "horizontal/horizontal_physics.h"
+
+namespace {
+
+using horizontal::BlockRect;
+
+constexpr double W = 7080;
+constexpr double H = 6000;
+
+TEST(HorizontalSweep, EveryRunMovesForwardEndsAndLeavesItsMarksInsideTheStrips) {
+    feenableexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
+    const double refY = horizontal::loadBlock2(W, H).bottom;
+    const double dot = horizontal::kDotRadiusTwips;
+    long runs = 0;
+    int longest = 0;
+    for (int mass1 = 0; mass1 <= 100; ++mass1) {
+        for (int mass2 = 0; mass2 <= 100; ++mass2) {
+            for (int steps = 0; steps <= 100; ++steps) {
+                const horizontal::Setup s{mass1, mass2, steps};
+                if (!horizontal::canMove(s)) continue;
+                ++runs;
+                BlockRect block1 = horizontal::homeBlock1(W, H, mass1);
+                BlockRect block2 = horizontal::homeBlock2(W, H, mass2);
+                double t = 0;
+                double tp = 0;
+                int ticks = 0;
+                while (!horizontal::tickEndsRun(s, block2, H)) {
+                    t = t + canvas::kTimeStepS;
+                    const double before = block2.bottom;
+                    horizontal::applyMotion(horizontal::tickMotion(s, W, H, refY, t, tp), block1,
+                                            block2);
+                    tp = t;
+                    ++ticks;
+                    ASSERT_GT(block2.bottom, before) << mass1 << "/" << mass2 << "/" << steps;
+                    if (canvas::isTenthTick(t)) {
+                        // Block 1's mark in the upper strip, block 2's in the side strip.
+                        ASSERT_LT(block1.right + dot, 0.9 * W) << mass1 << "/" << mass2;
+                        ASSERT_GT(block1.right - dot, 0.1 * W);
+                        ASSERT_GT(block2.bottom - dot, 0.26 * H) << mass1 << "/" << mass2;
+                        ASSERT_LT(block2.bottom + dot, 0.9 * H);
+                    }
+                    ASSERT_LT(ticks, 10000) << mass1 << "/" << mass2 << "/" << steps;
+                }
+                // String 1 still runs right, to the pulley.
+                ASSERT_LT(block1.right, 0.873 * W) << mass1 << "/" << mass2 << "/" << steps;
+                ASSERT_GT(horizontal::distanceTravelled(s, t), 0);
+                longest = std::max(longest, ticks);
+            }
+        }
+    }
+    fedisableexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
+    EXPECT_EQ(runs, 769815);
+    RecordProperty("longest_run_ticks", longest);
+}
+
+}  // namespace
