@@ -1,22 +1,73 @@
-// Form2, "Plano Inclinado.": placeholder until the simulation is built.
+// Form2, "Plano Inclinado.": a block on a plane whose angle and friction the student sets, its
+// acceleration, and a slow-motion slide that reports time and distance.
 #pragma once
 
 #include "canvas/screen.h"
+#include "inclined/incline_physics.h"
 
 namespace inclined {
 
 class InclinedScreen final : public canvas::Screen {
-public:
+  public:
     InclinedScreen();
 
+    canvas::Label Label1{"Label1"};
+    canvas::HScrollBar HScroll1{"HScroll1"};  // plane angle, degrees
+    canvas::TextBox Text1{"Text1"};
+    canvas::Label Label2{"Label2"};
+    canvas::HScrollBar HScroll2{"HScroll2"};  // friction coefficient, thousandths
+    canvas::TextBox Text2{"Text2"};
+    canvas::Label Label3{"Label3"};
+    canvas::TextBox Text3{"Text3"};  // acceleration, m/s^2
+    canvas::Label Label4{"Label4"};
+    canvas::TextBox Text4{"Text4"};  // simulated time of the run, s
+    canvas::Label Label5{"Label5"};
+    canvas::TextBox Text5{"Text5"};  // distance travelled, m
+    canvas::CommandButton Command1{"Command1"};
+    canvas::CommandButton Command3{"Command3"};
     canvas::CommandButton Command2{"Command2"};
+    canvas::PictureBox Picture1{"Picture1"};
     canvas::Timer Timer1{"Timer1"};
 
-protected:
+  protected:
+    void Form_Load() override;
     void Form_Unload() override;
 
-private:
+  private:
+    void HScroll1_Change();
+    void HScroll2_Change();
+    void Command1_Click();
     void Command2_Click();
+    void Command3_Click();
+    void Timer1_Timer();
+
+    int planeAngleDeg() const { return HScroll1.Value(); }
+    double W() const { return Picture1.Width(); }
+    double H() const { return Picture1.Height(); }
+
+    void computeScene();
+    void showAcceleration(bool fromAngleBar);
+    bool canSlide() const;
+    double distanceAt(double simTimeS) const;
+    void refreshScene(bool fromAngleBar);
+    void drawScene(const InclineScene& S, double angleDeg);
+    void eraseScene(const InclineScene& S, double angleDeg);
+    void erasePlane(const InclineScene& S);
+    void storeDrawnScene();
+    void clearTraceStrips();
+    void slideScene();
+    void drawTraceMarks();
+    void endRun();
+
+    double frictionCoef = 0;
+    double piValue = 0;
+    // Degrees of the figure now on the picture.
+    double drawnAngleDeg = 0;
+    InclineScene scene;
+    InclineScene drawnScene;
+    // Seconds of simulated time since the start of the run, and at the previous tick.
+    double simTime = 0;
+    double prevSimTime = 0;
 };
 
 }  // namespace inclined

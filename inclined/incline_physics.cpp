@@ -1,0 +1,139 @@
+#include "inclined/incline_physics.h"
+
+#include <cmath>
+
+#include "canvas/numbers.h"
+
+namespace inclined {
+
+namespace {
+
+// Sine, cosine and tangent of the plane's angle, with pi taken as 3.1416: at 90 degrees the
+// cosine and the tangent come out slightly negative.
+struct Slope {
+    double s;
+    double c;
+    double t;
+};
+
+Slope slopeOf(int angleDeg) {
+    const double theta = canvas::degreesToRadians(angleDeg);
+    return {std::sin(theta), std::cos(theta), std::tan(theta)};
+}
+
+// The block on the slope between slideStart and the plane's top, floating 0.025 H above the
+// slope, 0.1 H high, and its arrows. planeTop must be set already.
+void placeBlock(InclineScene& scene, const Slope& slope, double frictionLength, double W,
+                double H) {
+    const double s = slope.s;
+    const double c = slope.c;
+    scene.slideStart = {0.2 * W + 0.65 * W * c, 0.85 * H - 0.65 * W * s};
+    scene.cornerA = {scene.slideStart.x - 0.025 * H * s, scene.slideStart.y - 0.025 * H * c};
+    scene.cornerB = {scene.planeTop.x - 0.025 * H * s, scene.planeTop.y - 0.025 * H * c};
+    scene.cornerC = {scene.slideStart.x - 0.125 * H * s, scene.slideStart.y - 0.125 * H * c};
+    scene.cornerD = {scene.planeTop.x - 0.125 * H * s, scene.planeTop.y - 0.125 * H * c};
+    const Point& b = scene.cornerB;
+    const Point& cc = scene.cornerC;
+    scene.blockCentre = {(b.x + cc.x) / 2, (b.y + cc.y) / 2};
+    const Point& centre = scene.blockCentre;
+    scene.weightTip = {centre.x, centre.y + 0.1 * W};
+    scene.weightPerpTip = {centre.x + 0.1 * W * c * s, centre.y + 0.1 * W * c * c};
+    scene.normalTip = {centre.x - 0.1 * W * c * s, centre.y - 0.1 * W * c * c};
+    scene.frictionTip = {centre.x + frictionLength * c, centre.y - frictionLength * s};
+}
+
+}  // namespace
+
+double frictionCoefOf(int frictionBarValue) {
+    return frictionBarValue / 1000.0;
+}
+
+double accelerationMps2(int angleDeg, double frictionCoef) {
+    const Slope slope = slopeOf(angleDeg);
+    return 9.8 * slope.s - slope.c * (frictionCoef * 9.8);
+}
+
+bool canSlide(int angleDeg, double frictionCoef) {
+    return accelerationMps2(angleDeg, frictionCoef) > 0;
+}
+
+Results computeResults(int angleDeg, double frictionCoef, bool fromAngleBar) {
+    const double a = accelerationMps2(angleDeg, frictionCoef);
+    if (a > 0) return {a, AccelerationShown::Value};
+    if (angleDeg != 0) {
+        const bool balanced = fromAngleBar && a == 0;
+        return {a, balanced ? AccelerationShown::Zero : AccelerationShown::FrictionGreater};
+    }
+    // A block on a flat plane does not accelerate, whichever bar moved and whatever the friction.
+    return {a, AccelerationShown::Zero};
+}
+
+double frictionMagnitude(int angleDeg, double frictionCoef, double W) {
+    const Slope slope = slopeOf(angleDeg);
+    if (frictionCoef <= slope.t) return 0.01 * W * 9.8 * frictionCoef * slope.c;
+    return 0.01 * W * 9.8 * slope.t * slope.c;
+}
+
+InclineScene computeScene(int angleDeg, double frictionCoef, double W, double H) {
+    const Slope slope = slopeOf(angleDeg);
+    InclineScene scene;
+    scene.planeTop = {0.2 * W + 0.75 * W * slope.c, 0.85 * H - 0.75 * W * slope.s};
+    placeBlock(scene, slope, frictionMagnitude(angleDeg, frictionCoef, W), W, H);
+    return scene;
+}
+
+InclineScene startScene(const Point& planeTop, int angleDeg, double frictionCoef, double W,
+                        double H) {
+    const Slope slope = slopeOf(angleDeg);
+    InclineScene scene;
+    scene.planeTop = planeTop;
+    placeBlock(scene, slope, 0.01 * W * 9.8 * frictionCoef * slope.c, W, H);
+    return scene;
+}
+
+InclineScene loadScene(double W, double H) {
+    InclineScene scene;
+    scene.planeTop = {0.95 * W, 0.85 * H};
+    scene.cornerA = {0.85 * W, 0.825 * H};
+    scene.cornerB = {0.95 * W, 0.825 * H};
+    scene.cornerC = {0.85 * W, 0.725 * H};
+    scene.cornerD = {0.95 * W, 0.725 * H};
+    scene.blockCentre = {0.9 * W, 0.775 * H};
+    scene.weightTip = {0.9 * W, 0.875 * H};
+    scene.weightPerpTip = scene.weightTip;
+    scene.normalTip = {0.9 * W, 0.675 * H};
+    scene.frictionTip = scene.blockCentre;
+    return scene;
+}
+
+void slideScene(InclineScene& scene, int angleDeg, double frictionCoef, double W, double simTimeS,
+                double prevSimTimeS) {
+    const Slope slope = slopeOf(angleDeg);
+    const double s = slope.s;
+    const double c = slope.c;
+    const double mu = frictionCoef;
+    const double k = (simTimeS * simTimeS - prevSimTimeS * prevSimTimeS) / 2;
+    // Down the slope under gravity, and back up it by the friction, twips.
+    const double gravityX = kPlaneScaleTimesG * W * c * s * k;
+    const double frictionX = mu * 0.65 * W * c * 9.8 * c * k;
+    const double gravityY = kPlaneScaleTimesG * W * s * s * k;
+    const double frictionY = mu * 0.65 * W * s * 9.8 * c * k;
+    for (Point* p :
+         {&scene.cornerA, &scene.cornerB, &scene.cornerC, &scene.cornerD, &scene.blockCentre,
+          &scene.weightTip, &scene.weightPerpTip, &scene.normalTip, &scene.frictionTip}) {
+        p->x = p->x - gravityX + frictionX;
+        p->y = p->y + gravityY - frictionY;
+    }
+}
+
+bool tickEndsRun(const InclineScene& scene, int angleDeg, double frictionCoef, double H) {
+    const bool goesOn = scene.cornerA.y <= 0.825 * H && angleDeg != 0;
+    return !goesOn || !canSlide(angleDeg, frictionCoef);
+}
+
+double distanceAt(int angleDeg, double frictionCoef, double simTimeS) {
+    const Slope slope = slopeOf(angleDeg);
+    return (9.8 * slope.s - slope.c * (9.8 * frictionCoef)) * simTimeS * simTimeS / 2;
+}
+
+}  // namespace inclined

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "inclined/incline_figure.h"
+#include "inclined/incline_physics.h"
+
+namespace {
+
+using inclined::InclineScene;
+using inclined::Point;
+
+constexpr double kW = 6000;
+constexpr double kH = 6000;
+
+double distance(const Point& a, const Point& b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+TEST(InclinePhysics, TheSlideScaleIsTheDoubleProductNotTheLiteral) {
+    EXPECT_EQ(inclined::kPlaneScaleTimesG, 6.370000000000001);
+    EXPECT_NE(inclined::kPlaneScaleTimesG, 6.37);
+}
+
+TEST(InclinePhysics, At90DegreesTheBlockFallsFreelyWhateverTheFriction) {
+    for (double mu : {0.0, 0.5, 1.0}) {
+        EXPECT_GT(inclined::accelerationMps2(90, mu), 9.8 - 1e-9);
+        EXPECT_LT(inclined::accelerationMps2(90, mu), 9.8 + 1e-4);
+    }
+    EXPECT_NEAR(inclined::accelerationMps2(30, 0), 4.9, 1e-4);
+    EXPECT_EQ(inclined::accelerationMps2(0, 0), 0);
+    EXPECT_LT(inclined::accelerationMps2(0, 0.3), 0);
+    EXPECT_NEAR(inclined::accelerationMps2(45, 1.0), 0.000025, 0.000002);
+    EXPECT_TRUE(inclined::canSlide(45, 1.0));
+    EXPECT_FALSE(inclined::canSlide(10, 0.2));
+    EXPECT_FALSE(inclined::canSlide(0, 0));
+}
+
+// The friction arrow: kinetic (0.098 W mu cos) while mu <= tan, else the pull down the slope
+// (0.098 W sin); up the slope in both cases.
+struct FrictionCase {
+    int angleDeg;
+    double mu;
+    double expectedLength;
+};
+
+class FrictionArrow : public ::testing::TestWithParam<FrictionCase> {};
+
+TEST_P(FrictionArrow, HasTheLengthOfTheFrictionAndPointsUpTheSlope) {
+    const FrictionCase& f = GetParam();
+    const InclineScene scene = inclined::computeScene(f.angleDeg, f.mu, kW, kH);
+    EXPECT_NEAR(distance(scene.frictionTip, scene.blockCentre), f.expectedLength, 1e-6);
+    if (f.expectedLength > 0) {
+        // Towards the plane's top, parallel to the slope.
+        const double theta = f.angleDeg * 3.1416 / 180;
+        EXPECT_NEAR((scene.frictionTip.x - scene.blockCentre.x) / f.expectedLength, std::cos(theta),
+                    1e-9);
+        EXPECT_NEAR((scene.blockCentre.y - scene.frictionTip.y) / f.expectedLength, std::sin(theta),
+                    1e-9);
+    } else {
+        EXPECT_EQ(scene.frictionTip, scene.blockCentre);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setups, FrictionArrow,
+    ::testing::Values(FrictionCase{45, 0.5, 0.098 * kW * 0.5 * std::cos(45 * 3.1416 / 180)},
+                      FrictionCase{10, 0.2, 0.098 * kW* std::sin(10 * 3.1416 / 180)},
+                      FrictionCase{45, 1.0, 0.098 * kW* std::cos(45 * 3.1416 / 180)},
+                      FrictionCase{90, 0.0, 0.098 * kW}, FrictionCase{90, 1.0, 0.098 * kW},
+                      FrictionCase{30, 0.0, 0}, FrictionCase{0, 0.4, 0}));
+
+TEST(InclineScene, TheBlockStandsAtTheTopOfTheSlopeAtEveryAngle) {
+    const Point foot{0.2 * kW, 0.85 * kH};
+    for (int angle = 0; angle <= 90; angle += 5) {
+        SCOPED_TRACE(angle);
+        const InclineScene s = inclined::computeScene(angle, 0.3, kW, kH);
+        EXPECT_NEAR(distance(foot, s.planeTop), 0.75 * kW, 1e-6);
+        EXPECT_NEAR(distance(foot, s.slideStart), 0.65 * kW, 1e-6);
+        EXPECT_NEAR(distance(s.cornerA, s.cornerB), 0.1 * kW, 1e-6);
+        EXPECT_NEAR(distance(s.cornerC, s.cornerD), 0.1 * kW, 1e-6);
+        EXPECT_NEAR(distance(s.cornerA, s.cornerC), 0.1 * kH, 1e-6);
+        EXPECT_NEAR(distance(s.cornerA, s.slideStart), 0.025 * kH, 1e-6);
+        EXPECT_NEAR(distance(s.blockCentre, s.weightTip), 0.1 * kW, 1e-6);
+        const double c = std::cos(angle * 3.1416 / 180);
+        EXPECT_NEAR(distance(s.blockCentre, s.weightPerpTip), 0.1 * kW * std::abs(c), 1e-6);
+        EXPECT_NEAR(distance(s.blockCentre, s.normalTip), 0.1 * kW * std::abs(c), 1e-6);
+        // The perpendicular and the along-the-plane components end at the weight's tip.
+        EXPECT_NEAR(distance(s.weightPerpTip, s.weightTip),
+                    0.1 * kW * std::sin(angle * 3.1416 / 180), 1e-6);
+    }
+}
+
+TEST(InclineScene, TheFirstFigureIsTheFlatHomeFigureWithLongerUprightArrows) {
+    const InclineScene loaded = inclined::loadScene(kW, kH);
+    const InclineScene flat = inclined::computeScene(0, 0, kW, kH);
+    for (auto member : {&InclineScene::planeTop, &InclineScene::cornerA, &InclineScene::cornerB,
+                        &InclineScene::cornerC, &InclineScene::cornerD, &InclineScene::blockCentre,
+                        &InclineScene::frictionTip}) {
+        EXPECT_NEAR((loaded.*member).x, (flat.*member).x, 1e-9);
+        EXPECT_NEAR((loaded.*member).y, (flat.*member).y, 1e-9);
+    }
+    EXPECT_EQ(loaded.weightTip.y, 0.875 * kH);
+    EXPECT_EQ(loaded.normalTip.y, 0.675 * kH);
+    EXPECT_EQ(loaded.weightPerpTip, loaded.weightTip);
+}
+
+TEST(InclineRun, StartKeepsThePlaneTopAndMakesTheFrictionKinetic) {
+    const InclineScene home = inclined::computeScene(90, 0.5, kW, kH);
+    const InclineScene start = inclined::startScene(home.planeTop, 90, 0.5, kW, kH);
+    EXPECT_EQ(start.planeTop, home.planeTop);
+    EXPECT_EQ(start.cornerA, home.cornerA);
+    EXPECT_EQ(start.blockCentre, home.blockCentre);
+    // At 90 degrees the kinetic friction has next to no length.
+    EXPECT_LT(distance(start.frictionTip, start.blockCentre), 0.01);
+    EXPECT_GT(distance(home.frictionTip, home.blockCentre), 500);
+}
+
+TEST(InclineRun, TheTicksAddUpToUniformlyAcceleratedMotionAndKeepTheShape) {
+    const int angle = 45;
+    const double mu = 0.5;
+    const double a = inclined::accelerationMps2(angle, mu);
+    const InclineScene home = inclined::computeScene(angle, mu, kW, kH);
+    InclineScene s = inclined::startScene(home.planeTop, angle, mu, kW, kH);
+    double t = 0;
+    double t0 = 0;
+    for (int tick = 0; tick < 50; ++tick) {
+        t = t + 0.01;
+        inclined::slideScene(s, angle, mu, kW, t, t0);
+        t0 = t;
+    }
+    const double theta = angle * 3.1416 / 180;
+    const double slid = 0.65 * kW * a * t * t / 2;
+    EXPECT_NEAR(s.cornerA.x, home.cornerA.x - slid * std::cos(theta), 1e-6);
+    EXPECT_NEAR(s.cornerA.y, home.cornerA.y + slid * std::sin(theta), 1e-6);
+    EXPECT_NEAR(inclined::distanceAt(angle, mu, t), a * t * t / 2, 1e-12);
+    EXPECT_EQ(s.planeTop, home.planeTop);
+    for (auto member :
+         {&InclineScene::cornerB, &InclineScene::cornerC, &InclineScene::cornerD,
+          &InclineScene::blockCentre, &InclineScene::weightTip, &InclineScene::weightPerpTip,
+          &InclineScene::normalTip, &InclineScene::frictionTip}) {
+        EXPECT_NEAR((s.*member).x - s.cornerA.x, (home.*member).x - home.cornerA.x, 1e-6);
+        EXPECT_NEAR((s.*member).y - s.cornerA.y, (home.*member).y - home.cornerA.y, 1e-6);
+    }
+}
+
+TEST(InclineRun, TheRunEndsAtTheFootOnAFlatPlaneOrWhenTheBlockCannotSlide) {
+    InclineScene s = inclined::computeScene(30, 0, kW, kH);
+    EXPECT_FALSE(inclined::tickEndsRun(s, 30, 0, kH));
+    EXPECT_TRUE(inclined::tickEndsRun(s, 0, 0, kH));
+    EXPECT_TRUE(inclined::tickEndsRun(s, 30, 1.0, kH));
+    s.cornerA.y = 0.825 * kH;
+    EXPECT_FALSE(inclined::tickEndsRun(s, 30, 0, kH));
+    s.cornerA.y = std::nextafter(0.825 * kH, 1e9);
+    EXPECT_TRUE(inclined::tickEndsRun(s, 30, 0, kH));
+}
+
+// At 90 degrees the heads along the plane and of the friction would need an arc angle past a
+// full turn; every other angle keeps all arc angles within 0..2pi.
+TEST(InclineArrows, HeadsAreLeftOutExactlyAt90DegreesAndForAFrictionOfNoLength) {
+    for (int angle = 0; angle <= 90; ++angle) {
+        for (double mu : {0.0, 0.001, 0.5, 1.0}) {
+            SCOPED_TRACE(testing::Message() << angle << " deg, mu " << mu);
+            const InclineScene s = inclined::computeScene(angle, mu, kW, kH);
+            const inclined::FigureArrows arrows =
+                inclined::arrowsOf(s, angle, angle * 3.1416 / 180, 3.1416);
+            EXPECT_EQ(arrows.alongPlane.head.has_value(), angle != 90);
+            const bool frictionHasLength = inclined::frictionMagnitude(angle, mu, kW) != 0;
+            EXPECT_EQ(arrows.friction.head.has_value(), angle != 90 && frictionHasLength);
+            for (const inclined::Arrow* a :
+                 {&arrows.weight, &arrows.perpendicular, &arrows.alongPlane, &arrows.normal,
+                  &arrows.friction}) {
+                if (!a->head) continue;
+                const Point tip = a == &arrows.alongPlane ? a->from : a->to;
+                EXPECT_GE(a->head->startRad, 0);
+                EXPECT_LE(a->head->startRad, 2 * std::numbers::pi);
+                EXPECT_GE(a->head->endRad, 0);
+                EXPECT_LE(a->head->endRad, 2 * std::numbers::pi);
+                // The weight's head is the lower half circle 60 sin(theta) above its tip.
+                if (a == &arrows.weight) continue;
+                // The apex of the half circle touches the arrow's tip.
+                const double mid =
+                    a->head->startRad < a->head->endRad
+                        ? (a->head->startRad + a->head->endRad) / 2
+                        : (a->head->startRad + a->head->endRad) / 2 + std::numbers::pi;
+                const Point apex{a->head->centre.x + 60 * std::cos(mid),
+                                 a->head->centre.y - 60 * std::sin(mid)};
+                EXPECT_NEAR(apex.x, tip.x, 0.01);
+                EXPECT_NEAR(apex.y, tip.y, 0.01);
+            }
+        }
+    }
+}
+
+}  // namespace

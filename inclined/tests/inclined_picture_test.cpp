@@ -1,0 +1,325 @@
+// The inclined plane's picture, pixel for pixel: erasing by overdrawing must leave no trace of an
+// earlier figure, arrowhead or mark, and must never cut into the title.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "canvas/numbers.h"
+#include "inclined/incline_figure.h"
+#include "inclined/incline_physics.h"
+#include "inclined/inclined_screen.h"
+#include "inclined/tests/screen_driving.h"
+#include "tests/support/picture_testing.h"
+
+namespace {
+
+using inclined::InclinedScreen;
+using inclined::InclineScene;
+using inclined::Point;
+using inclined_testing::bringTo;
+using inclined_testing::moveBar;
+using testing_support::attachImage;
+using testing_support::differingPixels;
+using testing_support::saveForInspection;
+
+// A loaded screen drawing into the retained image the program uses.
+struct ScreenWithPicture {
+    explicit ScreenWithPicture(double dpr) : surface(attachImage(screen.Picture1, dpr)) {
+        screen.raiseLoad();
+    }
+    const QImage& image() const { return surface->image(); }
+
+    InclinedScreen screen;
+    std::unique_ptr<canvas::qt::ImageSurface> surface;
+};
+
+// What the picture must show: the title, the given trace marks and one figure on a blank picture.
+QImage expectedPicture(const InclineScene& figure, int angleDeg, double dpr,
+                       const std::vector<Point>& marks = {}) {
+    InclinedScreen layout;
+    canvas::PictureBox picture("Picture1");
+    picture.place(layout.Picture1.geometry());
+    picture.DrawWidth = 2;
+    picture.FontSize = 15;
+    auto surface = attachImage(picture, dpr);
+    inclined::writeTitle(picture);
+    for (const Point& cornerA : marks) inclined::drawTraceMarks(picture, cornerA);
+    inclined::drawScene(picture, figure, angleDeg, 3.1416);
+    return surface->image().copy();
+}
+
+QImage expectedHomePicture(int angleDeg, int frictionBar, double dpr) {
+    const InclineScene home =
+        inclined::computeScene(angleDeg, inclined::frictionCoefOf(frictionBar), 6000, 6000);
+    return expectedPicture(home, angleDeg, dpr);
+}
+
+std::string nameOf(const std::string& base, double dpr) {
+    return base + "_dpr" + std::to_string(static_cast<int>(dpr * 100));
+}
+
+// What the student does; bar moves go through the bar's own user actions.
+struct Step {
+    enum Kind { Angle, Friction, AngleLargeStep, Start, Ticks, Stop, ToEnd } kind;
+    int value = 0;
+};
+
+void apply(InclinedScreen& s, const Step& step) {
+    switch (step.kind) {
+        case Step::Angle:
+            moveBar(s.HScroll1, step.value);
+            break;
+        case Step::Friction:
+            moveBar(s.HScroll2, step.value);
+            break;
+        case Step::AngleLargeStep:
+            s.HScroll1.userStepLarge(step.value);
+            break;
+        case Step::Start:
+            s.Command1.click();
+            break;
+        case Step::Ticks:
+            for (int i = 0; i < step.value; ++i) s.Timer1.fire();
+            break;
+        case Step::Stop:
+            s.Command3.click();
+            break;
+        case Step::ToEnd:
+            inclined_testing::runToEnd(s);
+            break;
+    }
+}
+
+struct Sequence {
+    const char* name;
+    std::vector<Step> steps;  // the last one a bar move
+};
+
+const Sequence kSequences[] = {
+    {"first_change_of_friction", {{Step::Friction, 1}}},
+    {"first_change_of_angle", {{Step::Angle, 1}}},
+    {"run_to_the_end", {{Step::Angle, 30}, {Step::Start}, {Step::ToEnd}, {Step::Angle, 45}}},
+    {"stopped_run",
+     {{Step::Angle, 45},
+      {Step::Friction, 500},
+      {Step::Start},
+      {Step::Ticks, 25},
+      {Step::Stop},
+      {Step::Friction, 300}}},
+    {"stop_restart_stop",
+     {{Step::Angle, 90},
+      {Step::Friction, 400},
+      {Step::Start},
+      {Step::Ticks, 20},
+      {Step::Stop},
+      {Step::Start},
+      {Step::Ticks, 5},
+      {Step::Angle, 80},
+      {Step::Stop},
+      {Step::Angle, 89}}},
+    {"upright_to_89", {{Step::Friction, 600}, {Step::Angle, 90}, {Step::Angle, 89}}},
+    {"upright_to_89_without_friction", {{Step::Angle, 90}, {Step::Angle, 89}}},
+    {"flat_and_back",
+     {{Step::Angle, 60},
+      {Step::Friction, 100},
+      {Step::Angle, 0},
+      {Step::Angle, 75},
+      {Step::Start},
+      {Step::Ticks, 3},
+      {Step::Start},
+      {Step::Stop},
+      {Step::Angle, 20}}},
+    {"large_steps_to_flat",
+     {{Step::Friction, 50},
+      {Step::Angle, 5},
+      {Step::Start},
+      {Step::Ticks, 30},
+      {Step::Stop},
+      {Step::AngleLargeStep, -1}}},
+    {"past_the_title",
+     {{Step::Angle, 68},
+      {Step::Start},
+      {Step::ToEnd},
+      {Step::Angle, 69},
+      {Step::Angle, 67},
+      {Step::Angle, 70}}},
+    {"start_twice",
+     {{Step::Angle, 40},
+      {Step::Start},
+      {Step::Start},
+      {Step::Ticks, 10},
+      {Step::Stop},
+      {Step::Friction, 200}}},
+    {"moved_before_the_first_tick",
+     {{Step::Angle, 30},
+      {Step::Start},
+      {Step::Friction, 1000},
+      {Step::Ticks, 1},
+      {Step::Angle, 31}}},
+    {"run_at_full_friction_then_flat",
+     {{Step::Friction, 1000}, {Step::Angle, 60}, {Step::Start}, {Step::ToEnd}, {Step::Angle, 0}}},
+};
+
+class AfterAnySequence : public ::testing::TestWithParam<std::tuple<std::size_t, double>> {};
+
+TEST_P(AfterAnySequence, OneMoreBarChangeShowsOnlyTheTitleAndTheNewFigure) {
+    const auto [index, dpr] = GetParam();
+    const Sequence& sequence = kSequences[index];
+    ScreenWithPicture tested(dpr);
+    for (const Step& step : sequence.steps) apply(tested.screen, step);
+    const int angle = tested.screen.HScroll1.Value();
+    const int friction = tested.screen.HScroll2.Value();
+
+    ScreenWithPicture fresh(dpr);
+    bringTo(fresh.screen, angle, friction);
+    EXPECT_EQ(differingPixels(tested.image(), fresh.image()), 0)
+        << saveForInspection(tested.image(), nameOf(sequence.name, dpr)) << " "
+        << saveForInspection(fresh.image(), nameOf(std::string(sequence.name) + "_fresh", dpr));
+    const QImage expected = expectedHomePicture(angle, friction, dpr);
+    EXPECT_EQ(differingPixels(fresh.image(), expected), 0)
+        << saveForInspection(expected, nameOf(std::string(sequence.name) + "_expected", dpr));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, AfterAnySequence,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, std::size(kSequences)),
+                                            ::testing::Values(1.0, 1.25, 2.0)),
+                         [](const auto& info) {
+                             const double dpr = std::get<1>(info.param);
+                             return nameOf(kSequences[std::get<0>(info.param)].name, dpr);
+                         });
+
+// A run's picture at every tick: the title, the marks so far and the figure where it has slid.
+struct RunCase {
+    int angleDeg;
+    int frictionBar;
+    double dpr;
+};
+
+class DuringARun : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(DuringARun, EveryTickShowsOnlyTheTitleTheMarksAndTheMovedFigure) {
+    const RunCase& r = GetParam();
+    ScreenWithPicture tested(r.dpr);
+    bringTo(tested.screen, r.angleDeg, r.frictionBar);
+    const double mu = inclined::frictionCoefOf(r.frictionBar);
+    InclineScene figure = inclined::startScene(
+        inclined::computeScene(r.angleDeg, mu, 6000, 6000).planeTop, r.angleDeg, mu, 6000, 6000);
+    std::vector<Point> marks;
+    double t = 0;
+    double t0 = 0;
+    tested.screen.Command1.click();
+    int tick = 0;
+    while (true) {
+        tested.screen.Timer1.fire();
+        if (!tested.screen.Timer1.ticking()) break;
+        ++tick;
+        t = t + 0.01;
+        inclined::slideScene(figure, r.angleDeg, mu, 6000, t, t0);
+        t0 = t;
+        if (canvas::isTenthTick(t)) marks.push_back(figure.cornerA);
+        const QImage expected = expectedPicture(figure, r.angleDeg, r.dpr, marks);
+        const long differing = differingPixels(tested.image(), expected);
+        ASSERT_EQ(differing, 0) << "tick " << tick << " "
+                                << saveForInspection(tested.image(), "run_tick") << " "
+                                << saveForInspection(expected, "run_tick_expected");
+    }
+    EXPECT_GT(tick, 40);
+    EXPECT_EQ(marks.size(), static_cast<std::size_t>(tick / 10));
+    saveForInspection(tested.image(), nameOf("run_end_" + std::to_string(r.angleDeg) + "_" +
+                                                 std::to_string(r.frictionBar),
+                                             r.dpr));
+}
+
+INSTANTIATE_TEST_SUITE_P(Setups, DuringARun,
+                         ::testing::Values(RunCase{30, 0, 1.0}, RunCase{45, 500, 1.0},
+                                           RunCase{90, 400, 1.0}, RunCase{68, 0, 1.0},
+                                           RunCase{20, 100, 1.5}, RunCase{89, 250, 2.0}));
+
+TEST(InclinedPicture, StopInMidSlideThenStartRedrawsTheBlockAtTheTopAtTheFirstTick) {
+    ScreenWithPicture tested(1.0);
+    bringTo(tested.screen, 30, 0);
+    const InclineScene top =
+        inclined::startScene(inclined::computeScene(30, 0, 6000, 6000).planeTop, 30, 0, 6000, 6000);
+    InclineScene stopped = top;
+    double t = 0;
+    double t0 = 0;
+    tested.screen.Command1.click();
+    for (int i = 0; i < 25; ++i) {
+        tested.screen.Timer1.fire();
+        t = t + 0.01;
+        inclined::slideScene(stopped, 30, 0, 6000, t, t0);
+        t0 = t;
+    }
+    tested.screen.Command3.click();
+    // The start wipes the marks and leaves the stopped figure for the first tick to erase.
+    tested.screen.Command1.click();
+    EXPECT_EQ(differingPixels(tested.image(), expectedPicture(stopped, 30, 1.0)), 0)
+        << saveForInspection(tested.image(), "restart_start");
+    tested.screen.Timer1.fire();
+    InclineScene moved = top;
+    inclined::slideScene(moved, 30, 0, 6000, 0.01, 0);
+    EXPECT_EQ(differingPixels(tested.image(), expectedPicture(moved, 30, 1.0)), 0)
+        << saveForInspection(tested.image(), "restart_first_tick");
+}
+
+TEST(InclinedPicture, ReturningInMidSlideLeavesThePictureAsItWas) {
+    ScreenWithPicture tested(1.0);
+    inclined_testing::NavigatorStub navigator;
+    tested.screen.setNavigator(&navigator);
+    bringTo(tested.screen, 30, 0);
+    tested.screen.Command1.click();
+    for (int i = 0; i < 33; ++i) tested.screen.Timer1.fire();
+    const QImage interrupted = tested.image().copy();
+    tested.screen.Command2.click();
+    tested.screen.raiseLoad();
+    tested.screen.Timer1.fire();
+    EXPECT_EQ(navigator.switches, std::vector<std::string>{"Form7"});
+    EXPECT_EQ(differingPixels(tested.image(), interrupted), 0);
+}
+
+// Near 68 degrees the block's top corner comes within a few pixels of the title, which is
+// written once and never redrawn.
+TEST(InclinedPicture, TheBlockPassesTheTitleWithoutCuttingIt) {
+    for (int friction : {0, 500}) {
+        ScreenWithPicture tested(1.0);
+        moveBar(tested.screen.HScroll2, friction);
+        std::vector<int> angles;
+        for (int a = 60; a <= 76; ++a) angles.push_back(a);
+        for (int a = 75; a >= 60; --a) angles.push_back(a);
+        for (int a : {70, 65, 70, 67, 69, 68, 60}) angles.push_back(a);
+        for (int angle : angles) {
+            tested.screen.HScroll1.userSetValue(angle);
+            const QImage expected = expectedHomePicture(angle, friction, 1.0);
+            ASSERT_EQ(differingPixels(tested.image(), expected), 0)
+                << angle << " deg " << saveForInspection(tested.image(), "title_sweep");
+        }
+    }
+}
+
+TEST(InclinedPicture, SavesTheMainFiguresForInspection) {
+    struct Figure {
+        const char* name;
+        int angleDeg;
+        int frictionBar;
+    };
+    {
+        ScreenWithPicture loaded(1.0);
+        saveForInspection(loaded.image(), "inclined_load");
+    }
+    for (const Figure& f : {Figure{"inclined_30_0", 30, 0}, Figure{"inclined_45_500", 45, 500},
+                            Figure{"inclined_10_200", 10, 200}, Figure{"inclined_90_500", 90, 500},
+                            Figure{"inclined_68_0", 68, 0}, Figure{"inclined_0_300", 0, 300}}) {
+        ScreenWithPicture s(2.0);
+        bringTo(s.screen, f.angleDeg, f.frictionBar);
+        EXPECT_GT(testing_support::pixelsOf(s.image(), canvas::kBlue), 0);
+        EXPECT_GT(testing_support::pixelsOf(s.image(), canvas::kRed), 0);
+        EXPECT_GT(testing_support::pixelsOf(s.image(), canvas::kGreen), 0);
+        EXPECT_GT(testing_support::pixelsOf(s.image(), canvas::kBlack), 0);
+        saveForInspection(s.image(), f.name);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,474 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "canvas/numbers.h"
+#include "canvas/recording_surface.h"
+#include "inclined/inclined_screen.h"
+#include "inclined/tests/screen_driving.h"
+
+namespace {
+
+using canvas::DrawCall;
+using inclined::InclinedScreen;
+using inclined_testing::bringTo;
+using inclined_testing::kIdle;
+using inclined_testing::kRunning;
+using inclined_testing::kStarting;
+using inclined_testing::moveBar;
+using inclined_testing::runToEnd;
+using inclined_testing::statesOf;
+
+constexpr float kW = 6000;
+constexpr float kH = 6000;
+
+// A loaded screen drawing into a recorder, with its navigation recorded.
+class InclinedScreenTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        canvas::setNumberLocale({});
+        screen.setNavigator(&navigator);
+        screen.Picture1.setSurface(&recorder);
+        screen.raiseLoad();
+    }
+
+    const std::vector<DrawCall>& calls() const { return recorder.calls(); }
+
+    long countOf(DrawCall::Kind kind) const {
+        return std::count_if(calls().begin(), calls().end(),
+                             [kind](const DrawCall& c) { return c.kind == kind; });
+    }
+
+    InclinedScreen screen;
+    canvas::RecordingSurface recorder;
+    inclined_testing::NavigatorStub navigator;
+};
+
+TEST(InclinedLayout, ControlsInReadingOrderAtTheirPlacesWithTheirTexts) {
+    struct Expected {
+        const char* name;
+        canvas::TwipsRect place;
+        const char* text;  // caption of a label or button; accessible name of a bar or box
+    };
+    const Expected expected[] = {
+        {"Label1", {360, 360, 1575, 495}, "Ángulo de Inclinación"},
+        {"HScroll1", {2280, 360, 1215, 375}, "Ángulo de Inclinación"},
+        {"Text1", {3960, 360, 1215, 375}, "Ángulo de Inclinación"},
+        {"Label2", {5640, 240, 1695, 495}, "Coeficiente de Fricción"},
+        {"HScroll2", {7680, 360, 1215, 375}, "Coeficiente de Fricción"},
+        {"Text2", {9240, 360, 1215, 375}, "Coeficiente de Fricción"},
+        {"Label3", {240, 1560, 1695, 495}, "Aceleración del Bloque"},
+        {"Text3", {2280, 1560, 1695, 375}, "Aceleración del Bloque"},
+        {"Label4", {240, 2400, 1695, 495}, "Tiempo de Deslizamiento"},
+        {"Text4", {2280, 2400, 1095, 375}, "Tiempo de Deslizamiento"},
+        {"Label5", {360, 3360, 1575, 255}, "Distancia Recorrida"},
+        {"Text5", {2280, 3360, 1095, 375}, "Distancia Recorrida"},
+        {"Command1", {600, 4440, 2655, 615}, "Iniciar Movimiento"},
+        {"Command3", {600, 5400, 2655, 615}, "Detener Movimiento"},
+        {"Command2", {600, 6360, 2655, 615}, "Regresar"},
+        {"Picture1", {4440, 1560, 6000, 6000}, ""},
+        {"Timer1", {0, 0, 0, 0}, ""},
+    };
+    InclinedScreen screen;
+    EXPECT_EQ(screen.name(), "Form2");
+    EXPECT_EQ(screen.caption(), "Plano Inclinado.");
+    ASSERT_EQ(screen.controls().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const Expected& e = expected[i];
+        const canvas::Control& c = *screen.controls()[i];
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(c.name(), e.name);
+        EXPECT_EQ(c.geometry().left, e.place.left);
+        EXPECT_EQ(c.geometry().top, e.place.top);
+        EXPECT_EQ(c.geometry().width, e.place.width);
+        EXPECT_EQ(c.geometry().height, e.place.height);
+        switch (c.kind()) {
+            case canvas::ControlKind::Label:
+                EXPECT_EQ(static_cast<const canvas::Label&>(c).Caption(), e.text);
+                break;
+            case canvas::ControlKind::CommandButton:
+                EXPECT_EQ(static_cast<const canvas::CommandButton&>(c).Caption(), e.text);
+                break;
+            case canvas::ControlKind::HScrollBar:
+            case canvas::ControlKind::TextBox:
+                EXPECT_EQ(c.accessibleName(), e.text);
+                break;
+            default:
+                break;
+        }
+        if (c.kind() == canvas::ControlKind::Label || c.kind() == canvas::ControlKind::TextBox ||
+            c.kind() == canvas::ControlKind::CommandButton) {
+            EXPECT_EQ(c.font().face,
+                      c.name() == "Command3" ? "@Arial Unicode MS" : "Arial Unicode MS");
+            EXPECT_EQ(c.font().sizePt, 9.75);
+            EXPECT_TRUE(c.font().bold);
+            EXPECT_FALSE(c.font().italic);
+        }
+    }
+    const struct {
+        const canvas::HScrollBar& bar;
+        int max, small, large;
+    } bars[] = {{screen.HScroll1, 90, 1, 5}, {screen.HScroll2, 1000, 10, 50}};
+    for (const auto& b : bars) {
+        EXPECT_EQ(b.bar.Min(), 0);
+        EXPECT_EQ(b.bar.Max(), b.max);
+        EXPECT_EQ(b.bar.SmallChange(), b.small);
+        EXPECT_EQ(b.bar.LargeChange(), b.large);
+        EXPECT_EQ(b.bar.Value(), 0);
+    }
+    EXPECT_EQ(screen.Timer1.Interval(), 0);
+    EXPECT_EQ(screen.Picture1.BackColor, canvas::kBackground);
+}
+
+TEST_F(InclinedScreenTest, LoadWritesTheTitleDrawsTheFlatPlaneWithTwoArrowsAndGoesIdle) {
+    ASSERT_FALSE(calls().empty());
+    const DrawCall& title = calls().front();
+    EXPECT_EQ(title.kind, DrawCall::Kind::Text);
+    EXPECT_EQ(title.text, "Plano Inclinado");
+    EXPECT_EQ(title.a, 0.35f * kW);
+    EXPECT_EQ(title.b, 0.05f * kH);
+    EXPECT_EQ(title.sizePt, 15);
+    EXPECT_EQ(title.colour, canvas::kBlack);
+    // The plane, four block sides, two shafts; two heads.
+    EXPECT_EQ(countOf(DrawCall::Kind::Line), 7);
+    EXPECT_EQ(countOf(DrawCall::Kind::Arc), 2);
+    EXPECT_EQ(calls().size(), 10u);
+    for (const DrawCall& c : calls()) {
+        if (c.kind != DrawCall::Kind::Text) {
+            EXPECT_EQ(c.penWidth, 2);
+        }
+    }
+    const DrawCall& plane = calls()[1];
+    EXPECT_EQ(plane.colour, canvas::kBlack);
+    EXPECT_FLOAT_EQ(plane.a, 1200);
+    EXPECT_FLOAT_EQ(plane.c, 5700);
+    EXPECT_FLOAT_EQ(plane.b, 5100);
+    EXPECT_FLOAT_EQ(plane.d, 5100);
+    EXPECT_EQ(screen.Text1.Text(), "0");
+    EXPECT_EQ(screen.Text2.Text(), "0");
+    EXPECT_EQ(screen.Text3.Text(), "");
+    EXPECT_EQ(screen.Text4.Text(), "");
+    EXPECT_EQ(screen.Text5.Text(), "");
+    EXPECT_EQ(statesOf(screen), kIdle);
+}
+
+struct ResultCase {
+    int angleDeg;
+    int frictionBar;
+    bool angleBarLast;
+    const char* text1;
+    const char* text2;
+    const char* text3;
+};
+
+class Results : public InclinedScreenTest, public ::testing::WithParamInterface<ResultCase> {};
+
+TEST_P(Results, TheBoxesShowTheBarsAndTheAcceleration) {
+    const ResultCase& r = GetParam();
+    if (r.angleBarLast) {
+        moveBar(screen.HScroll2, r.frictionBar);
+        moveBar(screen.HScroll1, r.angleDeg);
+    } else {
+        moveBar(screen.HScroll1, r.angleDeg);
+        moveBar(screen.HScroll2, r.frictionBar);
+    }
+    EXPECT_EQ(screen.Text1.Text(), r.text1);
+    EXPECT_EQ(screen.Text2.Text(), r.text2);
+    EXPECT_EQ(screen.Text3.Text(), r.text3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setups, Results,
+    ::testing::Values(
+        ResultCase{30, 0, true, "30", "0", "4.90"}, ResultCase{30, 0, false, "30", "0", "4.90"},
+        ResultCase{45, 500, true, "45", "0.5", "3.46"},
+        ResultCase{45, 500, false, "45", "0.5", "3.46"},
+        ResultCase{10, 200, true, "10", "0.2", "Fricción mayor"},
+        ResultCase{10, 200, false, "10", "0.2", "Fricción mayor"},
+        ResultCase{90, 0, true, "90", "0", "9.80"}, ResultCase{90, 1, false, "90", "0.001", "9.80"},
+        ResultCase{90, 1000, true, "90", "1", "9.80"},
+        ResultCase{90, 730, false, "90", "0.73", "9.80"},
+        ResultCase{45, 1000, true, "45", "1", "0.00"},
+        ResultCase{45, 1000, false, "45", "1", "0.00"},
+        // A flat plane shows 0 whichever bar moved last.
+        ResultCase{0, 0, true, "0", "0", "0"}, ResultCase{0, 0, false, "0", "0", "0"},
+        ResultCase{0, 300, true, "0", "0.3", "0"}, ResultCase{0, 300, false, "0", "0.3", "0"}));
+
+TEST_F(InclinedScreenTest, AFlatPlaneReachedByALargeStepShowsZeroNotTheOldAcceleration) {
+    moveBar(screen.HScroll2, 50);
+    moveBar(screen.HScroll1, 5);
+    ASSERT_EQ(screen.Text3.Text(), "0.37");
+    screen.HScroll1.userStepLarge(-1);
+    EXPECT_EQ(screen.Text1.Text(), "0");
+    EXPECT_EQ(screen.Text3.Text(), "0");
+}
+
+TEST_F(InclinedScreenTest, AStartThatCannotSlideOnlyReportsIt) {
+    bringTo(screen, 10, 200);
+    screen.Text3.userEdited("typed");
+    recorder.clear();
+    screen.Command1.click();
+    EXPECT_EQ(screen.Text3.Text(), "Fricción mayor");
+    EXPECT_EQ(statesOf(screen), kIdle);
+    EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(InclinedScreenTest, AStartOnAFlatPlaneDoesNothing) {
+    bringTo(screen, 0, 300);
+    screen.Text3.userEdited("typed");
+    recorder.clear();
+    screen.Command1.click();
+    EXPECT_EQ(screen.Text3.Text(), "typed");
+    EXPECT_EQ(statesOf(screen), kIdle);
+    EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(InclinedScreenTest, TheSlowestSetUpStartsAndCreeps) {
+    bringTo(screen, 45, 1000);
+    ASSERT_EQ(screen.Text3.Text(), "0.00");
+    screen.Command1.click();
+    EXPECT_EQ(statesOf(screen), kStarting);
+    for (int i = 0; i < 100; ++i) screen.Timer1.fire();
+    EXPECT_EQ(statesOf(screen), kRunning);
+    EXPECT_EQ(screen.Text4.Text(), "1.00");
+    EXPECT_EQ(screen.Text5.Text(), "0.00");
+}
+
+struct RunCase {
+    int angleDeg;
+    int frictionBar;
+    int movingTicks;
+    const char* text4;
+    const char* text5;
+};
+
+class Runs : public InclinedScreenTest, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(Runs, TheBlockSlidesToTheFootLeavingAMarkEveryTenthOfASecond) {
+    const RunCase& r = GetParam();
+    bringTo(screen, r.angleDeg, r.frictionBar);
+    recorder.clear();
+    screen.Command1.click();
+    // Only the trace strips are wiped; the figure waits for the first tick.
+    EXPECT_EQ(countOf(DrawCall::Kind::FillRect), 2);
+    EXPECT_EQ(calls().size(), 2u);
+    EXPECT_EQ(statesOf(screen), kStarting);
+    EXPECT_EQ(screen.Timer1.Interval(), 100);
+    recorder.clear();
+    int moving = 0;
+    while (moving < r.movingTicks) {
+        screen.Timer1.fire();
+        ++moving;
+        ASSERT_EQ(statesOf(screen), kRunning) << "tick " << moving;
+        ASSERT_EQ(screen.Text4.Text(), canvas::format2(0.01 * moving)) << "tick " << moving;
+    }
+    EXPECT_EQ(screen.Text4.Text(), r.text4);
+    EXPECT_EQ(screen.Text5.Text(), r.text5);
+    const std::size_t drawnBeforeEnd = calls().size();
+    screen.Timer1.fire();
+    EXPECT_EQ(statesOf(screen), kIdle);
+    EXPECT_EQ(calls().size(), drawnBeforeEnd) << "the tick that ends the run draws nothing";
+    EXPECT_EQ(screen.Text4.Text(), r.text4);
+    EXPECT_EQ(screen.Text5.Text(), r.text5);
+
+    long leftMarks = 0;
+    long bottomMarks = 0;
+    for (const DrawCall& c : calls()) {
+        if (c.kind != DrawCall::Kind::Circle) continue;
+        EXPECT_EQ(c.c, 30);
+        EXPECT_EQ(c.colour, canvas::kBlue);
+        leftMarks += c.a == 0.05f * kW;
+        bottomMarks += c.b == 0.95f * kH;
+    }
+    EXPECT_EQ(leftMarks, r.movingTicks / 10);
+    EXPECT_EQ(bottomMarks, r.movingTicks / 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Setups, Runs,
+                         ::testing::Values(RunCase{30, 0, 64, "0.64", "1.00"},
+                                           RunCase{90, 0, 45, "0.45", "0.99"},
+                                           RunCase{90, 1000, 45, "0.45", "0.99"},
+                                           RunCase{45, 500, 76, "0.76", "1.00"}));
+
+TEST_F(InclinedScreenTest, EachTickErasesFourteenItemsAndDrawsSeventeen) {
+    bringTo(screen, 45, 500);
+    screen.Command1.click();
+    screen.Timer1.fire();
+    recorder.clear();
+    screen.Timer1.fire();
+    long erased = 0;
+    for (const DrawCall& c : calls()) erased += c.colour == canvas::kBackground;
+    EXPECT_EQ(erased, 14);
+    EXPECT_EQ(static_cast<long>(calls().size()) - erased, 17);
+}
+
+// Bars moved between a start and its first tick to a set-up that cannot slide.
+struct UnslidableCase {
+    const char* what;
+    int angleDeg;
+    int frictionBar;
+};
+
+class MovedBeforeTheFirstTick : public InclinedScreenTest,
+                                public ::testing::WithParamInterface<UnslidableCase> {};
+
+TEST_P(MovedBeforeTheFirstTick, TheTickEndsTheRunWithoutMovingOrDrawing) {
+    bringTo(screen, 30, 0);
+    screen.Command1.click();
+    ASSERT_EQ(statesOf(screen), kStarting);
+    moveBar(screen.HScroll1, GetParam().angleDeg);
+    moveBar(screen.HScroll2, GetParam().frictionBar);
+    recorder.clear();
+    screen.Timer1.fire();
+    EXPECT_EQ(statesOf(screen), kIdle);
+    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(screen.Text4.Text(), "");
+    EXPECT_EQ(screen.Text5.Text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Setups, MovedBeforeTheFirstTick,
+                         ::testing::Values(UnslidableCase{"friction", 30, 1000},
+                                           UnslidableCase{"flat", 0, 0}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(InclinedScreenTest, ABarMovedBeforeTheFirstTickToAnotherSlidingSetUpRunsThatSetUp) {
+    bringTo(screen, 30, 0);
+    screen.Command1.click();
+    moveBar(screen.HScroll1, 90);
+    EXPECT_EQ(runToEnd(screen), 45);
+    EXPECT_EQ(screen.Text5.Text(), "0.99");
+}
+
+TEST_F(InclinedScreenTest, StopInMidSlideThenStartBeginsAgainFromTheTop) {
+    bringTo(screen, 30, 0);
+    screen.Command1.click();
+    for (int i = 0; i < 25; ++i) screen.Timer1.fire();
+    screen.Command3.click();
+    EXPECT_EQ(statesOf(screen), kIdle);
+    EXPECT_EQ(screen.Text4.Text(), "0.25");
+    const std::string distance = screen.Text5.Text();
+    recorder.clear();
+    screen.Timer1.fire();
+    EXPECT_TRUE(calls().empty()) << "a stopped timer does not tick";
+    screen.Command1.click();
+    EXPECT_EQ(statesOf(screen), kStarting);
+    EXPECT_EQ(countOf(DrawCall::Kind::FillRect), 2) << "the trace strips are wiped at the start";
+    EXPECT_EQ(screen.Text4.Text(), "0.25");
+    EXPECT_EQ(screen.Text5.Text(), distance);
+    screen.Timer1.fire();
+    EXPECT_EQ(screen.Text4.Text(), "0.01");
+    EXPECT_EQ(screen.Text5.Text(), "0.00");
+    EXPECT_EQ(runToEnd(screen), 63);
+    EXPECT_EQ(screen.Text4.Text(), "0.64");
+}
+
+TEST_F(InclinedScreenTest, AStartWhileStartingBeginsAgainFromZero) {
+    bringTo(screen, 30, 0);
+    screen.Command1.click();
+    screen.Command1.click();
+    EXPECT_EQ(statesOf(screen), kStarting);
+    EXPECT_EQ(runToEnd(screen), 64);
+}
+
+TEST_F(InclinedScreenTest, ReturnInMidSlideLeavesTheFigureAndComesBackIdle) {
+    bringTo(screen, 30, 0);
+    screen.Command1.click();
+    for (int i = 0; i < 20; ++i) screen.Timer1.fire();
+    ASSERT_EQ(statesOf(screen), kRunning);
+    recorder.clear();
+    screen.Command2.click();
+    EXPECT_EQ(navigator.switches, std::vector<std::string>{"Form7"});
+    EXPECT_EQ(statesOf(screen), kIdle);
+    EXPECT_TRUE(calls().empty()) << "returning draws nothing";
+    // Reopening shows the screen again without a second Load.
+    screen.raiseLoad();
+    screen.Timer1.fire();
+    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(screen.Text1.Text(), "30");
+    EXPECT_EQ(screen.Text3.Text(), "4.90");
+    EXPECT_EQ(screen.Text4.Text(), "0.20");
+    EXPECT_FALSE(navigator.ended);
+    // A new start runs the whole slide again.
+    screen.Command1.click();
+    EXPECT_EQ(runToEnd(screen), 64);
+}
+
+TEST_F(InclinedScreenTest, ClosingTheWindowStopsTheTimerAndEndsTheProgram) {
+    bringTo(screen, 30, 0);
+    screen.Command1.click();
+    screen.Timer1.fire();
+    screen.raiseUnload();
+    EXPECT_TRUE(navigator.ended);
+    EXPECT_FALSE(screen.Timer1.ticking());
+    EXPECT_TRUE(navigator.switches.empty());
+}
+
+TEST_F(InclinedScreenTest, TheBarsAreOutOfTheStudentsReachDuringARun) {
+    bringTo(screen, 30, 0);
+    screen.Command1.click();
+    screen.Timer1.fire();
+    screen.HScroll1.userStepSmall(+1);
+    screen.HScroll2.userStepLarge(+1);
+    screen.Command1.click();
+    EXPECT_EQ(screen.HScroll1.Value(), 30);
+    EXPECT_EQ(screen.HScroll2.Value(), 0);
+    EXPECT_EQ(screen.Text4.Text(), "0.01");
+}
+
+// The arrowheads of one refresh, by colour.
+struct HeadCase {
+    int angleDeg;
+    int frictionBar;
+    int yellowHeads;  // along the plane and friction
+};
+
+class ArrowHeads : public InclinedScreenTest, public ::testing::WithParamInterface<HeadCase> {};
+
+TEST_P(ArrowHeads, OnlyArrowsWithAHeadDrawOne) {
+    const HeadCase& h = GetParam();
+    moveBar(screen.HScroll2, h.frictionBar);
+    recorder.clear();
+    moveBar(screen.HScroll1, h.angleDeg);
+    recorder.clear();
+    moveBar(screen.HScroll1, h.angleDeg);  // by way of a neighbour: the last refresh only
+    std::vector<DrawCall> lastRefresh;
+    for (auto it = calls().rbegin(); it != calls().rend() && it->kind != DrawCall::Kind::FillRect;
+         ++it) {
+        lastRefresh.push_back(*it);
+    }
+    long red = 0, green = 0, yellow = 0;
+    for (const DrawCall& c : lastRefresh) {
+        if (c.kind != DrawCall::Kind::Arc) continue;
+        EXPECT_GE(c.startRad, 0);
+        EXPECT_LE(c.startRad, 2 * std::numbers::pi);
+        EXPECT_GE(c.endRad, 0);
+        EXPECT_LE(c.endRad, 2 * std::numbers::pi);
+        red += c.colour == canvas::kRed;
+        green += c.colour == canvas::kGreen;
+        yellow += c.colour == canvas::kYellow;
+    }
+    EXPECT_EQ(red, 1);
+    EXPECT_EQ(green, 2);
+    EXPECT_EQ(yellow, h.yellowHeads);
+}
+
+INSTANTIATE_TEST_SUITE_P(Setups, ArrowHeads,
+                         ::testing::Values(HeadCase{90, 0, 0}, HeadCase{90, 500, 0},
+                                           HeadCase{89, 0, 1}, HeadCase{89, 500, 2},
+                                           HeadCase{0, 500, 1}, HeadCase{0, 0, 1},
+                                           HeadCase{30, 0, 1}, HeadCase{10, 200, 2},
+                                           HeadCase{45, 1000, 2}));
+
+TEST_F(InclinedScreenTest, EveryAngleAndFrictionRefreshesWithinTheArcContract) {
+    // A broken arc contract aborts this test.
+    for (int friction : {0, 1, 500, 1000}) {
+        moveBar(screen.HScroll2, friction);
+        for (int angle = 0; angle <= 90; ++angle) moveBar(screen.HScroll1, angle);
+        for (int angle = 90; angle >= 0; --angle) moveBar(screen.HScroll1, angle);
+    }
+    SUCCEED();
+}
+
+}  // namespace
