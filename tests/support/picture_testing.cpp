@@ -1,6 +1,7 @@
 #include "tests/support/picture_testing.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "canvas/constants.h"
 #include "canvas/qt/look.h"
@@ -9,8 +10,15 @@
 
 namespace testing_support {
 
+double testDevicePixelRatio() {
+    const char* value = std::getenv("MOVAREL_TEST_DPR");
+    const double ratio = value && *value ? std::atof(value) : 1.0;
+    return ratio > 0 ? ratio : 1.0;
+}
+
 std::unique_ptr<canvas::qt::ImageSurface> attachImage(canvas::PictureBox& picture,
                                                       double devicePixelRatio) {
+    if (devicePixelRatio <= 0) devicePixelRatio = testDevicePixelRatio();
     const canvas::TwipsRect& g = picture.geometry();
     const int border = canvas::qt::PictureWidget::kBorderDip;
     const QSize interior(canvas::qt::ScreenWindow::toPixels(g.width) - 2 * border,
@@ -48,7 +56,12 @@ long pixelsNotOf(const QImage& image, canvas::Rgb colour) {
 
 std::string saveForInspection(const QImage& image, const std::string& name) {
     const char* dir = std::getenv("TEST_OUTPUT_DIR");
-    const std::string path = std::string(dir && *dir ? dir : ".") + "/" + name + ".png";
+    const std::filesystem::path folder =
+        dir && *dir ? std::filesystem::path(dir)
+                    : std::filesystem::temp_directory_path() / "movarel-pictures";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const std::string path = (folder / (name + ".png")).string();
     image.save(QString::fromStdString(path));
     return path;
 }

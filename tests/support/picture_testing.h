@@ -10,10 +10,14 @@
 
 namespace testing_support {
 
-// A picture box's retained image without any window, at the given device pixel ratio; the
-// interior is as the binding makes it.
+// The device pixel ratio that picture tests draw at: MOVAREL_TEST_DPR when set, else 1. The same
+// tests run at 1, 1.25, 1.5 and 2.
+double testDevicePixelRatio();
+
+// A picture box's retained image without any window, at the given device pixel ratio (0: the
+// test ratio); the interior is as the binding makes it.
 std::unique_ptr<canvas::qt::ImageSurface> attachImage(canvas::PictureBox& picture,
-                                                      double devicePixelRatio = 1.0);
+                                                      double devicePixelRatio = 0);
 
 // Number of pixels that differ between two images of the same size (all pixels if the sizes
 // differ).
@@ -25,8 +29,8 @@ long pixelsNotOf(const QImage& image, canvas::Rgb colour);
 // Number of pixels of the given colour.
 long pixelsOf(const QImage& image, canvas::Rgb colour);
 
-// Writes the image to the test output folder (TEST_OUTPUT_DIR or the working directory) under
-// the given name, for looking at a failure; returns the path.
+// Writes the image to the test output folder (TEST_OUTPUT_DIR, else movarel-pictures in the
+// temporary folder) under the given name, for looking at a failure; returns the path.
 std::string saveForInspection(const QImage& image, const std::string& name);
 
 }  // namespace testing_support
