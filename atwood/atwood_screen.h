@@ -1,22 +1,94 @@
-// Form6, "Máquina de Atwood.": placeholder until the simulation is built.
+// Form6, "Máquina de Atwood.": two blocks on one string over a fixed pulley. The student sets both
+// masses, reads the signed accelerations and the tension, and runs a slow-motion animation that
+// leaves marker rings every tenth of a simulated second.
 #pragma once
 
+#include "atwood/atwood_physics.h"
 #include "canvas/screen.h"
 
 namespace atwood {
 
+// Everything the screen remembers between events. Twips for coordinates, seconds, newtons.
+struct AtwoodState {
+    AtwoodScene scene;       // where the figure is now
+    AtwoodScene drawnScene;  // what is on the picture; erasing draws it in the background
+    // The values that decided the heads of drawnScene: a ring for a force of zero, else an arc.
+    int drawnMass1 = 0;  // kg
+    int drawnMass2 = 0;  // kg
+    double drawnTension = 0;
+    double acceleration = 0;  // m/s^2, magnitude
+    double tension = 0;       // N
+    double distance = 0;      // m
+    double pulleyX = 0;
+    double pulleyY = 0;
+    // Home bottom edges of the first showing; the motion is scaled from them.
+    double motionRefY1 = 0;
+    double motionRefY2 = 0;
+    double simTime = 0;      // s
+    double prevSimTime = 0;  // s
+    // 1 while the picture may show the figure away from home, so that Start redraws it first.
+    int redrawOnStart = 0;
+    double piValue = 0;
+};
+
 class AtwoodScreen final : public canvas::Screen {
-public:
+  public:
     AtwoodScreen();
 
+    canvas::Label Label1{"Label1"};
+    canvas::HScrollBar HScroll1{"HScroll1"};
+    canvas::TextBox Text1{"Text1"};
+    canvas::Label Label2{"Label2"};
+    canvas::HScrollBar HScroll2{"HScroll2"};
+    canvas::TextBox Text2{"Text2"};
+    canvas::Label Label3{"Label3"};
+    canvas::TextBox Text3{"Text3"};
+    canvas::Label Label4{"Label4"};
+    canvas::TextBox Text4{"Text4"};
+    canvas::Label Label7{"Label7"};
+    canvas::TextBox Text7{"Text7"};
+    canvas::Label Label5{"Label5"};
+    canvas::TextBox Text5{"Text5"};
+    canvas::Label Label6{"Label6"};
+    canvas::TextBox Text6{"Text6"};
+    canvas::CommandButton Command1{"Command1"};
+    canvas::CommandButton Command3{"Command3"};
     canvas::CommandButton Command2{"Command2"};
+    canvas::PictureBox Picture1{"Picture1"};
     canvas::Timer Timer1{"Timer1"};
 
-protected:
+    const AtwoodState& state() const { return state_; }
+
+  protected:
+    void Form_Load() override;
     void Form_Unload() override;
 
-private:
+  private:
+    void HScroll1_Change();
+    void HScroll2_Change();
+    void Command1_Click();
+    void Command3_Click();
     void Command2_Click();
+    void Timer1_Timer();
+
+    void computeResults();
+    void placeSceneAtHome();
+    void refreshScene();
+    void moveOneTick();
+    void endRun();
+
+    void drawBlockOutline(const BlockRect& block, canvas::Rgb colour);
+    void drawForceArrow(const ForceArrow& arrow, canvas::Rgb colour, bool pointsDown, bool withArc);
+    void drawString(const BlockRect& block, canvas::Rgb colour);
+    void drawScene();
+    void eraseScene();
+    void eraseMarkerStrips();
+    void recordDrawnScene();
+
+    double W() const { return Picture1.Width(); }
+    double H() const { return Picture1.Height(); }
+
+    AtwoodState state_;
 };
 
 }  // namespace atwood

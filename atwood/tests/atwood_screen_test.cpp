@@ -1,0 +1,462 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "atwood/atwood_screen.h"
+#include "canvas/numbers.h"
+#include "canvas/recording_surface.h"
+
+namespace {
+
+using atwood::AtwoodScreen;
+using canvas::DrawCall;
+
+class NavigatorStub final : public canvas::Navigator {
+  public:
+    void switchTo(canvas::Screen& from, const std::string& target) override {
+        switches.push_back(from.name() + ">" + target);
+    }
+    void endProgram() override { ++ends; }
+    std::vector<std::string> switches;
+    int ends = 0;
+};
+
+// A loaded screen drawing into a recorder.
+class AtwoodDriven : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        canvas::setNumberLocale({});
+        screen.Picture1.setSurface(&calls);
+        screen.setNavigator(&navigator);
+        screen.raiseLoad();
+    }
+
+    double W() const { return screen.Picture1.Width(); }
+    double H() const { return screen.Picture1.Height(); }
+
+    void setMasses(int kg1, int kg2) {
+        screen.HScroll1.userSetValue(kg1 + 1);
+        screen.HScroll2.userSetValue(kg2 + 1);
+    }
+
+    // Ticks until the timer stops; returns the ticks that moved the figure.
+    int tickToEnd() {
+        int moving = 0;
+        for (int guard = 0; screen.Timer1.ticking() && guard < 2000; ++guard) {
+            const double before = screen.state().simTime;
+            screen.Timer1.fire();
+            moving += screen.state().simTime != before;
+        }
+        EXPECT_FALSE(screen.Timer1.ticking());
+        return moving;
+    }
+
+    long count(DrawCall::Kind kind, canvas::Rgb colour, float radius = -1) const {
+        return std::count_if(calls.calls().begin(), calls.calls().end(), [&](const DrawCall& c) {
+            return c.kind == kind && c.colour == colour && (radius < 0 || c.c == radius);
+        });
+    }
+
+    struct Enabled {
+        bool bars, start, stop, ticking;
+        friend bool operator==(const Enabled&, const Enabled&) = default;
+    };
+    Enabled enabled() const {
+        EXPECT_EQ(screen.HScroll1.Enabled(), screen.HScroll2.Enabled());
+        return {screen.HScroll1.Enabled(), screen.Command1.Enabled(), screen.Command3.Enabled(),
+                screen.Timer1.ticking()};
+    }
+
+    AtwoodScreen screen;
+    canvas::RecordingSurface calls;
+    NavigatorStub navigator;
+};
+
+TEST(AtwoodLayout, ControlsInReadingOrderAtTheirPlacesWithTheirTexts) {
+    AtwoodScreen screen;
+    EXPECT_EQ(screen.name(), "Form6");
+    EXPECT_EQ(screen.caption(), "Máquina de Atwood.");
+    struct Row {
+        const char* name;
+        canvas::TwipsRect place;
+        const char* text;  // caption of a label or a button
+        double sizePt;
+        bool italic;
+    };
+    const std::vector<Row> rows{
+        {"Label1", {360, 360, 975, 255}, "Masa 1", 12, true},
+        {"HScroll1", {2160, 360, 1095, 255}, nullptr, 0, false},
+        {"Text1", {3480, 360, 1095, 375}, nullptr, 9.75, false},
+        {"Label2", {360, 1080, 975, 255}, "Masa 2", 12, true},
+        {"HScroll2", {2160, 1080, 1095, 255}, nullptr, 0, false},
+        {"Text2", {3480, 1080, 1095, 375}, nullptr, 9.75, false},
+        {"Label3", {720, 1800, 1695, 615}, "Tiempo de Simulación", 9.75, false},
+        {"Text3", {3120, 1920, 1095, 375}, nullptr, 9.75, false},
+        {"Label4", {840, 2880, 1575, 495}, "Aceleración Masa 1", 9.75, false},
+        {"Text4", {3120, 2880, 1095, 405}, nullptr, 9.75, false},
+        {"Label7", {840, 3720, 1575, 495}, "Aceleración Masa 2", 9.75, false},
+        {"Text7", {3120, 3720, 1095, 405}, nullptr, 9.75, false},
+        {"Label5", {840, 4560, 1575, 255}, "Tensión", 9.75, false},
+        {"Text5", {3120, 4560, 1095, 375}, nullptr, 9.75, false},
+        {"Label6", {840, 5280, 1575, 255}, "Distancia ", 9.75, false},
+        {"Text6", {3120, 5280, 1095, 375}, nullptr, 9.75, false},
+        {"Command1", {360, 6120, 1815, 615}, "Iniciar Movimiento", 9.75, false},
+        {"Command3", {2760, 6120, 1815, 615}, "Detener Movimiento", 9.75, false},
+        {"Command2", {1560, 7080, 1815, 615}, "Regresar", 9.75, false},
+        {"Picture1", {4920, 480, 5535, 6855}, nullptr, 0, false},
+        {"Timer1", {0, 0, 0, 0}, nullptr, 0, false},
+    };
+    ASSERT_EQ(screen.controls().size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        const canvas::Control& c = *screen.controls()[i];
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(c.name(), row.name) << "reading order";
+        EXPECT_EQ(c.geometry().left, row.place.left);
+        EXPECT_EQ(c.geometry().top, row.place.top);
+        EXPECT_EQ(c.geometry().width, row.place.width);
+        EXPECT_EQ(c.geometry().height, row.place.height);
+        if (row.sizePt > 0) {
+            EXPECT_EQ(c.font().face, "@Arial Unicode MS");
+            EXPECT_EQ(c.font().sizePt, row.sizePt);
+            EXPECT_TRUE(c.font().bold);
+            EXPECT_EQ(c.font().italic, row.italic);
+        }
+        if (row.text && c.kind() == canvas::ControlKind::Label) {
+            EXPECT_EQ(static_cast<const canvas::Label&>(c).Caption(), row.text);
+        }
+        if (row.text && c.kind() == canvas::ControlKind::CommandButton) {
+            EXPECT_EQ(static_cast<const canvas::CommandButton&>(c).Caption(), row.text);
+        }
+    }
+    for (const canvas::HScrollBar* bar : {&screen.HScroll1, &screen.HScroll2}) {
+        EXPECT_EQ(bar->Min(), 1);
+        EXPECT_EQ(bar->Max(), 101);
+        EXPECT_EQ(bar->SmallChange(), 1);
+        EXPECT_EQ(bar->LargeChange(), 5);
+        EXPECT_EQ(bar->Value(), 51);
+    }
+    EXPECT_EQ(screen.Timer1.Interval(), 0);
+    EXPECT_TRUE(screen.Picture1.BackColor == canvas::kBackground);
+}
+
+TEST(AtwoodLayout, BarsAndBoxesAreNamedAfterTheLabelBesideThem) {
+    AtwoodScreen s;
+    const std::vector<std::pair<const canvas::Control*, const canvas::Label*>> pairs{
+        {&s.HScroll1, &s.Label1}, {&s.Text1, &s.Label1}, {&s.HScroll2, &s.Label2},
+        {&s.Text2, &s.Label2},    {&s.Text3, &s.Label3}, {&s.Text4, &s.Label4},
+        {&s.Text7, &s.Label7},    {&s.Text5, &s.Label5}, {&s.Text6, &s.Label6}};
+    for (const auto& [control, label] : pairs) {
+        EXPECT_EQ(control->accessibleName(), label->Caption()) << control->name();
+    }
+}
+
+TEST_F(AtwoodDriven, LoadWritesTheTextsAndDrawsTitlePulleyAndFigureWithFourArcHeads) {
+    EXPECT_EQ(screen.Text1.Text(), "50");
+    EXPECT_EQ(screen.Text2.Text(), "50");
+    EXPECT_EQ(screen.Text4.Text(), "0.000");
+    EXPECT_EQ(screen.Text7.Text(), "0.000");
+    EXPECT_EQ(screen.Text5.Text(), "490.00");
+    EXPECT_EQ(screen.Text3.Text(), "");
+    EXPECT_EQ(screen.Text6.Text(), "");
+    EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
+
+    const auto& c = calls.calls();
+    ASSERT_EQ(c.size(), 2u + 2u + 18u);
+    EXPECT_EQ(c[0].kind, DrawCall::Kind::Text);
+    EXPECT_EQ(c[0].text, "Máquina de");
+    EXPECT_EQ(c[0].a, static_cast<float>(0.05 * W()));
+    EXPECT_EQ(c[0].b, static_cast<float>(0.05 * H()));
+    EXPECT_EQ(c[0].sizePt, 15);
+    EXPECT_EQ(c[1].text, "Atwood");
+    EXPECT_EQ(c[1].a, static_cast<float>(0.08 * W()));
+    EXPECT_EQ(c[1].b, static_cast<float>(0.10 * H()));
+    for (int i : {2, 3}) {
+        EXPECT_EQ(c[i].kind, DrawCall::Kind::Circle);
+        EXPECT_EQ(c[i].a, static_cast<float>(0.5 * W()));
+        EXPECT_EQ(c[i].b, static_cast<float>(0.16 * H()));
+        EXPECT_TRUE(c[i].colour == canvas::kBlack);
+    }
+    EXPECT_EQ(c[2].c, static_cast<float>(0.15 * W()));
+    EXPECT_EQ(c[3].c, static_cast<float>(0.02 * W()));
+    // The tension is known before the figure is drawn: every head is an arc.
+    EXPECT_EQ(count(DrawCall::Kind::Arc, canvas::kRed), 2);
+    EXPECT_EQ(count(DrawCall::Kind::Arc, canvas::kGreen), 2);
+    EXPECT_EQ(count(DrawCall::Kind::Circle, canvas::kGreen), 0);
+    EXPECT_DOUBLE_EQ(screen.state().drawnTension, 490);
+    for (const DrawCall& call : c) {
+        if (call.kind != DrawCall::Kind::Text) {
+            EXPECT_EQ(call.penWidth, 2);
+        }
+    }
+    // Strings hang from the pulley's rim to the tops of the blocks.
+    EXPECT_EQ(c[4].kind, DrawCall::Kind::Line);
+    EXPECT_EQ(c[4].b, static_cast<float>(0.16 * H()));
+    EXPECT_EQ(c[4].d, static_cast<float>(0.6 * H()));
+}
+
+struct ResultsCase {
+    int kg1;
+    int kg2;
+    const char* text4;
+    const char* text7;
+    const char* text5;
+};
+
+class AtwoodResultsShown : public AtwoodDriven,
+                           public ::testing::WithParamInterface<ResultsCase> {};
+
+TEST_P(AtwoodResultsShown, AfterTheScrollChangesAndAgainAfterStart) {
+    const ResultsCase c = GetParam();
+    setMasses(c.kg1, c.kg2);
+    for (const char* when : {"after the changes", "after Start"}) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(screen.Text1.Text(), std::to_string(c.kg1));
+        EXPECT_EQ(screen.Text2.Text(), std::to_string(c.kg2));
+        EXPECT_EQ(screen.Text4.Text(), c.text4);
+        EXPECT_EQ(screen.Text7.Text(), c.text7);
+        EXPECT_EQ(screen.Text5.Text(), c.text5);
+        screen.Command1.click();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masses, AtwoodResultsShown,
+    ::testing::Values(ResultsCase{60, 40, "-1.960", "1.960", "470.40"},
+                      ResultsCase{40, 60, "1.960", "-1.960", "470.40"},
+                      ResultsCase{100, 0, "-9.800", "9.800", "0.00"},
+                      ResultsCase{0, 100, "9.800", "-9.800", "0.00"},
+                      // Equal masses: the negated zero of block 1 shows without a sign.
+                      ResultsCase{100, 100, "0.000", "0.000", "980.00"},
+                      ResultsCase{100, 99, "-0.049", "0.049", "975.08"},
+                      ResultsCase{1, 0, "-9.800", "9.800", "0.00"},
+                      ResultsCase{0, 0, "No hay solución", "No hay solución", "No hay solución"}));
+
+TEST_F(AtwoodDriven, StartAtLoadShowsTheBalanceWithoutASignedZero) {
+    screen.Command1.click();
+    EXPECT_EQ(screen.Text4.Text(), "0.000");
+    EXPECT_EQ(screen.Text7.Text(), "0.000");
+    EXPECT_EQ(screen.Text5.Text(), "490.00");
+}
+
+TEST_F(AtwoodDriven, BothMasslessAfterOneKilogramLeavesTheTensionAtZero) {
+    screen.HScroll2.userSetValue(1);
+    screen.HScroll1.userSetValue(2);
+    EXPECT_EQ(screen.Text4.Text(), "-9.800");
+    EXPECT_EQ(screen.Text7.Text(), "9.800");
+    EXPECT_EQ(screen.Text5.Text(), "0.00");
+    calls.clear();
+    screen.HScroll1.userSetValue(1);
+    for (const auto* box : {&screen.Text4, &screen.Text5, &screen.Text7}) {
+        EXPECT_EQ(box->Text(), "No hay solución") << box->name();
+    }
+    EXPECT_EQ(screen.state().tension, 0);
+    // Two flat blocks at 0.6 H; four rings at the centres, red first, then green.
+    const float centreY = static_cast<float>(0.6 * H());
+    std::vector<canvas::Rgb> ringColours;
+    for (const DrawCall& c : calls.calls()) {
+        if (c.colour == canvas::kBackground) continue;
+        EXPECT_NE(c.kind, DrawCall::Kind::Arc) << "an arc with no force";
+        if (c.kind == DrawCall::Kind::Circle) {
+            EXPECT_EQ(c.b, centreY);
+            EXPECT_EQ(c.c, 30);
+            ringColours.push_back(c.colour);
+        }
+    }
+    EXPECT_EQ(ringColours, (std::vector<canvas::Rgb>{canvas::kRed, canvas::kRed, canvas::kGreen,
+                                                     canvas::kGreen}));
+    screen.Command1.click();
+    EXPECT_EQ(screen.Text5.Text(), "No hay solución");
+    EXPECT_EQ(screen.state().tension, 0);
+}
+
+struct RunCase {
+    int kg1;
+    int kg2;
+    int movingTicks;
+    const char* lastTime;
+    const char* lastDistance;
+    int markerPairs;
+};
+
+class AtwoodRunShown : public AtwoodDriven, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(AtwoodRunShown, TickByTickToTheStopLine) {
+    const RunCase c = GetParam();
+    setMasses(c.kg1, c.kg2);
+    screen.Command1.click();
+    EXPECT_EQ(enabled(), (Enabled{true, true, false, true})) << "Start changes no control";
+    calls.clear();
+    screen.Timer1.fire();
+    EXPECT_EQ(screen.Text3.Text(), "0.010");
+    EXPECT_EQ(enabled(), (Enabled{false, false, true, true}));
+    const int moving = 1 + tickToEnd();
+    EXPECT_EQ(moving, c.movingTicks);
+    EXPECT_EQ(screen.Text3.Text(), c.lastTime);
+    EXPECT_EQ(screen.Text6.Text(), c.lastDistance);
+    EXPECT_EQ(count(DrawCall::Kind::Circle, canvas::kBlue, 30), 2 * c.markerPairs);
+    EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
+    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    EXPECT_EQ(screen.state().drawnScene, screen.state().scene);
+    const atwood::BlockRect& down =
+        c.kg1 > c.kg2 ? screen.state().scene.block1 : screen.state().scene.block2;
+    EXPECT_GT(down.bottom, 0.94 * H());
+}
+
+INSTANTIATE_TEST_SUITE_P(Masses, AtwoodRunShown,
+                         ::testing::Values(RunCase{60, 40, 100, "1.000", "0.980", 10},
+                                           RunCase{40, 60, 100, "1.000", "0.980", 10},
+                                           RunCase{100, 0, 42, "0.420", "0.864", 4},
+                                           RunCase{51, 50, 454, "4.540", "1.000", 45},
+                                           RunCase{100, 99, 580, "5.800", "0.828", 58}));
+
+TEST_F(AtwoodDriven, TickOfAMovingRunErasesMovesAndDrawsTensionBeforeWeight) {
+    setMasses(60, 40);
+    screen.Command1.click();
+    calls.clear();
+    screen.Timer1.fire();
+    const auto& c = calls.calls();
+    ASSERT_EQ(c.size(), 36u);
+    for (size_t i = 0; i < 18; ++i) EXPECT_TRUE(c[i].colour == canvas::kBackground) << i;
+    std::vector<canvas::Rgb> colours;
+    for (size_t i = 18; i < 36; ++i) colours.push_back(c[i].colour);
+    const std::vector<canvas::Rgb> expected{
+        canvas::kBlack, canvas::kBlack, canvas::kBlue,  canvas::kBlue,  canvas::kBlue,
+        canvas::kBlue,  canvas::kBlue,  canvas::kBlue,  canvas::kBlue,  canvas::kBlue,
+        canvas::kGreen, canvas::kGreen, canvas::kGreen, canvas::kGreen, canvas::kRed,
+        canvas::kRed,   canvas::kRed,   canvas::kRed};
+    EXPECT_EQ(colours, expected);
+    EXPECT_GT(screen.state().scene.block1.bottom, screen.state().drawnScene.block1.bottom);
+}
+
+class AtwoodEqualMasses : public AtwoodDriven, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AtwoodEqualMasses, TheFirstTickOnlyStopsTheTimer) {
+    setMasses(GetParam(), GetParam());
+    screen.Command1.click();
+    ASSERT_TRUE(screen.Timer1.ticking());
+    const std::string text3 = screen.Text3.Text();
+    const std::string text6 = screen.Text6.Text();
+    const atwood::AtwoodScene before = screen.state().scene;
+    calls.clear();
+    screen.Timer1.fire();
+    EXPECT_FALSE(screen.Timer1.ticking());
+    EXPECT_TRUE(calls.calls().empty());
+    EXPECT_EQ(screen.Text3.Text(), text3);
+    EXPECT_EQ(screen.Text6.Text(), text6);
+    EXPECT_EQ(screen.state().scene, before);
+    EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Masses, AtwoodEqualMasses, ::testing::Values(50, 0, 100));
+
+TEST_F(AtwoodDriven, StopFreezesTheRunAndStartRedrawsAtHomeAndRunsFromZero) {
+    setMasses(70, 30);
+    screen.Command1.click();
+    for (int i = 0; i < 23; ++i) screen.Timer1.fire();
+    const std::string time = screen.Text3.Text();
+    screen.Command3.click();
+    EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
+    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    EXPECT_EQ(screen.state().drawnScene, screen.state().scene);
+    EXPECT_EQ(screen.Text3.Text(), time);
+    screen.Timer1.fire();
+    EXPECT_EQ(screen.Text3.Text(), time) << "a stopped timer does not tick";
+
+    calls.clear();
+    screen.Command1.click();
+    EXPECT_EQ(count(DrawCall::Kind::FillRect, canvas::kBackground), 2) << "marker strips wiped";
+    const atwood::AtwoodScene home = atwood::homeScene(71, 31, W(), H());
+    EXPECT_EQ(screen.state().scene, home);
+    // What Start drew is recorded, so a scroll change before the first tick erases it.
+    EXPECT_EQ(screen.state().drawnScene, home);
+    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    screen.Timer1.fire();
+    EXPECT_EQ(screen.Text3.Text(), "0.010");
+}
+
+TEST_F(AtwoodDriven, MarkerStripsReachBelowTheLowestRing) {
+    for (const DrawCall& c : calls.calls()) ASSERT_NE(c.kind, DrawCall::Kind::FillRect);
+    screen.HScroll1.userSetValue(52);
+    std::vector<DrawCall> strips;
+    for (const DrawCall& c : calls.calls()) {
+        if (c.kind == DrawCall::Kind::FillRect) strips.push_back(c);
+    }
+    ASSERT_EQ(strips.size(), 2u);
+    const float top = static_cast<float>(0.2 * H());
+    const float bottom = static_cast<float>(0.97 * H());
+    EXPECT_EQ(strips[0].a, static_cast<float>(0.2 * W()));
+    EXPECT_EQ(strips[0].c, static_cast<float>(0.3 * W()));
+    EXPECT_EQ(strips[1].a, static_cast<float>(0.73 * W()));
+    EXPECT_EQ(strips[1].c, static_cast<float>(0.8 * W()));
+    for (const DrawCall& s : strips) {
+        EXPECT_EQ(s.b, top);
+        EXPECT_EQ(s.d, bottom);
+    }
+}
+
+TEST_F(AtwoodDriven, ScrollChangeBetweenStartAndTheFirstTickRedrawsAtHomeAndTheRunGoesOn) {
+    screen.Command1.click();
+    screen.HScroll1.userSetValue(61);
+    EXPECT_TRUE(screen.Timer1.ticking());
+    EXPECT_EQ(screen.state().redrawOnStart, 0);
+    screen.Timer1.fire();
+    EXPECT_EQ(screen.Text3.Text(), "0.010");
+    EXPECT_EQ(screen.Text1.Text(), "60");
+}
+
+TEST_F(AtwoodDriven, ReturnDuringARunGoesToTheMenuAndStartRedrawsAtHome) {
+    setMasses(20, 80);
+    screen.Command1.click();
+    for (int i = 0; i < 12; ++i) screen.Timer1.fire();
+    const atwood::AtwoodScene moved = screen.state().scene;
+    screen.Command2.click();
+    EXPECT_EQ(navigator.switches, (std::vector<std::string>{"Form6>Form7"}));
+    EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
+    EXPECT_EQ(screen.state().drawnScene, moved);
+    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    screen.raiseLoad();
+    EXPECT_EQ(screen.state().scene, moved) << "showing the screen again does not load it again";
+    screen.Command1.click();
+    EXPECT_EQ(screen.state().scene, atwood::homeScene(21, 81, W(), H()));
+}
+
+TEST_F(AtwoodDriven, ReturnFromHomeAlsoMakesStartRedraw) {
+    screen.Command2.click();
+    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    EXPECT_EQ(navigator.switches.size(), 1u);
+    calls.clear();
+    screen.Command1.click();
+    EXPECT_EQ(count(DrawCall::Kind::FillRect, canvas::kBackground), 2);
+}
+
+TEST_F(AtwoodDriven, ClosingTheWindowDuringARunEndsTheProgram) {
+    setMasses(60, 40);
+    screen.Command1.click();
+    screen.Timer1.fire();
+    screen.raiseUnload();
+    EXPECT_FALSE(screen.Timer1.Enabled());
+    EXPECT_EQ(navigator.ends, 1);
+}
+
+TEST_F(AtwoodDriven, TheTitleAndThePulleyAreDrawnOnlyOnLoad) {
+    calls.clear();
+    setMasses(0, 30);
+    screen.Command1.click();
+    tickToEnd();
+    screen.Command1.click();
+    for (int i = 0; i < 15; ++i) screen.Timer1.fire();
+    screen.Command3.click();
+    setMasses(90, 30);
+    screen.Command2.click();
+    for (const DrawCall& c : calls.calls()) {
+        EXPECT_NE(c.kind, DrawCall::Kind::Text);
+        if (c.kind == DrawCall::Kind::Circle) {
+            EXPECT_EQ(c.c, 30);
+        }
+    }
+}
+
+}  // namespace
