@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <numbers>
 
@@ -44,6 +46,10 @@ struct FrictionCase {
     double mu;
     double expectedLength;
 };
+
+std::ostream& operator<<(std::ostream& out, const FrictionCase& f) {
+    return out << f.angleDeg << " deg, mu " << f.mu;
+}
 
 class FrictionArrow : public ::testing::TestWithParam<FrictionCase> {};
 

@@ -2,6 +2,8 @@
 // earlier figure, arrowhead or mark, and must never cut into the title.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QImage>
 #include <memory>
 #include <string>
@@ -197,6 +199,10 @@ struct RunCase {
     int frictionBar;
     double dpr;
 };
+
+std::ostream& operator<<(std::ostream& out, const RunCase& r) {
+    return out << r.angleDeg << " deg, friction bar " << r.frictionBar << ", dpr " << r.dpr;
+}
 
 class DuringARun : public ::testing::TestWithParam<RunCase> {};
 

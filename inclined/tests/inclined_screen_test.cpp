@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -163,6 +165,11 @@ struct ResultCase {
     const char* text3;
 };
 
+std::ostream& operator<<(std::ostream& out, const ResultCase& r) {
+    return out << r.angleDeg << " deg, friction bar " << r.frictionBar
+               << (r.angleBarLast ? ", angle bar last" : ", friction bar last");
+}
+
 class Results : public InclinedScreenTest, public ::testing::WithParamInterface<ResultCase> {};
 
 TEST_P(Results, TheBoxesShowTheBarsAndTheAcceleration) {
@@ -244,6 +251,10 @@ struct RunCase {
     const char* text5;
 };
 
+std::ostream& operator<<(std::ostream& out, const RunCase& r) {
+    return out << r.angleDeg << " deg, friction bar " << r.frictionBar;
+}
+
 class Runs : public InclinedScreenTest, public ::testing::WithParamInterface<RunCase> {};
 
 TEST_P(Runs, TheBlockSlidesToTheFootLeavingAMarkEveryTenthOfASecond) {
@@ -310,6 +321,10 @@ struct UnslidableCase {
     int angleDeg;
     int frictionBar;
 };
+
+std::ostream& operator<<(std::ostream& out, const UnslidableCase& u) {
+    return out << u.what << ": " << u.angleDeg << " deg, friction bar " << u.frictionBar;
+}
 
 class MovedBeforeTheFirstTick : public InclinedScreenTest,
                                 public ::testing::WithParamInterface<UnslidableCase> {};
@@ -423,6 +438,10 @@ struct HeadCase {
     int frictionBar;
     int yellowHeads;  // along the plane and friction
 };
+
+std::ostream& operator<<(std::ostream& out, const HeadCase& h) {
+    return out << h.angleDeg << " deg, friction bar " << h.frictionBar;
+}
 
 class ArrowHeads : public InclinedScreenTest, public ::testing::WithParamInterface<HeadCase> {};
 
