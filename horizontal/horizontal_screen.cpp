@@ -105,15 +105,20 @@ void HorizontalScreen::Form_Load() {
     struct Segment {
         double x1, y1, x2, y2;
     };
+    // clang-format off
     const Segment fixedScene[] = {
         {0.1, 0.2, 0.8, 0.2},      // table top
         {0.1, 0.25, 0.8, 0.25},    // table underside
         {0.1, 0.2, 0.1, 0.25},     // table left end
         {0.8, 0.2, 0.8, 0.25},     // table right end
-        {0.65, 0.25, 0.65, 0.85},  // right leg
-        {0.7, 0.25, 0.7, 0.85},   {0.65, 0.85, 0.7, 0.85}, {0.2, 0.25, 0.2, 0.85},  // left leg
-        {0.25, 0.25, 0.25, 0.85}, {0.2, 0.85, 0.25, 0.85},
+        {0.65, 0.25, 0.65, 0.85},  // right leg: left side, right side, foot
+        {0.7, 0.25, 0.7, 0.85},
+        {0.65, 0.85, 0.7, 0.85},
+        {0.2, 0.25, 0.2, 0.85},    // left leg: left side, right side, foot
+        {0.25, 0.25, 0.25, 0.85},
+        {0.2, 0.85, 0.25, 0.85},
     };
+    // clang-format on
     for (const Segment& g : fixedScene) {
         Picture1.line(g.x1 * W(), g.y1 * H(), g.x2 * W(), g.y2 * H(), canvas::kBlack);
     }

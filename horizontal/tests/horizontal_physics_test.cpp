@@ -2,6 +2,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <numbers>
 
 #include "horizontal/horizontal_physics.h"
 
@@ -156,7 +157,7 @@ TEST(HorizontalPhysics, ArrowHeadsBulgeInTheArrowsDirection) {
         EXPECT_EQ(a.tipY, 2000 + 250 * c.dy);
         EXPECT_EQ(std::hypot(a.tipX - a.arcX, a.tipY - a.arcY), 60);
         EXPECT_GE(a.startRad, 0);
-        EXPECT_LE(a.endRad, 2 * M_PI);
+        EXPECT_LE(a.endRad, 2 * std::numbers::pi);
         // The middle of the counter-clockwise arc, as a direction with y downward.
         double span = a.endRad - a.startRad;
         if (span < 0) span += 2 * pi;

@@ -2,6 +2,7 @@
 // floating-point traps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
 
 #include "canvas/constants.h"
