@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -108,6 +110,29 @@ private:
     int wheelEighths_ = 0;
 };
 
+// A push button whose caption wraps onto a second line when it does not fit on one, centred,
+// as the layout's narrow buttons need with the substitute face.
+class CaptionButton final : public QPushButton {
+public:
+    CaptionButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        QString shown = caption;
+        shown.replace(QStringLiteral("&&"), QStringLiteral("&"));
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                       QPalette::ButtonText));
+        painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, shown);
+    }
+};
+
 class ImageWidget final : public QWidget {
 public:
     explicit ImageWidget(QWidget* parent) : QWidget(parent) {}
@@ -173,7 +198,7 @@ void ScreenWindow::bind(Control& control) {
     switch (control.kind()) {
         case ControlKind::CommandButton: {
             auto& model = static_cast<CommandButton&>(control);
-            auto* button = new QPushButton(buttonText(model.Caption()), this);
+            auto* button = new CaptionButton(buttonText(model.Caption()), this);
             button->setAutoDefault(false);
             button->setDefault(false);
             button->setFocusPolicy(Qt::StrongFocus);
