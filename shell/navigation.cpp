@@ -54,12 +54,24 @@ void Shell::endProgram() {
     host_.quit();
 }
 
+std::unique_ptr<canvas::Screen> makeProgramScreen(const std::string& name) {
+    if (name == "Form1") return std::make_unique<TitleScreen>();
+    if (name == "Form7") return std::make_unique<MenuScreen>();
+    if (name == "Form2") return std::make_unique<inclined::InclinedScreen>();
+    if (name == "Form3") return std::make_unique<horizontal::HorizontalScreen>();
+    if (name == "Form6") return std::make_unique<atwood::AtwoodScreen>();
+    return nullptr;
+}
+
+const std::vector<std::string>& programScreenNames() {
+    static const std::vector<std::string> names{"Form1", "Form7", "Form2", "Form3", "Form6"};
+    return names;
+}
+
 void addProgramScreens(Shell& shell) {
-    shell.addScreen("Form1", [] { return std::make_unique<TitleScreen>(); });
-    shell.addScreen("Form7", [] { return std::make_unique<MenuScreen>(); });
-    shell.addScreen("Form2", [] { return std::make_unique<inclined::InclinedScreen>(); });
-    shell.addScreen("Form3", [] { return std::make_unique<horizontal::HorizontalScreen>(); });
-    shell.addScreen("Form6", [] { return std::make_unique<atwood::AtwoodScreen>(); });
+    for (const std::string& name : programScreenNames()) {
+        shell.addScreen(name, [name] { return makeProgramScreen(name); });
+    }
 }
 
 }  // namespace shell

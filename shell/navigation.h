@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "canvas/host.h"
 #include "canvas/screen.h"
@@ -40,6 +41,12 @@ private:
     canvas::Screen* visible_ = nullptr;
     bool ended_ = false;
 };
+
+// A new, not yet loaded instance of one of the five screens of the program, by name.
+std::unique_ptr<canvas::Screen> makeProgramScreen(const std::string& name);
+
+// The names of the five screens, the title first.
+const std::vector<std::string>& programScreenNames();
 
 // Registers the five screens of the program.
 void addProgramScreens(Shell& shell);

@@ -110,6 +110,25 @@ private:
     int wheelEighths_ = 0;
 };
 
+// The layout's font, made smaller where the substitute face, wider than the design's, would not
+// let the caption fit its box even when wrapped.
+QFont fittedFont(const FontSpec& spec, const QString& caption, QSize box) {
+    QFont font = fontFor(spec);
+    constexpr int kSmallestPixels = 9;
+    while (font.pixelSize() > kSmallestPixels) {
+        const QFontMetrics metrics(font);
+        const QRect needed = metrics.boundingRect(QRect(QPoint(0, 0), box),
+                                                  Qt::AlignCenter | Qt::TextWordWrap, caption);
+        if (needed.width() <= box.width() && needed.height() <= box.height()) break;
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    return font;
+}
+
+// Room a push button's frame takes around its caption, in device-independent pixels.
+constexpr int kButtonFrameX = 8;
+constexpr int kButtonFrameY = 4;
+
 // A push button whose caption wraps onto a second line when it does not fit on one, centred,
 // as the layout's narrow buttons need with the substitute face.
 class CaptionButton final : public QPushButton {
@@ -124,7 +143,8 @@ protected:
         const QString caption = option.text;
         option.text.clear();
         painter.drawControl(QStyle::CE_PushButton, option);
-        const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        const QRect area =
+            rect().adjusted(kButtonFrameX, kButtonFrameY, -kButtonFrameX, -kButtonFrameY);
         QString shown = caption;
         shown.replace(QStringLiteral("&&"), QStringLiteral("&"));
         painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
@@ -296,7 +316,16 @@ void ScreenWindow::bind(Control& control) {
     }
     widget->setObjectName(qs(control.name()));
     widget->setGeometry(place);
-    widget->setFont(fontFor(control.font()));
+    if (control.kind() == ControlKind::Label) {
+        widget->setFont(fittedFont(control.font(),
+                                   qs(static_cast<Label&>(control).Caption()), place.size()));
+    } else if (control.kind() == ControlKind::CommandButton) {
+        const QSize room(place.width() - 2 * kButtonFrameX, place.height() - 2 * kButtonFrameY);
+        widget->setFont(
+            fittedFont(control.font(), qs(static_cast<CommandButton&>(control).Caption()), room));
+    } else {
+        widget->setFont(fontFor(control.font()));
+    }
     widget->setEnabled(control.Enabled());
     if (!control.accessibleName().empty()) widget->setAccessibleName(qs(control.accessibleName()));
     auto describe = [&control, widget] {

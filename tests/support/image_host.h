@@ -1,0 +1,42 @@
+// A host without windows that gives every picture box of a prepared screen a retained image,
+// so that the whole program can be driven and its pictures compared without a display.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "canvas/host.h"
+#include "canvas/qt/image_surface.h"
+#include "canvas/screen.h"
+
+namespace testing_support {
+
+class ImageHost final : public canvas::ScreenHost {
+public:
+    explicit ImageHost(double devicePixelRatio = 0) : ratio_(devicePixelRatio) {}
+    void prepare(canvas::Screen& screen) override;
+    void show(canvas::Screen& screen, canvas::Screen* owner) override;
+    void hide(canvas::Screen& screen) override;
+    void forget(canvas::Screen& screen) override;
+    void quit() override { quitRequested = true; }
+
+    // The image of the screen's Picture1, or null when it has none.
+    const QImage* picture(const canvas::Screen& screen) const;
+
+    std::vector<canvas::Screen*> visible;
+    bool quitRequested = false;
+
+private:
+    double ratio_;
+    std::map<const canvas::Screen*, std::vector<std::unique_ptr<canvas::qt::ImageSurface>>> images_;
+};
+
+// Brings a freshly made and loaded screen to the given bar values by scroll changes alone, each
+// bar moved at least once, in the order of the screen's controls.
+void bringBarsTo(canvas::Screen& screen, const std::vector<int>& values);
+
+// The values of the screen's scroll bars, in the order of its controls.
+std::vector<int> barValues(const canvas::Screen& screen);
+
+}  // namespace testing_support
