@@ -79,7 +79,7 @@ public:
     std::int16_t Max() const { return max_; }
     std::int16_t SmallChange() const { return smallChange_; }
     std::int16_t LargeChange() const { return largeChange_; }
-    // Layout: range, steps and the value as designed. Raises no Change.
+    // Layout: range, steps and the value as laid out. Raises no Change.
     void configure(std::int16_t min, std::int16_t max, std::int16_t smallChange,
                    std::int16_t largeChange, std::int16_t value);
 

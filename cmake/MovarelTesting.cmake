@@ -1,10 +1,8 @@
-# movarel_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [QT] [TIMEOUT <seconds>]
-#                  [PICTURE_RATIOS])
+# movarel_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [QT] [TIMEOUT <seconds>])
 # One GoogleTest executable; each of its tests becomes a CTest test with its own environment.
-# QT gives it a main that starts a QApplication on the offscreen platform. PICTURE_RATIOS runs its
-# tests once more at each high-density device pixel ratio (1.25, 1.5, 2), suffixed "@1.25"...
+# QT gives it a main that starts a QApplication on the offscreen platform.
 function(movarel_add_test name)
-    cmake_parse_arguments(ARG "QT;PICTURE_RATIOS" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "QT" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} movarel_flags GTest::gtest)
     if(ARG_QT)
@@ -23,14 +21,4 @@ function(movarel_add_test name)
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${ARG_TIMEOUT})
-    if(ARG_PICTURE_RATIOS)
-        foreach(ratio 1.25 1.5 2)
-            gtest_discover_tests(${name}
-                DISCOVERY_MODE PRE_TEST
-                DISCOVERY_TIMEOUT 60
-                TEST_SUFFIX "@${ratio}"
-                PROPERTIES ENVIRONMENT "${environment};MOVAREL_TEST_DPR=${ratio}"
-                           TIMEOUT ${ARG_TIMEOUT})
-        endforeach()
-    endif()
 endfunction()

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "atwood/atwood_physics.h"
+#include "tests/support/run_bounds.h"
 
 namespace {
 
@@ -140,7 +141,13 @@ TEST(AtwoodSweep, EverySettingHasResultsALayoutAndARunThatEnds) {
             atwood::homeScene(bar1, bar2, kW, kH);
             if (bar1 == bar2) continue;
             const RunEnd r = runToEnd(bar1, bar2);
-            ASSERT_LT(r.movingTicks, 1000) << bar1 << "/" << bar2;
+            // The descending block goes down (0.94 H - 0.65 H) twips per metre from its home.
+            const AtwoodScene home = atwood::homeScene(bar1, bar2, kW, kH);
+            const double startBottom = bar1 > bar2 ? home.block1.bottom : home.block2.bottom;
+            const double metres = (0.94 * kH - startBottom) / (0.94 * kH - 0.65 * kH);
+            const long bound = testing_support::movingTickBound(
+                metres, atwood::resultsFor(bar1, bar2).accelerationMps2);
+            ASSERT_LE(r.movingTicks, bound) << bar1 << "/" << bar2;
             ASSERT_GT(r.movingTicks, 0) << bar1 << "/" << bar2;
             atwood::distanceAt(bar1, bar2, r.simTimeS);
         }

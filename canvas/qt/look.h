@@ -14,7 +14,7 @@ class QApplication;
 
 namespace canvas::qt {
 
-// The face every control and picture text uses in place of the design's absent faces.
+// The face every control and picture text uses in place of the layout's faces, absent on Linux.
 inline constexpr const char* kFaceFamily = "DejaVu Sans";
 
 // A font of the layout, sized in device-independent pixels (a point is 4/3 of a pixel).

@@ -110,7 +110,7 @@ private:
     int wheelEighths_ = 0;
 };
 
-// The layout's font, made smaller where the substitute face, wider than the design's, would not
+// The layout's font, made smaller where the substitute face, wider than the layout's, would not
 // let the caption fit its box even when wrapped.
 QFont fittedFont(const FontSpec& spec, const QString& caption, QSize box) {
     QFont font = fontFor(spec);

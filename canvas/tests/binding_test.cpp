@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "canvas/qt/look.h"
 #include "canvas/qt/qt_host.h"
 #include "canvas/screen.h"
 
@@ -173,6 +174,22 @@ TEST_F(Binding, NoButtonIsADefaultButton) {
         EXPECT_FALSE(b->isDefault());
         EXPECT_FALSE(b->autoDefault());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NumberLocaleOfQt, TakesTheSeparatorsOfTheUsersLocale) {
+    const canvas::NumberLocale german = canvas::qt::numberLocaleOf(QLocale(QLocale::German));
+    EXPECT_EQ(german.decimalSeparator, ",");
+    EXPECT_EQ(german.groupSeparator, ".");
+    const canvas::NumberLocale c = canvas::qt::numberLocaleOf(QLocale::c());
+    EXPECT_EQ(c.decimalSeparator, ".");
+    EXPECT_EQ(c.groupSeparator, ",");
+    const canvas::NumberLocale spanish =
+        canvas::qt::numberLocaleOf(QLocale(QLocale::Spanish, QLocale::Spain));
+    EXPECT_EQ(spanish.decimalSeparator, ",");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Every run of every setting, through the motion functions the screen's tick uses, under
-// floating-point traps.
+// floating-point traps: each moves forward, ends within the ticks its acceleration allows for
+// block 2's way down to the stop line, and leaves its marks where the next change wipes them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "canvas/constants.h"
 #include "canvas/numbers.h"
 #include "horizontal/horizontal_physics.h"
+#include "tests/support/run_bounds.h"
 
 namespace {
 
@@ -21,6 +23,7 @@ TEST(HorizontalSweep, EveryRunMovesForwardEndsAndLeavesItsMarksInsideTheStrips) 
     const double refY = horizontal::loadBlock2(W, H).bottom;
     const double dot = horizontal::kDotRadiusTwips;
     long runs = 0;
+    long totalTicks = 0;
     int longest = 0;
     for (int mass1 = 0; mass1 <= 100; ++mass1) {
         for (int mass2 = 0; mass2 <= 100; ++mass2) {
@@ -30,6 +33,10 @@ TEST(HorizontalSweep, EveryRunMovesForwardEndsAndLeavesItsMarksInsideTheStrips) 
                 ++runs;
                 BlockRect block1 = horizontal::homeBlock1(W, H, mass1);
                 BlockRect block2 = horizontal::homeBlock2(W, H, mass2);
+                // Block 2 goes down (0.84 H - refY) twips per metre.
+                const double metres = (0.84 * H - block2.bottom) / (0.84 * H - refY);
+                const long bound =
+                    testing_support::movingTickBound(metres, horizontal::movingAcceleration(s));
                 double t = 0;
                 double tp = 0;
                 int ticks = 0;
@@ -48,18 +55,20 @@ TEST(HorizontalSweep, EveryRunMovesForwardEndsAndLeavesItsMarksInsideTheStrips) 
                         ASSERT_GT(block2.bottom - dot, 0.26 * H) << mass1 << "/" << mass2;
                         ASSERT_LT(block2.bottom + dot, 0.9 * H);
                     }
-                    ASSERT_LT(ticks, 10000) << mass1 << "/" << mass2 << "/" << steps;
+                    ASSERT_LE(ticks, bound) << mass1 << "/" << mass2 << "/" << steps;
                 }
                 // String 1 still runs right, to the pulley.
                 ASSERT_LT(block1.right, 0.873 * W) << mass1 << "/" << mass2 << "/" << steps;
                 ASSERT_GT(horizontal::distanceTravelled(s, t), 0);
                 longest = std::max(longest, ticks);
+                totalTicks += ticks;
             }
         }
     }
     fedisableexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
     EXPECT_EQ(runs, 769815);
     RecordProperty("longest_run_ticks", longest);
+    RecordProperty("ticks", static_cast<int>(totalTicks));
 }
 
 }  // namespace

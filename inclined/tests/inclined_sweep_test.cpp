@@ -1,0 +1,59 @@
+// Every run of every angle and friction that can slide, through the motion functions the
+// screen's start and ticks use, under floating-point traps: each run ends within the ticks its
+// acceleration allows for the way down to the foot.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "canvas/constants.h"
+#include "canvas/numbers.h"
+#include "inclined/incline_physics.h"
+#include "tests/support/checking_surface.h"
+#include "tests/support/run_bounds.h"
+
+namespace {
+
+constexpr double W = 6000;
+constexpr double H = 6000;
+
+TEST(InclinedSweep, EveryRunEndsWithinTheBoundOfItsAcceleration) {
+    const testing_support::FloatingPointTraps traps;
+    long runs = 0;
+    long totalTicks = 0;
+    long longest = 0;
+    for (int angle = 0; angle <= 90; ++angle) {
+        for (int bar = 0; bar <= 1000; ++bar) {
+            const double mu = inclined::frictionCoefOf(bar);
+            if (!inclined::canSlide(angle, mu)) continue;
+            ++runs;
+            const double a = inclined::accelerationMps2(angle, mu);
+            const inclined::InclineScene home = inclined::computeScene(angle, mu, W, H);
+            inclined::InclineScene scene = inclined::startScene(home.planeTop, angle, mu, W, H);
+            // The lower corner moves down by 0.65 W sin(theta) twips per metre of slope.
+            const double drop = 0.65 * W * std::sin(canvas::degreesToRadians(angle));
+            const double metres = (0.825 * H - scene.cornerA.y) / drop;
+            const long bound = testing_support::movingTickBound(metres, a);
+            double t = 0;
+            double tp = 0;
+            long ticks = 0;
+            while (!inclined::tickEndsRun(scene, angle, mu, H)) {
+                t = t + canvas::kTimeStepS;
+                const double before = scene.cornerA.y;
+                inclined::slideScene(scene, angle, mu, W, t, tp);
+                tp = t;
+                ++ticks;
+                ASSERT_GT(scene.cornerA.y, before) << angle << " deg, bar " << bar;
+                ASSERT_LE(ticks, bound) << angle << " deg, bar " << bar << ", a " << a;
+            }
+            totalTicks += ticks;
+            longest = std::max(longest, ticks);
+        }
+    }
+    EXPECT_GT(runs, 0);
+    RecordProperty("runs", static_cast<int>(runs));
+    RecordProperty("ticks", static_cast<int>(totalTicks));
+    RecordProperty("longest_run_ticks", static_cast<int>(longest));
+}
+
+}  // namespace

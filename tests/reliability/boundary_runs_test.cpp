@@ -1,0 +1,165 @@
+// Runs at the edges of every screen's settings, through the screen's own start and ticks, under
+// floating-point traps, drawing into a sink that checks every argument: each run ends by itself,
+// gives the controls back, and leaves a number in every time and distance box.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "atwood/atwood_screen.h"
+#include "horizontal/horizontal_screen.h"
+#include "inclined/inclined_screen.h"
+#include "tests/support/checking_surface.h"
+#include "tests/support/text_patterns.h"
+
+namespace {
+
+using testing_support::CheckingSurface;
+using testing_support::FloatingPointTraps;
+using testing_support::matchesDisplayPattern;
+
+struct Boundary {
+    const char* name;
+    std::vector<int> bars;  // the scroll positions, in the screen's bar order
+    bool moves;             // whether a start may begin a run
+};
+
+std::ostream& operator<<(std::ostream& out, const Boundary& b) { return out << b.name; }
+
+// Sets the bars by scroll changes, starts, and ticks until the timer stops; returns the number
+// of ticks that ran.
+template <typename ScreenT>
+long runToTheEnd(ScreenT& screen, const std::vector<canvas::HScrollBar*>& bars,
+                 const std::vector<int>& values) {
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        if (bars[i]->Value() == values[i]) {
+            bars[i]->setValue(values[i] == bars[i]->Min() ? values[i] + 1 : values[i] - 1);
+        }
+        bars[i]->setValue(values[i]);
+    }
+    screen.Command1.click();
+    long ticks = 0;
+    // Far beyond the longest run of any setting.
+    constexpr long kGiveUp = 100000;
+    while (screen.Timer1.ticking() && ticks < kGiveUp) {
+        screen.Timer1.fire();
+        ++ticks;
+    }
+    return ticks;
+}
+
+class InclinedBoundary : public ::testing::TestWithParam<Boundary> {};
+
+TEST_P(InclinedBoundary, EndsByItselfWithinTheDrawingContract) {
+    canvas::setNumberLocale({});
+    CheckingSurface surface;
+    FloatingPointTraps traps;
+    inclined::InclinedScreen screen;
+    screen.Picture1.setSurface(&surface);
+    screen.raiseLoad();
+    const long ticks = runToTheEnd(screen, {&screen.HScroll1, &screen.HScroll2}, GetParam().bars);
+    EXPECT_FALSE(screen.Timer1.ticking());
+    EXPECT_TRUE(screen.Command1.Enabled());
+    EXPECT_FALSE(screen.Command3.Enabled());
+    EXPECT_TRUE(surface.refused.empty()) << surface.refused.front();
+    if (GetParam().moves) {
+        EXPECT_GT(ticks, 1);
+        EXPECT_TRUE(matchesDisplayPattern(screen.Text4.Text(), 2)) << screen.Text4.Text();
+        EXPECT_TRUE(matchesDisplayPattern(screen.Text5.Text(), 2)) << screen.Text5.Text();
+    } else {
+        EXPECT_EQ(ticks, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, InclinedBoundary,
+    ::testing::Values(Boundary{"flat", {0, 0}, false}, Boundary{"flat_rough", {0, 1000}, false},
+                      Boundary{"upright_smooth", {90, 0}, true},
+                      Boundary{"upright_roughest", {90, 1000}, true},
+                      Boundary{"one_degree_smooth", {1, 0}, true},
+                      Boundary{"one_degree_largest_moving_friction", {1, 17}, true},
+                      Boundary{"one_degree_friction_greater", {1, 18}, false},
+                      // The slowest slide: tan 45 degrees with pi as 3.1416 is just above 1.
+                      Boundary{"slowest_45_1000", {45, 1000}, true},
+                      Boundary{"largest_moving_friction_at_44", {44, 965}, true},
+                      Boundary{"friction_greater_at_44", {44, 966}, false},
+                      Boundary{"friction_greater", {10, 200}, false},
+                      Boundary{"shortest_89_0", {89, 0}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class HorizontalBoundary : public ::testing::TestWithParam<Boundary> {};
+
+TEST_P(HorizontalBoundary, EndsByItselfWithinTheDrawingContract) {
+    canvas::setNumberLocale({});
+    CheckingSurface surface;
+    FloatingPointTraps traps;
+    horizontal::HorizontalScreen screen;
+    screen.Picture1.setSurface(&surface);
+    screen.raiseLoad();
+    const long ticks = runToTheEnd(screen, {&screen.HScroll1, &screen.HScroll2, &screen.HScroll3},
+                                   GetParam().bars);
+    EXPECT_FALSE(screen.Timer1.ticking());
+    EXPECT_TRUE(screen.Command1.Enabled());
+    EXPECT_TRUE(surface.refused.empty()) << surface.refused.front();
+    if (GetParam().moves) {
+        EXPECT_GT(ticks, 1);
+        EXPECT_TRUE(matchesDisplayPattern(screen.Text4.Text(), 3)) << screen.Text4.Text();
+        EXPECT_TRUE(matchesDisplayPattern(screen.Text6.Text(), 3)) << screen.Text6.Text();
+    } else {
+        EXPECT_EQ(ticks, 0);
+    }
+}
+
+// Bars hold the masses plus 1.
+INSTANTIATE_TEST_SUITE_P(
+    Edges, HorizontalBoundary,
+    ::testing::Values(Boundary{"no_masses", {1, 1, 0}, false},
+                      Boundary{"nothing_hanging", {51, 1, 0}, false},
+                      Boundary{"shortest_0_100", {1, 101, 0}, true},
+                      Boundary{"lightest_hanging_0_1", {1, 2, 0}, true},
+                      Boundary{"heaviest_100_100", {101, 101, 0}, true},
+                      Boundary{"largest_moving_friction_100_100_99", {101, 101, 99}, true},
+                      Boundary{"balanced_100_100_100", {101, 101, 100}, false},
+                      Boundary{"slow_100_50_49", {101, 51, 49}, true},
+                      Boundary{"heavy_table_light_hanging_100_1_0", {101, 2, 0}, true},
+                      // The longest run of all settings.
+                      Boundary{"longest_91_81_89", {92, 82, 89}, true},
+                      Boundary{"rounding_balanced_29_29_100", {30, 30, 100}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class AtwoodBoundary : public ::testing::TestWithParam<Boundary> {};
+
+TEST_P(AtwoodBoundary, EndsByItselfWithinTheDrawingContract) {
+    canvas::setNumberLocale({});
+    CheckingSurface surface;
+    FloatingPointTraps traps;
+    atwood::AtwoodScreen screen;
+    screen.Picture1.setSurface(&surface);
+    screen.raiseLoad();
+    const long ticks = runToTheEnd(screen, {&screen.HScroll1, &screen.HScroll2}, GetParam().bars);
+    EXPECT_FALSE(screen.Timer1.ticking());
+    EXPECT_TRUE(screen.Command1.Enabled());
+    EXPECT_TRUE(surface.refused.empty()) << surface.refused.front();
+    if (GetParam().moves) {
+        EXPECT_GT(ticks, 1);
+        EXPECT_TRUE(matchesDisplayPattern(screen.Text3.Text(), 3)) << screen.Text3.Text();
+        EXPECT_TRUE(matchesDisplayPattern(screen.Text6.Text(), 3)) << screen.Text6.Text();
+    } else {
+        // Equal masses: the first tick only stops the timer.
+        EXPECT_EQ(ticks, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, AtwoodBoundary,
+    ::testing::Values(Boundary{"no_masses", {1, 1}, false}, Boundary{"equal_100", {101, 101}, false},
+                      Boundary{"shortest_100_0", {101, 1}, true},
+                      Boundary{"shortest_0_100", {1, 101}, true},
+                      Boundary{"lightest_1_0", {2, 1}, true},
+                      // The longest run of all settings.
+                      Boundary{"longest_100_99", {101, 100}, true},
+                      Boundary{"close_51_50", {52, 51}, true},
+                      Boundary{"lowest_ring_1_25", {2, 26}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
