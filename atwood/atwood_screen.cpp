@@ -126,6 +126,7 @@ void AtwoodScreen::Form_Load() {
     s.drawnMass1 = massOf(HScroll1.Value());
     s.drawnMass2 = massOf(HScroll2.Value());
     s.drawnTension = s.tension;
+    describePicture(Moment::AtRest);
 }
 
 void AtwoodScreen::Form_Unload() {
@@ -155,6 +156,7 @@ void AtwoodScreen::refreshScene() {
     s.drawnMass2 = massOf(HScroll2.Value());
     s.drawnTension = s.tension;
     s.redrawOnStart = 0;
+    describePicture(Moment::AtRest);
 }
 
 void AtwoodScreen::Command1_Click() {
@@ -172,6 +174,7 @@ void AtwoodScreen::Command1_Click() {
         // What Start drew is what a scroll change before the first tick has to erase.
         recordDrawnScene();
     }
+    describePicture(Moment::Started);
 }
 
 void AtwoodScreen::Timer1_Timer() {
@@ -227,6 +230,7 @@ void AtwoodScreen::endRun() {
     HScroll2.setEnabled(true);
     Command1.setEnabled(true);
     Command3.setEnabled(false);
+    describePicture(Moment::Ended);
 }
 
 void AtwoodScreen::Command3_Click() {
@@ -237,6 +241,7 @@ void AtwoodScreen::Command3_Click() {
     HScroll2.setEnabled(true);
     Command1.setEnabled(true);
     Command3.setEnabled(false);
+    describePicture(Moment::Stopped);
 }
 
 void AtwoodScreen::Command2_Click() {
@@ -248,6 +253,48 @@ void AtwoodScreen::Command2_Click() {
     recordDrawnScene();
     state_.redrawOnStart = 1;
     switchTo("Form7");
+}
+
+void AtwoodScreen::describePicture(Moment moment) {
+    const int mass1 = massOf(HScroll1.Value());
+    const int mass2 = massOf(HScroll2.Value());
+    std::string text = "Máquina de Atwood con el bloque 1 de " + canvas::textOfInteger(mass1) +
+                       " kg a la izquierda y el bloque 2 de " + canvas::textOfInteger(mass2) +
+                       " kg a la derecha.";
+    const char* descending = mass1 > mass2 ? "1" : "2";
+    // Equal masses never move, and a run that ends or stops before its first tick leaves the
+    // blocks where they were.
+    if (mass1 == mass2 || ((moment == Moment::Ended || moment == Moment::Stopped) &&
+                           state_.simTime == 0)) {
+        moment = Moment::AtRest;
+    }
+    switch (moment) {
+        case Moment::AtRest:
+            if (mass1 == 0 && mass2 == 0) {
+                text += " Sin masas no hay movimiento.";
+            } else if (mass1 == mass2) {
+                text += " Las masas son iguales: los bloques están en equilibrio.";
+            } else {
+                text += std::string(" Los bloques están en reposo; al soltarlos bajaría el bloque ") +
+                        descending + " con una aceleración de " +
+                        canvas::format3(resultsFor(HScroll1.Value(), HScroll2.Value())
+                                            .accelerationMps2) +
+                        " m/s².";
+            }
+            break;
+        case Moment::Started:
+            text += std::string(" El bloque ") + descending + " baja y el otro sube.";
+            break;
+        case Moment::Stopped:
+            text += " Los bloques se detuvieron tras recorrer " + Text6.Text() + " m en " +
+                    Text3.Text() + " s.";
+            break;
+        case Moment::Ended:
+            text += std::string(" El bloque ") + descending + " llegó abajo: recorrió " +
+                    Text6.Text() + " m en " + Text3.Text() + " s.";
+            break;
+    }
+    Picture1.setAccessibleDescription(text);
 }
 
 void AtwoodScreen::computeResults() {

@@ -77,6 +77,11 @@ class AtwoodScreen final : public canvas::Screen {
     void moveOneTick();
     void endRun();
 
+    // What the picture shows, in words for a screen reader: written at a change, a start, a
+    // stop and the end of a run, never at a tick.
+    enum class Moment { AtRest, Started, Stopped, Ended };
+    void describePicture(Moment moment);
+
     void drawBlockOutline(const BlockRect& block, canvas::Rgb colour);
     void drawForceArrow(const ForceArrow& arrow, canvas::Rgb colour, bool pointsDown, bool withArc);
     void drawString(const BlockRect& block, canvas::Rgb colour);

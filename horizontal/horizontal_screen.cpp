@@ -154,6 +154,7 @@ void HorizontalScreen::Form_Load() {
     s.drawnMass2 = 50;
     s.acceleration = 4.9;
     s.drawnTension = 245;
+    describePicture(Moment::AtRest);
 }
 
 void HorizontalScreen::computeResults(AccelerationFormat accelerationFormat) {
@@ -200,6 +201,7 @@ void HorizontalScreen::refreshScene(AccelerationFormat accelerationFormat) {
     drawScene();
     recordDrawnState();
     state_.redrawOnStart = 0;
+    describePicture(Moment::AtRest);
 }
 
 void HorizontalScreen::Command1_Click() {
@@ -219,6 +221,7 @@ void HorizontalScreen::Command1_Click() {
         // A change before the first tick must erase this figure, not the one it replaced.
         recordDrawnState();
     }
+    describePicture(Moment::Started);
 }
 
 void HorizontalScreen::Timer1_Timer() {
@@ -252,6 +255,46 @@ void HorizontalScreen::endRun() {
     enableSettings(true);
     Command3.setEnabled(false);
     recordDrawnState();
+    describePicture(Moment::Ended);
+}
+
+void HorizontalScreen::describePicture(Moment moment) {
+    const Setup now = setup();
+    std::string text = "Bloque 1 de " + canvas::textOfInteger(now.mass1) +
+                       " kg sobre la mesa y bloque 2 de " + canvas::textOfInteger(now.mass2) +
+                       " kg colgando de la polea, con coeficiente de fricción " +
+                       canvas::textOfDouble(now.frictionSteps * kFrictionScale) + ".";
+    // A run that ends before its first tick leaves the blocks where they were.
+    if (moment == Moment::Ended && state_.simTime == 0) moment = Moment::AtRest;
+    switch (moment) {
+        case Moment::AtRest:
+            switch (classify(now)) {
+                case Verdict::NoSolution:
+                    text += " Sin masas no hay movimiento.";
+                    break;
+                case Verdict::Static:
+                    text += " La fricción sostiene al bloque 2: no hay movimiento.";
+                    break;
+                case Verdict::Moving:
+                    text += " Los bloques están en reposo; al soltarlos se moverían con una "
+                            "aceleración de " +
+                            canvas::format3(movingAcceleration(now)) + " m/s².";
+                    break;
+            }
+            break;
+        case Moment::Started:
+            text += " El bloque 2 baja y arrastra al bloque 1 por la mesa.";
+            break;
+        case Moment::Stopped:
+            text += " Los bloques se detuvieron tras recorrer " + Text6.Text() + " m en " +
+                    Text4.Text() + " s.";
+            break;
+        case Moment::Ended:
+            text += " El bloque 2 llegó abajo: los bloques recorrieron " + Text6.Text() + " m en " +
+                    Text4.Text() + " s.";
+            break;
+    }
+    Picture1.setAccessibleDescription(text);
 }
 
 void HorizontalScreen::Command3_Click() {
@@ -263,6 +306,7 @@ void HorizontalScreen::Command3_Click() {
     HScroll2.setEnabled(true);
     HScroll3.setEnabled(true);
     recordDrawnState();
+    describePicture(Moment::Stopped);
 }
 
 void HorizontalScreen::Command2_Click() {

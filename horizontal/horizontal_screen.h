@@ -90,6 +90,11 @@ class HorizontalScreen final : public canvas::Screen {
     void endRun();
     void enableSettings(bool enabled);
 
+    // What the picture shows, in words for a screen reader: written at a change, a start, a
+    // stop and the end of a run, never at a tick.
+    enum class Moment { AtRest, Started, Stopped, Ended };
+    void describePicture(Moment moment);
+
     void drawBlockOutline(const BlockRect& block, canvas::Rgb colour);
     void drawString1(const BlockRect& block1, canvas::Rgb colour);
     void drawString2(const BlockRect& block2, canvas::Rgb colour);

@@ -94,6 +94,7 @@ void InclinedScreen::Form_Load() {
     HScroll2.setEnabled(true);
     Command1.setEnabled(true);
     Command3.setEnabled(false);
+    describePicture(Moment::AtRest);
 }
 
 void InclinedScreen::Form_Unload() {
@@ -119,6 +120,7 @@ void InclinedScreen::Command1_Click() {
         Timer1.setInterval(canvas::kTickIntervalMs);
         simTime = 0;
         prevSimTime = 0;
+        describePicture(Moment::Started);
     } else if (planeAngleDeg() != 0) {
         Text3.setText(kFrictionGreater);
     }
@@ -139,6 +141,7 @@ void InclinedScreen::Command3_Click() {
     Command3.setEnabled(false);
     HScroll1.setEnabled(true);
     HScroll2.setEnabled(true);
+    describePicture(Moment::Stopped);
 }
 
 void InclinedScreen::Timer1_Timer() {
@@ -168,6 +171,44 @@ void InclinedScreen::endRun() {
     HScroll2.setEnabled(true);
     Command1.setEnabled(true);
     Command3.setEnabled(false);
+    describePicture(Moment::Ended);
+}
+
+void InclinedScreen::describePicture(Moment moment) {
+    std::string text = "Plano inclinado a " + canvas::textOfInteger(planeAngleDeg()) +
+                       " grados, con coeficiente de fricción " + canvas::textOfDouble(frictionCoef) +
+                       ".";
+    // A run that ends or stops before its first tick leaves the block where it was.
+    if ((moment == Moment::Ended || moment == Moment::Stopped) && simTime == 0) {
+        moment = Moment::AtRest;
+    }
+    switch (moment) {
+        case Moment::AtRest:
+            if (planeAngleDeg() == 0) {
+                text += " El plano está horizontal y el bloque no se mueve.";
+            } else if (canSlide()) {
+                text += " El bloque está en reposo arriba del plano; al soltarlo bajaría con una "
+                        "aceleración de " +
+                        canvas::format2(inclined::accelerationMps2(planeAngleDeg(), frictionCoef)) +
+                        " m/s².";
+            } else {
+                text += " La fricción es mayor que el peso a lo largo del plano: el bloque no se "
+                        "mueve.";
+            }
+            break;
+        case Moment::Started:
+            text += " El bloque baja deslizándose desde arriba del plano.";
+            break;
+        case Moment::Stopped:
+            text += " El bloque se detuvo a " + Text5.Text() + " m de su punto de partida, tras " +
+                    Text4.Text() + " s.";
+            break;
+        case Moment::Ended:
+            text += " El bloque llegó al pie del plano: recorrió " + Text5.Text() + " m en " +
+                    Text4.Text() + " s.";
+            break;
+    }
+    Picture1.setAccessibleDescription(text);
 }
 
 void InclinedScreen::computeScene() {
@@ -212,6 +253,7 @@ void InclinedScreen::refreshScene(bool fromAngleBar) {
     storeDrawnScene();
     drawnAngleDeg = HScroll1.Value();
     showAcceleration(fromAngleBar);
+    describePicture(Moment::AtRest);
 }
 
 void InclinedScreen::drawScene(const InclineScene& S, double angleDeg) {

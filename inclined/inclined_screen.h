@@ -59,6 +59,11 @@ class InclinedScreen final : public canvas::Screen {
     void drawTraceMarks();
     void endRun();
 
+    // What the picture shows, in words for a screen reader: written at a change, a start, a
+    // stop and the end of a run, never at a tick.
+    enum class Moment { AtRest, Started, Stopped, Ended };
+    void describePicture(Moment moment);
+
     double frictionCoef = 0;
     double piValue = 0;
     // Degrees of the figure now on the picture.

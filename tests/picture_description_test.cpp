@@ -1,0 +1,118 @@
+// The picture's description for screen readers: Spanish, about the set-up and where the figure
+// is, written at a change, a start, a stop and the end of a run, and never at a tick.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "canvas/numbers.h"
+#include "shell/navigation.h"
+
+namespace {
+
+struct Case {
+    const char* screen;
+    // Bar values that make a run, in the order of the screen's controls.
+    std::vector<int> bars;
+    // Words the description holds at rest after the change, and once the run has ended.
+    const char* atRest;
+    const char* started;
+    const char* ended;
+    // The boxes holding the final time and distance.
+    const char* timeBox;
+    const char* distanceBox;
+};
+
+std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.screen; }
+
+class PictureDescription : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        canvas::setNumberLocale({",", "."});
+        screen = shell::makeProgramScreen(GetParam().screen);
+        screen->raiseLoad();
+    }
+    void TearDown() override { canvas::setNumberLocale({}); }
+
+    template <typename T>
+    T& control(const char* name) {
+        return static_cast<T&>(*screen->findControl(name));
+    }
+    std::string description() { return screen->findControl("Picture1")->accessibleDescription(); }
+    std::string text(const char* box) { return control<canvas::TextBox>(box).Text(); }
+    void setBars() {
+        int i = 0;
+        for (canvas::Control* c : screen->controls()) {
+            if (c->kind() != canvas::ControlKind::HScrollBar) continue;
+            static_cast<canvas::HScrollBar*>(c)->setValue(GetParam().bars.at(i++));
+        }
+    }
+
+    std::unique_ptr<canvas::Screen> screen;
+};
+
+TEST_P(PictureDescription, FollowsChangesStartsStopsAndEndsButNotTicks) {
+    const Case& c = GetParam();
+    EXPECT_FALSE(description().empty());
+    setBars();
+    const std::string atRest = description();
+    EXPECT_NE(atRest.find(c.atRest), std::string::npos) << atRest;
+
+    auto& timer = control<canvas::Timer>("Timer1");
+    control<canvas::CommandButton>("Command1").click();
+    const std::string started = description();
+    EXPECT_NE(started.find(c.started), std::string::npos) << started;
+    for (int i = 0; i < 5; ++i) timer.fire();
+    EXPECT_EQ(description(), started) << "a tick must not rewrite the description";
+
+    control<canvas::CommandButton>("Command3").click();
+    const std::string stopped = description();
+    EXPECT_NE(stopped.find(text(c.distanceBox) + " m"), std::string::npos) << stopped;
+    EXPECT_NE(stopped.find(text(c.timeBox) + " s"), std::string::npos) << stopped;
+
+    control<canvas::CommandButton>("Command1").click();
+    while (timer.ticking()) timer.fire();
+    const std::string ended = description();
+    EXPECT_NE(ended.find(c.ended), std::string::npos) << ended;
+    EXPECT_NE(ended.find(text(c.distanceBox) + " m"), std::string::npos) << ended;
+    EXPECT_NE(ended.find(text(c.timeBox) + " s"), std::string::npos) << ended;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, PictureDescription,
+    ::testing::Values(Case{"Form2", {30, 250}, "a 30 grados, con coeficiente de fricción 0,25",
+                           "baja", "llegó al pie del plano", "Text4", "Text5"},
+                      Case{"Form3", {21, 10, 61}, "Bloque 1 de 20 kg", "baja y arrastra",
+                           "llegó abajo", "Text4", "Text6"},
+                      Case{"Form6", {61, 41}, "bloque 1 de 60 kg a la izquierda",
+                           "El bloque 1 baja", "El bloque 1 llegó abajo", "Text3", "Text6"}),
+    [](const auto& info) { return std::string(info.param.screen); });
+
+TEST(PictureDescriptionAtRest, SaysWhyNothingMoves) {
+    struct Still {
+        const char* screen;
+        std::vector<int> bars;
+        const char* words;
+    };
+    for (const Still& s : {Still{"Form2", {10, 200}, "La fricción es mayor"},
+                           Still{"Form2", {0, 0}, "horizontal"},
+                           Still{"Form3", {51, 100, 51}, "La fricción sostiene"},
+                           Still{"Form3", {1, 0, 1}, "Sin masas"},
+                           Still{"Form6", {21, 21}, "equilibrio"},
+                           Still{"Form6", {1, 1}, "Sin masas"}}) {
+        auto screen = shell::makeProgramScreen(s.screen);
+        screen->raiseLoad();
+        int i = 0;
+        for (canvas::Control* c : screen->controls()) {
+            if (c->kind() != canvas::ControlKind::HScrollBar) continue;
+            auto* bar = static_cast<canvas::HScrollBar*>(c);
+            const int target = s.bars.at(i++);
+            if (bar->Value() == target) bar->setValue(target + 1);
+            bar->setValue(target);
+        }
+        const std::string d = screen->findControl("Picture1")->accessibleDescription();
+        EXPECT_NE(d.find(s.words), std::string::npos) << s.screen << ": " << d;
+    }
+}
+
+}  // namespace
