@@ -234,7 +234,7 @@ TEST_P(AtwoodPicture, OneMoreScrollChangeLeavesThePictureOfAFreshScreen) {
 
 std::vector<PictureCase> pictureCases() {
     std::vector<PictureCase> cases;
-    for (double dpr : {1.0, 2.0}) {
+    for (double dpr : testing_support::kPictureRatios) {
         for (size_t i = 0; i < sequences().size(); ++i) cases.push_back({i, dpr});
     }
     return cases;
@@ -242,8 +242,8 @@ std::vector<PictureCase> pictureCases() {
 
 INSTANTIATE_TEST_SUITE_P(Sequences, AtwoodPicture, ::testing::ValuesIn(pictureCases()),
                          [](const ::testing::TestParamInfo<PictureCase>& info) {
-                             return std::string(sequences()[info.param.sequence].name) + "_dpr" +
-                                    std::to_string(static_cast<int>(info.param.dpr));
+                             return std::string(sequences()[info.param.sequence].name) + "_" +
+                                    testing_support::ratioName(info.param.dpr);
                          });
 
 // Pixels of a colour in a square of the given half side around a point, twips.

@@ -219,7 +219,7 @@ TEST_P(Pictures, OneMoreChangeLeavesThePictureOfAFreshScreen) {
     const QImage reference = freshPicture(mass1, mass2, steps, dpr);
     const long differing = differingPixels(driven.picture(), reference);
     const std::string name =
-        std::string("horizontal_") + scenario.name + "_dpr" + std::to_string(static_cast<int>(dpr));
+        std::string("horizontal_") + scenario.name + "_" + testing_support::ratioName(dpr);
     EXPECT_EQ(differing, 0) << testing_support::saveForInspection(driven.picture(), name) << " "
                             << testing_support::saveForInspection(reference, name + "_fresh");
     if (savingPictures()) testing_support::saveForInspection(driven.picture(), name);
@@ -286,10 +286,10 @@ const Scenario kScenarios[] = {
 
 INSTANTIATE_TEST_SUITE_P(Form3, Pictures,
                          ::testing::Combine(::testing::ValuesIn(kScenarios),
-                                            ::testing::Values(1.0, 2.0)),
+                                            ::testing::ValuesIn(testing_support::kPictureRatios)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_dpr" +
-                                    std::to_string(static_cast<int>(std::get<1>(info.param)));
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    testing_support::ratioName(std::get<1>(info.param));
                          });
 
 // The pixels a single black segment sets on an empty picture of the screen's size.

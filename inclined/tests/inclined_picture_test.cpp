@@ -187,7 +187,7 @@ TEST_P(AfterAnySequence, OneMoreBarChangeShowsOnlyTheTitleAndTheNewFigure) {
 
 INSTANTIATE_TEST_SUITE_P(Sequences, AfterAnySequence,
                          ::testing::Combine(::testing::Range<std::size_t>(0, std::size(kSequences)),
-                                            ::testing::Values(1.0, 1.25, 2.0)),
+                                            ::testing::ValuesIn(testing_support::kPictureRatios)),
                          [](const auto& info) {
                              const double dpr = std::get<1>(info.param);
                              return nameOf(kSequences[std::get<0>(info.param)].name, dpr);

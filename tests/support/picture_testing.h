@@ -14,6 +14,15 @@ namespace testing_support {
 // tests run at 1, 1.25, 1.5 and 2.
 double testDevicePixelRatio();
 
+// The device pixel ratios every picture check runs at: ordinary screens and the high-density
+// scale factors 1.25, 1.5 and 2.
+inline constexpr double kPictureRatios[] = {1.0, 1.25, 1.5, 2.0};
+
+// "dpr125" for 1.25: a ratio as a test-name suffix.
+inline std::string ratioName(double ratio) {
+    return "dpr" + std::to_string(static_cast<int>(ratio * 100 + 0.5));
+}
+
 // A picture box's retained image without any window, at the given device pixel ratio (0: the
 // test ratio); the interior is as the binding makes it.
 std::unique_ptr<canvas::qt::ImageSurface> attachImage(canvas::PictureBox& picture,
