@@ -20,20 +20,21 @@ PictureWidget::PictureWidget(QSize outerDip, Rgb background, qreal devicePixelRa
 
 void PictureWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QRect outer = rect();
-    // A sunken single border: dark on the top and left, light on the bottom and right.
-    painter.setPen(QColor(128, 128, 128));
-    painter.drawLine(outer.topLeft(), outer.topRight());
-    painter.drawLine(outer.topLeft(), outer.bottomLeft());
-    painter.setPen(QColor(64, 64, 64));
-    painter.drawLine(outer.topLeft() + QPoint(1, 1), outer.topRight() + QPoint(-1, 1));
-    painter.drawLine(outer.topLeft() + QPoint(1, 1), outer.bottomLeft() + QPoint(1, -1));
-    painter.setPen(QColor(255, 255, 255));
-    painter.drawLine(outer.bottomLeft(), outer.bottomRight());
-    painter.drawLine(outer.topRight(), outer.bottomRight());
-    painter.setPen(QColor(212, 208, 200));
-    painter.drawLine(outer.bottomLeft() + QPoint(1, -1), outer.bottomRight() + QPoint(-1, -1));
-    painter.drawLine(outer.topRight() + QPoint(-1, 1), outer.bottomRight() + QPoint(-1, -1));
+    // A sunken single border: dark on the top and left, light on the bottom and right. Filled
+    // rectangles in device-independent pixels cover every device pixel of the border at any
+    // pixel ratio; the widget paints opaquely, so a pixel left out would show stale content.
+    const QRectF outer(rect());
+    const QColor shades[2][2] = {{QColor(128, 128, 128), QColor(255, 255, 255)},
+                                 {QColor(64, 64, 64), QColor(212, 208, 200)}};
+    for (int ring = 0; ring < kBorderDip; ++ring) {
+        const QRectF r = outer.adjusted(ring, ring, -ring, -ring);
+        const QColor& dark = shades[ring][0];
+        const QColor& light = shades[ring][1];
+        painter.fillRect(QRectF(r.left(), r.top(), r.width(), 1), dark);
+        painter.fillRect(QRectF(r.left(), r.top() + 1, 1, r.height() - 1), dark);
+        painter.fillRect(QRectF(r.left() + 1, r.bottom() - 1, r.width() - 1, 1), light);
+        painter.fillRect(QRectF(r.right() - 1, r.top() + 1, 1, r.height() - 2), light);
+    }
 
     const QImage& image = surface_->image();
     const qreal ratio = image.devicePixelRatio();

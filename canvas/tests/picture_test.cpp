@@ -172,3 +172,26 @@ TEST(Text, IsDrawnInTheForegroundWithoutAntialiasing) {
 }
 
 }  // namespace
+
+#include "canvas/qt/picture_widget.h"
+
+namespace {
+
+TEST(PictureWidget, PaintsEveryDevicePixelOfItsAreaAtEveryRatio) {
+    for (double ratio : {1.0, 1.25, 1.5, 2.0}) {
+        canvas::qt::PictureWidget widget(QSize(400, 300), canvas::kBackground, ratio, nullptr);
+        QImage target(QSize(400, 300) * ratio, QImage::Format_RGB32);
+        target.setDevicePixelRatio(ratio);
+        const QRgb sentinel = qRgb(255, 0, 255);
+        target.fill(sentinel);
+        widget.render(&target, QPoint(), QRegion(), QWidget::RenderFlags());
+        long untouched = 0;
+        for (int y = 0; y < target.height(); ++y) {
+            for (int x = 0; x < target.width(); ++x) untouched += target.pixel(x, y) == sentinel;
+        }
+        EXPECT_EQ(untouched, 0) << "ratio " << ratio << ": "
+                                << testing_support::saveForInspection(target, "widget_frame");
+    }
+}
+
+}  // namespace
