@@ -7,18 +7,11 @@
 // from the top of the picture's interior, growing downward.
 #pragma once
 
+#include "canvas/block_rect.h"
+
 namespace atwood {
 
-// The outline of one block.
-struct BlockRect {
-    double left = 0;
-    double top = 0;
-    double right = 0;
-    double bottom = 0;
-    double centreX() const { return (left + right) / 2; }
-    double centreY() const { return (top + bottom) / 2; }
-    friend bool operator==(const BlockRect&, const BlockRect&) = default;
-};
+using canvas::BlockRect;
 
 // A vertical force arrow: its shaft runs from (x, tailY) to (x, tipY), where the head touches.
 struct ForceArrow {

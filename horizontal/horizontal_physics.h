@@ -4,21 +4,14 @@
 // screen's own arithmetic.
 #pragma once
 
+#include "canvas/block_rect.h"
+#include "canvas/constants.h"
+
 #include <cstdint>
 
 namespace horizontal {
 
-// The outline of one block, twips from the picture's top-left corner, y downward.
-struct BlockRect {
-    double left = 0;
-    double top = 0;
-    double right = 0;
-    double bottom = 0;
-
-    double centreX() const { return (left + right) / 2; }
-    double centreY() const { return (top + bottom) / 2; }
-    friend bool operator==(const BlockRect&, const BlockRect&) = default;
-};
+using canvas::BlockRect;
 
 // The set-up as the three bars give it.
 struct Setup {
@@ -32,7 +25,7 @@ Setup setupFromBars(std::int16_t massBar1, std::int16_t massBar2, std::int16_t f
 
 // Gravity in m/s^2, half of it (the motion law), a hundredth of it (the kinetic friction per
 // kg and hundredth of the coefficient).
-inline constexpr double kGravity = 9.8;
+inline constexpr double kGravity = canvas::kG;
 inline constexpr double kHalfGravity = 4.9;
 inline constexpr double kGravityHundredth = 0.098;
 // Hundredths of the coefficient to the coefficient.

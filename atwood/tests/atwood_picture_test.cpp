@@ -10,6 +10,7 @@
 #include "atwood/atwood_screen.h"
 #include "canvas/recording_surface.h"
 #include "tests/support/picture_testing.h"
+#include "tests/support/tee_surface.h"
 
 namespace {
 
@@ -25,35 +26,7 @@ class NavigatorStub final : public canvas::Navigator {
     void endProgram() override {}
 };
 
-// Sends every call to the retained image and to a recorder.
-class TeeSurface final : public canvas::Surface {
-  public:
-    TeeSurface(canvas::Surface& a, canvas::Surface& b) : a_(a), b_(b) {}
-    void line(float x1, float y1, float x2, float y2, canvas::Rgb c, int w) override {
-        a_.line(x1, y1, x2, y2, c, w);
-        b_.line(x1, y1, x2, y2, c, w);
-    }
-    void fillRect(float x1, float y1, float x2, float y2, canvas::Rgb c) override {
-        a_.fillRect(x1, y1, x2, y2, c);
-        b_.fillRect(x1, y1, x2, y2, c);
-    }
-    void circle(float cx, float cy, float r, canvas::Rgb c, int w) override {
-        a_.circle(cx, cy, r, c, w);
-        b_.circle(cx, cy, r, c, w);
-    }
-    void arc(float cx, float cy, float r, double s, double e, canvas::Rgb c, int w) override {
-        a_.arc(cx, cy, r, s, e, c, w);
-        b_.arc(cx, cy, r, s, e, c, w);
-    }
-    void text(float x, float y, const std::string& t, canvas::Rgb c, double pt) override {
-        a_.text(x, y, t, c, pt);
-        b_.text(x, y, t, c, pt);
-    }
-
-  private:
-    canvas::Surface& a_;
-    canvas::Surface& b_;
-};
+using testing_support::TeeSurface;
 
 // A loaded screen with the program's retained image behind its picture.
 struct Shown {

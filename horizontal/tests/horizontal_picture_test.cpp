@@ -11,6 +11,7 @@
 #include "horizontal/horizontal_screen.h"
 #include "horizontal/tests/driving.h"
 #include "tests/support/picture_testing.h"
+#include "tests/support/tee_surface.h"
 
 namespace {
 
@@ -25,36 +26,7 @@ using testing_support::pixelsOf;
 constexpr double W = 7080;
 constexpr double H = 6000;
 
-// Sends every drawing call to the retained image and to a recorder.
-class TeeSurface final : public canvas::Surface {
-  public:
-    TeeSurface(canvas::Surface& image, canvas::Surface& recorder)
-        : image_(image), recorder_(recorder) {}
-    void line(float x1, float y1, float x2, float y2, canvas::Rgb c, int pen) override {
-        image_.line(x1, y1, x2, y2, c, pen);
-        recorder_.line(x1, y1, x2, y2, c, pen);
-    }
-    void fillRect(float x1, float y1, float x2, float y2, canvas::Rgb c) override {
-        image_.fillRect(x1, y1, x2, y2, c);
-        recorder_.fillRect(x1, y1, x2, y2, c);
-    }
-    void circle(float cx, float cy, float r, canvas::Rgb c, int pen) override {
-        image_.circle(cx, cy, r, c, pen);
-        recorder_.circle(cx, cy, r, c, pen);
-    }
-    void arc(float cx, float cy, float r, double s, double e, canvas::Rgb c, int pen) override {
-        image_.arc(cx, cy, r, s, e, c, pen);
-        recorder_.arc(cx, cy, r, s, e, c, pen);
-    }
-    void text(float x, float y, const std::string& t, canvas::Rgb c, double size) override {
-        image_.text(x, y, t, c, size);
-        recorder_.text(x, y, t, c, size);
-    }
-
-  private:
-    canvas::Surface& image_;
-    canvas::Surface& recorder_;
-};
+using testing_support::TeeSurface;
 
 enum class Op { Mass1, Mass2, Friction, Start, Ticks, TicksToEnd, Stop, Return };
 

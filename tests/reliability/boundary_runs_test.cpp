@@ -48,27 +48,51 @@ long runToTheEnd(ScreenT& screen, const std::vector<canvas::HScrollBar*>& bars,
     return ticks;
 }
 
-class InclinedBoundary : public ::testing::TestWithParam<Boundary> {};
+// The time and distance boxes of each screen, and how many decimals they show.
+struct RunBoxes {
+    const canvas::TextBox& time;
+    const canvas::TextBox& distance;
+    int decimals;
+};
 
-TEST_P(InclinedBoundary, EndsByItselfWithinTheDrawingContract) {
+// Loads the screen, runs the boundary set-up to its end through the screen's own handlers, and
+// checks what a finished run leaves. `stillTicks`: the ticks a set-up that cannot move takes.
+template <typename ScreenT>
+void checkBoundaryRun(const Boundary& boundary, long stillTicks,
+                      std::vector<canvas::HScrollBar*> (*barsOf)(ScreenT&),
+                      RunBoxes (*boxesOf)(const ScreenT&)) {
     canvas::setNumberLocale({});
     CheckingSurface surface;
     FloatingPointTraps traps;
-    inclined::InclinedScreen screen;
+    ScreenT screen;
     screen.Picture1.setSurface(&surface);
     screen.raiseLoad();
-    const long ticks = runToTheEnd(screen, {&screen.HScroll1, &screen.HScroll2}, GetParam().bars);
+    const long ticks = runToTheEnd(screen, barsOf(screen), boundary.bars);
     EXPECT_FALSE(screen.Timer1.ticking());
     EXPECT_TRUE(screen.Command1.Enabled());
     EXPECT_FALSE(screen.Command3.Enabled());
     EXPECT_TRUE(surface.refused.empty()) << surface.refused.front();
-    if (GetParam().moves) {
+    if (boundary.moves) {
+        const RunBoxes boxes = boxesOf(screen);
         EXPECT_GT(ticks, 1);
-        EXPECT_TRUE(matchesDisplayPattern(screen.Text4.Text(), 2)) << screen.Text4.Text();
-        EXPECT_TRUE(matchesDisplayPattern(screen.Text5.Text(), 2)) << screen.Text5.Text();
+        EXPECT_TRUE(matchesDisplayPattern(boxes.time.Text(), boxes.decimals)) << boxes.time.Text();
+        EXPECT_TRUE(matchesDisplayPattern(boxes.distance.Text(), boxes.decimals))
+            << boxes.distance.Text();
     } else {
-        EXPECT_EQ(ticks, 0);
+        EXPECT_EQ(ticks, stillTicks);
     }
+}
+
+class InclinedBoundary : public ::testing::TestWithParam<Boundary> {};
+
+TEST_P(InclinedBoundary, EndsByItselfWithinTheDrawingContract) {
+    // A start that cannot slide starts no timer.
+    checkBoundaryRun<inclined::InclinedScreen>(
+        GetParam(), 0,
+        [](inclined::InclinedScreen& s) {
+            return std::vector<canvas::HScrollBar*>{&s.HScroll1, &s.HScroll2};
+        },
+        [](const inclined::InclinedScreen& s) { return RunBoxes{s.Text4, s.Text5, 2}; });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,24 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
 class HorizontalBoundary : public ::testing::TestWithParam<Boundary> {};
 
 TEST_P(HorizontalBoundary, EndsByItselfWithinTheDrawingContract) {
-    canvas::setNumberLocale({});
-    CheckingSurface surface;
-    FloatingPointTraps traps;
-    horizontal::HorizontalScreen screen;
-    screen.Picture1.setSurface(&surface);
-    screen.raiseLoad();
-    const long ticks = runToTheEnd(screen, {&screen.HScroll1, &screen.HScroll2, &screen.HScroll3},
-                                   GetParam().bars);
-    EXPECT_FALSE(screen.Timer1.ticking());
-    EXPECT_TRUE(screen.Command1.Enabled());
-    EXPECT_TRUE(surface.refused.empty()) << surface.refused.front();
-    if (GetParam().moves) {
-        EXPECT_GT(ticks, 1);
-        EXPECT_TRUE(matchesDisplayPattern(screen.Text4.Text(), 3)) << screen.Text4.Text();
-        EXPECT_TRUE(matchesDisplayPattern(screen.Text6.Text(), 3)) << screen.Text6.Text();
-    } else {
-        EXPECT_EQ(ticks, 0);
-    }
+    // A start that cannot move does nothing at all.
+    checkBoundaryRun<horizontal::HorizontalScreen>(
+        GetParam(), 0,
+        [](horizontal::HorizontalScreen& s) {
+            return std::vector<canvas::HScrollBar*>{&s.HScroll1, &s.HScroll2, &s.HScroll3};
+        },
+        [](const horizontal::HorizontalScreen& s) { return RunBoxes{s.Text4, s.Text6, 3}; });
 }
 
 // Bars hold the masses plus 1.
@@ -130,24 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
 class AtwoodBoundary : public ::testing::TestWithParam<Boundary> {};
 
 TEST_P(AtwoodBoundary, EndsByItselfWithinTheDrawingContract) {
-    canvas::setNumberLocale({});
-    CheckingSurface surface;
-    FloatingPointTraps traps;
-    atwood::AtwoodScreen screen;
-    screen.Picture1.setSurface(&surface);
-    screen.raiseLoad();
-    const long ticks = runToTheEnd(screen, {&screen.HScroll1, &screen.HScroll2}, GetParam().bars);
-    EXPECT_FALSE(screen.Timer1.ticking());
-    EXPECT_TRUE(screen.Command1.Enabled());
-    EXPECT_TRUE(surface.refused.empty()) << surface.refused.front();
-    if (GetParam().moves) {
-        EXPECT_GT(ticks, 1);
-        EXPECT_TRUE(matchesDisplayPattern(screen.Text3.Text(), 3)) << screen.Text3.Text();
-        EXPECT_TRUE(matchesDisplayPattern(screen.Text6.Text(), 3)) << screen.Text6.Text();
-    } else {
-        // Equal masses: the first tick only stops the timer.
-        EXPECT_EQ(ticks, 1);
-    }
+    // Equal masses: the first tick only stops the timer.
+    checkBoundaryRun<atwood::AtwoodScreen>(
+        GetParam(), 1,
+        [](atwood::AtwoodScreen& s) {
+            return std::vector<canvas::HScrollBar*>{&s.HScroll1, &s.HScroll2};
+        },
+        [](const atwood::AtwoodScreen& s) { return RunBoxes{s.Text3, s.Text6, 3}; });
 }
 
 INSTANTIATE_TEST_SUITE_P(
