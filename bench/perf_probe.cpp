@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "canvas/qt/picture_widget.h"
 #include "canvas/qt/qt_host.h"
+#include "shell/menu_screen.h"
 #include "shell/navigation.h"
 #include "shell/program.h"
 
@@ -34,13 +34,9 @@ double cpuSeconds() {
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-canvas::CommandButton& button(canvas::Screen& screen, const char* name) {
-    return static_cast<canvas::CommandButton&>(*screen.findControl(name));
-}
-
 // Calls `then` once, right after the next paint of `window` has been handled.
 class AfterPaint final : public QObject {
-public:
+  public:
     AfterPaint(QWidget* window, std::function<void()> then) : then_(std::move(then)) {
         window->installEventFilter(this);
     }
@@ -54,13 +50,13 @@ public:
         return false;
     }
 
-private:
+  private:
     std::function<void()> then_;
 };
 
 // Adds up the area of every paint event of the widgets it watches, in device-independent pixels.
 class PaintMeter final : public QObject {
-public:
+  public:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) {
@@ -74,7 +70,7 @@ public:
 
 // Counts every event the application delivers.
 class EventCounter final : public QObject {
-public:
+  public:
     bool eventFilter(QObject*, QEvent* event) override {
         ++events;
         if (event->type() == QEvent::Timer) ++timerEvents;
@@ -85,8 +81,8 @@ public:
 };
 
 void openFromTitle(shell::Shell& program, const char* menuButton) {
-    button(*program.visible(), "Command2").click();  // Continuar
-    if (menuButton) button(*program.visible(), menuButton).click();
+    program.visible()->control<canvas::CommandButton>("Command2").click();  // Continuar
+    if (menuButton) program.visible()->control<canvas::CommandButton>(menuButton).click();
 }
 
 int firstPaint(int argc, char** argv) {
@@ -97,12 +93,7 @@ int firstPaint(int argc, char** argv) {
 
 int openScreens(int argc, char** argv) {
     return shell::runProgram(argc, argv, [](canvas::qt::QtScreenHost& host, shell::Shell& program) {
-        struct Step {
-            const char* menuButton;
-            const char* screen;
-        };
-        static const Step steps[] = {
-            {"Command1", "Form2"}, {"Command2", "Form3"}, {"Command3", "Form6"}};
+        static const char* const screens[] = {"Form2", "Form3", "Form6"};
         auto next = std::make_shared<std::function<void(int)>>();
         *next = [&host, &program, next](int i) {
             if (i == 3) {
@@ -110,13 +101,15 @@ int openScreens(int argc, char** argv) {
                 return;
             }
             const auto start = Clock::now();
-            button(*program.visible(), steps[i].menuButton).click();
+            program.visible()
+                ->control<canvas::CommandButton>(shell::menuButtonFor(screens[i]))
+                .click();
             canvas::Screen& opened = *program.visible();
             new AfterPaint(host.window(opened), [&program, &opened, start, next, i] {
                 const double ms =
                     std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-                std::printf("open %s: %.2f ms\n", steps[i].screen, ms);
-                button(opened, "Command2").click();  // Regresar
+                std::printf("open %s: %.2f ms\n", screens[i], ms);
+                opened.control<canvas::CommandButton>("Command2").click();  // Regresar
                 QTimer::singleShot(50, [next, i] { (*next)(i + 1); });
             });
         };
@@ -130,10 +123,10 @@ int openScreens(int argc, char** argv) {
 int realTimeRun(int argc, char** argv) {
     return shell::runProgram(argc, argv, [](canvas::qt::QtScreenHost&, shell::Shell& program) {
         QTimer::singleShot(100, [&program] {
-            openFromTitle(program, "Command1");
+            openFromTitle(program, shell::menuButtonFor("Form2"));
             canvas::Screen& screen = *program.visible();
-            auto& angle = static_cast<canvas::HScrollBar&>(*screen.findControl("HScroll1"));
-            auto& timer = static_cast<canvas::Timer&>(*screen.findControl("Timer1"));
+            auto& angle = screen.control<canvas::HScrollBar>("HScroll1");
+            auto& timer = screen.control<canvas::Timer>("Timer1");
             angle.setValue(30);
             QTimer::singleShot(200, [&screen, &timer] {
                 auto ticks = std::make_shared<std::vector<Clock::time_point>>();
@@ -147,80 +140,79 @@ int realTimeRun(int argc, char** argv) {
                             std::chrono::duration<double>(ticks->back() - click).count();
                         double longestGapMs = 0;
                         for (std::size_t i = 1; i < ticks->size(); ++i) {
-                            longestGapMs = std::max(
-                                longestGapMs, std::chrono::duration<double, std::milli>(
-                                                  (*ticks)[i] - (*ticks)[i - 1])
-                                                  .count());
+                            longestGapMs =
+                                std::max(longestGapMs, std::chrono::duration<double, std::milli>(
+                                                           (*ticks)[i] - (*ticks)[i - 1])
+                                                           .count());
                         }
-                        std::printf("realtime: %zu ticks, %.3f s from the click to the end, "
-                                    "ratio to 65 x 100 ms %.4f, longest gap %.1f ms\n",
-                                    ticks->size(), wall, wall / 6.5, longestGapMs);
+                        std::printf(
+                            "realtime: %zu ticks, %.3f s from the click to the end, "
+                            "ratio to 65 x 100 ms %.4f, longest gap %.1f ms\n",
+                            ticks->size(), wall, wall / 6.5, longestGapMs);
                         QApplication::exit(0);
                     }
                 };
-                button(screen, "Command1").click();
+                screen.control<canvas::CommandButton>("Command1").click();
             });
         });
     });
 }
 
 int idle(int argc, char** argv, const std::string& screenName, int seconds) {
-    return shell::runProgram(argc, argv, [screenName, seconds](canvas::qt::QtScreenHost&,
-                                                               shell::Shell& program) {
-        QTimer::singleShot(100, [&program, screenName, seconds] {
-            const char* menuButton = screenName == "Form2"   ? "Command1"
-                                     : screenName == "Form3" ? "Command2"
-                                     : screenName == "Form6" ? "Command3"
-                                                             : nullptr;
-            if (screenName != "Form1") openFromTitle(program, menuButton);
-            // Let the window settle, then measure.
-            QTimer::singleShot(1000, [seconds] {
-                auto* counter = new EventCounter;
-                qApp->installEventFilter(counter);
-                const double cpuBefore = cpuSeconds();
-                QElapsedTimer wall;
-                wall.start();
-                // A blocking wait wakes the process for nothing but its end.
-                QTimer::singleShot(seconds * 1000, [counter, cpuBefore, wall] {
-                    const double cpu = cpuSeconds() - cpuBefore;
-                    std::printf("idle: %.2f CPU seconds over %.1f s, %ld events (%ld timer "
-                                "events, one of them the end of the measurement)\n",
-                                cpu, wall.elapsed() / 1000.0, counter->events,
-                                counter->timerEvents);
-                    QApplication::exit(0);
+    return shell::runProgram(
+        argc, argv, [screenName, seconds](canvas::qt::QtScreenHost&, shell::Shell& program) {
+            QTimer::singleShot(100, [&program, screenName, seconds] {
+                const char* menuButton = shell::menuButtonFor(screenName);
+                if (screenName != "Form1") openFromTitle(program, menuButton);
+                // Let the window settle, then measure.
+                QTimer::singleShot(1000, [seconds] {
+                    auto* counter = new EventCounter;
+                    qApp->installEventFilter(counter);
+                    const double cpuBefore = cpuSeconds();
+                    QElapsedTimer wall;
+                    wall.start();
+                    // A blocking wait wakes the process for nothing but its end.
+                    QTimer::singleShot(seconds * 1000, [counter, cpuBefore, wall] {
+                        const double cpu = cpuSeconds() - cpuBefore;
+                        std::printf(
+                            "idle: %.2f CPU seconds over %.1f s, %ld events (%ld timer "
+                            "events, one of them the end of the measurement)\n",
+                            cpu, wall.elapsed() / 1000.0, counter->events, counter->timerEvents);
+                        QApplication::exit(0);
+                    });
                 });
             });
         });
-    });
 }
 
 int repaint(int argc, char** argv) {
     return shell::runProgram(argc, argv, [](canvas::qt::QtScreenHost& host, shell::Shell& program) {
         QTimer::singleShot(100, [&host, &program] {
-            openFromTitle(program, "Command1");
+            openFromTitle(program, shell::menuButtonFor("Form2"));
             canvas::Screen& screen = *program.visible();
             QWidget* window = host.window(screen);
-            static_cast<canvas::HScrollBar&>(*screen.findControl("HScroll1")).setValue(30);
+            screen.control<canvas::HScrollBar>("HScroll1").setValue(30);
             QTimer::singleShot(300, [&screen, window] {
                 auto* meter = new PaintMeter;
                 window->installEventFilter(meter);
                 for (QWidget* child : window->findChildren<QWidget*>()) {
                     child->installEventFilter(meter);
                 }
-                auto& timer = static_cast<canvas::Timer&>(*screen.findControl("Timer1"));
+                auto& timer = screen.control<canvas::Timer>("Timer1");
                 auto ticks = std::make_shared<int>(0);
                 auto original = timer.onTimer;
                 timer.onTimer = [original, ticks] {
                     ++*ticks;
                     original();
                 };
-                button(screen, "Command1").click();
+                screen.control<canvas::CommandButton>("Command1").click();
                 QTimer::singleShot(3050, [meter, window, ticks] {
                     const long windowArea = static_cast<long>(window->width()) * window->height();
                     const double perTick = static_cast<double>(meter->area) / std::max(1, *ticks);
-                    std::printf("repaint: %d ticks, %.0f pixels repainted per tick, %.1f%% of the "
-                                "window's %ld\n",
-                                *ticks, perTick, 100.0 * perTick / windowArea, windowArea);
+                    std::printf(
+                        "repaint: %d ticks, %.0f pixels repainted per tick, %.1f%% of the "
+                        "window's %ld\n",
+                        *ticks, perTick, 100.0 * perTick / windowArea, windowArea);
                     QApplication::exit(0);
                 });
             });

@@ -177,7 +177,6 @@ public:
 
     // Where drawing goes; the binding attaches its image, tests a recorder.
     void setSurface(Surface* surface) { surface_ = surface ? surface : &nullSurface_; }
-    Surface& surface() const { return *surface_; }
 
 private:
     NullSurface nullSurface_;

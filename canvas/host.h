@@ -24,7 +24,7 @@ public:
 };
 
 // Keeps track of visibility only; for driving screens and the shell without a display.
-class HeadlessHost final : public ScreenHost {
+class HeadlessHost : public ScreenHost {
 public:
     void prepare(Screen& screen) override { prepared.push_back(&screen); }
     void show(Screen& screen, Screen*) override;

@@ -13,10 +13,10 @@ double degreesToRadians(double degrees) { return degrees * kPi / kDegreesPerHalf
 
 bool isTenthTick(double simTimeS) {
     const double hundredths = simTimeS * 100;
-    // nearbyint rounds half to even in the default rounding mode.
+    // nearbyint rounds half to even in the default rounding mode; without the rounding, tick 11
+    // (10.999999999999998) would truncate to 10 and pass.
     const long long rounded = static_cast<long long>(std::nearbyint(hundredths));
-    const long long ten = static_cast<long long>(std::nearbyint(10.0));
-    return rounded % ten == 0;
+    return rounded % 10 == 0;
 }
 
 namespace {

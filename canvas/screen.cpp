@@ -1,5 +1,9 @@
 #include "canvas/screen.h"
 
+#include <cstdlib>
+
+#include "canvas/contract.h"
+
 namespace canvas {
 
 Control* Screen::findControl(const std::string& name) const {
@@ -7,6 +11,12 @@ Control* Screen::findControl(const std::string& name) const {
         if (c->name() == name) return c;
     }
     return nullptr;
+}
+
+void Screen::missingControl(const std::string& name) const {
+    const std::string what = "no control " + name + " of that kind on " + name_;
+    contractBroken(what.c_str(), __FILE__, __LINE__);
+    std::abort();
 }
 
 void Screen::raiseLoad() {

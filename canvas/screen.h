@@ -14,7 +14,7 @@ class Screen;
 
 // What a screen may ask of the program around it.
 class Navigator {
-public:
+  public:
     virtual ~Navigator() = default;
     // Hides `from` and shows the screen named `target`, creating it on its first showing.
     virtual void switchTo(Screen& from, const std::string& target) = 0;
@@ -23,7 +23,7 @@ public:
 };
 
 class Screen {
-public:
+  public:
     Screen(std::string name, std::string caption)
         : name_(std::move(name)), caption_(std::move(caption)) {}
     Screen(const Screen&) = delete;
@@ -38,6 +38,14 @@ public:
     // Every control, in the order the screen added them (the reading order).
     const std::vector<Control*>& controls() const { return controls_; }
     Control* findControl(const std::string& name) const;
+    // The control of that name as its own kind, for code that drives a screen by names; a name
+    // that is missing or of another kind is a programming error and stops the program.
+    template <typename T>
+    T& control(const std::string& name) const {
+        T* found = dynamic_cast<T*>(findControl(name));
+        if (!found) missingControl(name);
+        return *found;
+    }
 
     void setNavigator(Navigator* navigator) { navigator_ = navigator; }
 
@@ -47,7 +55,7 @@ public:
     // The user closes the window.
     void raiseUnload() { Form_Unload(); }
 
-protected:
+  protected:
     virtual void Form_Load() {}
     // Closing any window ends the program.
     virtual void Form_Unload() { endProgram(); }
@@ -60,7 +68,9 @@ protected:
     void switchTo(const std::string& target);
     void endProgram();
 
-private:
+  private:
+    [[noreturn]] void missingControl(const std::string& name) const;
+
     std::string name_;
     std::string caption_;
     std::vector<Control*> controls_;

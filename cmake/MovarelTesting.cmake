@@ -1,6 +1,14 @@
 # movarel_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [QT] [TIMEOUT <seconds>])
 # One GoogleTest executable; each of its tests becomes a CTest test with its own environment.
 # QT gives it a main that starts a QApplication on the offscreen platform.
+# The environment every test runs in: no display, a fixed C library locale, and the sanitizers'
+# settings (ignored by builds without them).
+set(MOVAREL_TEST_ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen" "LC_ALL=C.UTF-8"
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+
 function(movarel_add_test name)
     cmake_parse_arguments(ARG "QT" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -13,12 +21,8 @@ function(movarel_add_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 600)
     endif()
-    set(environment "QT_QPA_PLATFORM=offscreen" "LC_ALL=C.UTF-8"
-        "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
-        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${ARG_TIMEOUT})
+        PROPERTIES ENVIRONMENT "${MOVAREL_TEST_ENVIRONMENT}" TIMEOUT ${ARG_TIMEOUT})
 endfunction()

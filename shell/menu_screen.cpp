@@ -4,25 +4,40 @@
 
 namespace shell {
 
+namespace {
+
+struct Entry {
+    const char* button;
+    canvas::TwipsRect place;
+    const char* caption;
+    const char* target;
+};
+
+const Entry kEntries[] = {{"Command1", {360, 5640, 2655, 975}, "Plano Inclinado", "Form2"},
+                          {"Command2", {4080, 5640, 2655, 975}, "Plano Horizontal", "Form3"},
+                          {"Command3", {7920, 5640, 2655, 975}, "Máquina de Atwood", "Form6"},
+                          {"Command4", {4080, 6960, 2655, 975}, "Regresar", "Form1"}};
+
+}  // namespace
+
+const char* menuButtonFor(const std::string& screen) {
+    for (const Entry& e : kEntries) {
+        if (screen == e.target && screen != "Form1") return e.button;
+    }
+    return nullptr;
+}
+
 MenuScreen::MenuScreen() : Screen("Form7", "Movarel.") {
     layOutHeading(Image1, Label1, Label2);
-    const canvas::FontSpec buttonFont{.face = "@Arial Unicode MS", .sizePt = 12, .bold = true};
-    struct Entry {
-        canvas::CommandButton& button;
-        canvas::TwipsRect place;
-        const char* caption;
-        const char* target;
-    };
-    for (const Entry& e : {Entry{Command1, {360, 5640, 2655, 975}, "Plano Inclinado", "Form2"},
-                           Entry{Command2, {4080, 5640, 2655, 975}, "Plano Horizontal", "Form3"},
-                           Entry{Command3, {7920, 5640, 2655, 975}, "Máquina de Atwood", "Form6"},
-                           Entry{Command4, {4080, 6960, 2655, 975}, "Regresar", "Form1"}}) {
-        e.button.place(e.place);
-        e.button.setCaption(e.caption);
-        e.button.setFont(buttonFont);
-        e.button.onClick = [this, target = std::string(e.target)] { switchTo(target); };
-    }
     addControls(Image1, Label1, Label2, Command1, Command2, Command3, Command4);
+    const canvas::FontSpec buttonFont{.face = "@Arial Unicode MS", .sizePt = 12, .bold = true};
+    for (const Entry& e : kEntries) {
+        auto& button = control<canvas::CommandButton>(e.button);
+        button.place(e.place);
+        button.setCaption(e.caption);
+        button.setFont(buttonFont);
+        button.onClick = [this, target = std::string(e.target)] { switchTo(target); };
+    }
 }
 
 }  // namespace shell

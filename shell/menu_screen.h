@@ -5,8 +5,12 @@
 
 namespace shell {
 
+// The name of the menu's button that opens a screen ("Command1" for "Form2"), or null for a
+// screen the menu does not open.
+const char* menuButtonFor(const std::string& screen);
+
 class MenuScreen final : public canvas::Screen {
-public:
+  public:
     MenuScreen();
 
     canvas::Image Image1{"Image1"};

@@ -8,30 +8,16 @@
 #include <string>
 
 #include "canvas/qt/qt_host.h"
+#include "shell/menu_screen.h"
 #include "shell/navigation.h"
 #include "shell/program.h"
 
 namespace {
 
-canvas::CommandButton& button(canvas::Screen& screen, const char* name) {
-    return static_cast<canvas::CommandButton&>(*screen.findControl(name));
-}
-
-canvas::HScrollBar& bar(canvas::Screen& screen, const char* name) {
-    return static_cast<canvas::HScrollBar&>(*screen.findControl(name));
-}
-
-const char* menuButtonFor(const std::string& screen) {
-    if (screen == "Form2") return "Command1";
-    if (screen == "Form3") return "Command2";
-    if (screen == "Form6") return "Command3";
-    return nullptr;
-}
-
 // A set-up that moves on each simulation screen.
 void makeItMove(canvas::Screen& screen) {
-    if (screen.name() == "Form2") bar(screen, "HScroll1").setValue(30);
-    if (screen.name() == "Form6") bar(screen, "HScroll1").setValue(61);
+    if (screen.name() == "Form2") screen.control<canvas::HScrollBar>("HScroll1").setValue(30);
+    if (screen.name() == "Form6") screen.control<canvas::HScrollBar>("HScroll1").setValue(61);
 }
 
 }  // namespace
@@ -44,29 +30,32 @@ int main(int argc, char** argv) {
     const std::string target = argv[1];
     const std::string state = argv[2];
     int qtArgc = 1;
-    return shell::runProgram(qtArgc, argv, [target, state](canvas::qt::QtScreenHost& host,
-                                                           shell::Shell& program) {
-        if (target != "Form1") button(*program.visible(), "Command2").click();
-        if (const char* menuButton = menuButtonFor(target)) {
-            button(*program.visible(), menuButton).click();
-        }
-        canvas::Screen& screen = *program.visible();
-        int delayMs = 0;
-        if (menuButtonFor(target)) {
-            makeItMove(screen);
-            if (state != "idle") button(screen, "Command1").click();
-            // Three ticks of the real timer.
-            if (state == "running" || state == "returned") delayMs = 350;
-        }
-        QTimer::singleShot(delayMs, [&host, &program, state, target] {
-            if (state == "returned" && menuButtonFor(target)) {
-                button(*program.visible(), "Command2").click();  // Regresar
+    return shell::runProgram(
+        qtArgc, argv, [target, state](canvas::qt::QtScreenHost& host, shell::Shell& program) {
+            if (target != "Form1")
+                program.visible()->control<canvas::CommandButton>("Command2").click();
+            if (const char* menuButton = shell::menuButtonFor(target)) {
+                program.visible()->control<canvas::CommandButton>(menuButton).click();
             }
-            host.window(*program.visible())->close();
-            // Nothing may run after the end: this would switch screens.
-            QTimer::singleShot(0, [&program] {
-                if (!program.ended()) std::fputs("close_probe: still running\n", stderr);
+            canvas::Screen& screen = *program.visible();
+            int delayMs = 0;
+            if (shell::menuButtonFor(target)) {
+                makeItMove(screen);
+                if (state != "idle") screen.control<canvas::CommandButton>("Command1").click();
+                // Three ticks of the real timer.
+                if (state == "running" || state == "returned") delayMs = 350;
+            }
+            QTimer::singleShot(delayMs, [&host, &program, state, target] {
+                if (state == "returned" && shell::menuButtonFor(target)) {
+                    program.visible()
+                        ->control<canvas::CommandButton>("Command2")
+                        .click();  // Regresar
+                }
+                host.window(*program.visible())->close();
+                // Nothing may run after the end: this would switch screens.
+                QTimer::singleShot(0, [&program] {
+                    if (!program.ended()) std::fputs("close_probe: still running\n", stderr);
+                });
             });
         });
-    });
 }

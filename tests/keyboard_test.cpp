@@ -12,10 +12,6 @@
 
 namespace {
 
-canvas::CommandButton& button(canvas::Screen& screen, const char* name) {
-    return static_cast<canvas::CommandButton&>(*screen.findControl(name));
-}
-
 struct Route {
     const char* screen;
     const char* menuButton;
@@ -23,16 +19,18 @@ struct Route {
     std::vector<std::pair<const char*, int>> bars;
 };
 
-std::ostream& operator<<(std::ostream& out, const Route& r) { return out << r.screen; }
+std::ostream& operator<<(std::ostream& out, const Route& r) {
+    return out << r.screen;
+}
 
 class Keyboard : public ::testing::TestWithParam<Route> {
-protected:
+  protected:
     void SetUp() override {
         program.emplace(host);
         shell::addProgramScreens(*program);
         program->start("Form1");
-        button(*program->visible(), "Command2").click();
-        button(*program->visible(), GetParam().menuButton).click();
+        program->visible()->control<canvas::CommandButton>("Command2").click();
+        program->visible()->control<canvas::CommandButton>(GetParam().menuButton).click();
         screen = program->visible();
         window = host.window(*screen);
         QApplication::setActiveWindow(window);
@@ -75,12 +73,12 @@ TEST_P(Keyboard, TabGoesThroughBarsBoxesAndButtonsInReadingOrder) {
 
 TEST_P(Keyboard, SpaceStartsAndTheFirstTickPassesTheFocusToDetener) {
     for (const auto& [name, value] : GetParam().bars) {
-        static_cast<canvas::HScrollBar&>(*screen->findControl(name)).setValue(value);
+        screen->control<canvas::HScrollBar>(name).setValue(value);
     }
     auto* start = qobject_cast<QPushButton*>(window->widgetFor("Command1"));
     start->setFocus();
     QTest::keyClick(start, Qt::Key_Space);
-    auto& timer = static_cast<canvas::Timer&>(*screen->findControl("Timer1"));
+    auto& timer = screen->control<canvas::Timer>("Timer1");
     ASSERT_TRUE(timer.ticking());
     timer.fire();
     QApplication::processEvents();
@@ -92,13 +90,13 @@ TEST_P(Keyboard, SpaceStartsAndTheFirstTickPassesTheFocusToDetener) {
 TEST_P(Keyboard, ArrowKeysOnAFocusedBarChangeTheSetUp) {
     auto* bar = window->widgetFor("HScroll1");
     bar->setFocus();
-    auto& model = static_cast<canvas::HScrollBar&>(*screen->findControl("HScroll1"));
+    auto& model = screen->control<canvas::HScrollBar>("HScroll1");
     const int before = model.Value();
     QTest::keyClick(bar, Qt::Key_Right);
     EXPECT_EQ(model.Value(), before + model.SmallChange());
-    auto& box = static_cast<canvas::TextBox&>(*screen->findControl("Text1"));
-    EXPECT_EQ(box.Text(), std::to_string(screen->name() == "Form2" ? model.Value()
-                                                                    : model.Value() - 1));
+    auto& box = screen->control<canvas::TextBox>("Text1");
+    EXPECT_EQ(box.Text(),
+              std::to_string(screen->name() == "Form2" ? model.Value() : model.Value() - 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Keyboard,

@@ -36,7 +36,7 @@ protected:
 
     template <typename T>
     T& control(const char* name) {
-        return static_cast<T&>(*screen->findControl(name));
+        return screen->control<T>(name);
     }
     std::string description() { return screen->findControl("Picture1")->accessibleDescription(); }
     std::string text(const char* box) { return control<canvas::TextBox>(box).Text(); }

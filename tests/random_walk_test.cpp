@@ -5,13 +5,13 @@
 // equals that of a fresh screen brought to the same bars by scroll changes alone.
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
 
 #include "shell/navigation.h"
+#include "tests/support/checking_surface.h"
 #include "tests/support/image_host.h"
 #include "tests/support/picture_testing.h"
 
@@ -19,15 +19,7 @@ namespace {
 
 using testing_support::ImageHost;
 
-// Division by zero, invalid operations and overflow stop the test with SIGFPE while enabled.
-class FloatingPointTraps {
-public:
-    FloatingPointTraps() {
-        std::feclearexcept(FE_ALL_EXCEPT);
-        feenableexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
-    }
-    ~FloatingPointTraps() { fedisableexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW); }
-};
+using testing_support::FloatingPointTraps;
 
 template <typename T>
 std::vector<T*> controlsOf(const canvas::Screen& screen, canvas::ControlKind kind) {

@@ -14,10 +14,6 @@
 
 namespace {
 
-canvas::CommandButton& button(canvas::Screen& screen, const std::string& name) {
-    return static_cast<canvas::CommandButton&>(*screen.findControl(name));
-}
-
 int visibleTopLevels() {
     int count = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) count += w->isVisible();
@@ -43,21 +39,21 @@ TEST(Shell, NavigationGraph) {
     shell::addProgramScreens(program);
     program.start("Form1");
     auto visibleName = [&] { return program.visible()->name(); };
-    button(*program.visible(), "Command2").click();  // Continuar
+    program.visible()->control<canvas::CommandButton>("Command2").click();  // Continuar
     EXPECT_EQ(visibleName(), "Form7");
-    button(*program.visible(), "Command4").click();  // Regresar
+    program.visible()->control<canvas::CommandButton>("Command4").click();  // Regresar
     EXPECT_EQ(visibleName(), "Form1");
-    button(*program.visible(), "Command2").click();
+    program.visible()->control<canvas::CommandButton>("Command2").click();
     const std::pair<const char*, const char*> simulations[] = {
         {"Command1", "Form2"}, {"Command2", "Form3"}, {"Command3", "Form6"}};
     for (const auto& [menuButton, screen] : simulations) {
-        button(*program.visible(), menuButton).click();
+        program.visible()->control<canvas::CommandButton>(menuButton).click();
         EXPECT_EQ(visibleName(), screen);
-        EXPECT_EQ(program.visible()->caption(),
-                  std::string(screen) == "Form2"   ? "Plano Inclinado."
-                  : std::string(screen) == "Form3" ? "Plano Horizontal."
-                                                   : "Máquina de Atwood.");
-        button(*program.visible(), "Command2").click();  // Regresar
+        EXPECT_EQ(program.visible()->caption(), std::string(screen) == "Form2" ? "Plano Inclinado."
+                                                : std::string(screen) == "Form3"
+                                                    ? "Plano Horizontal."
+                                                    : "Máquina de Atwood.");
+        program.visible()->control<canvas::CommandButton>("Command2").click();  // Regresar
         EXPECT_EQ(visibleName(), "Form7");
         EXPECT_EQ(host.visible.size(), 1u);
     }
@@ -84,13 +80,13 @@ TEST(Shell, SalirAndClosingAnyWindowEndTheProgramWithoutHiddenUnloads) {
         shell::addProgramScreens(program);
         program.start("Form1");
         for (const auto& [control, expected] : route.clicks) {
-            button(*program.visible(), control).click();
+            program.visible()->control<canvas::CommandButton>(control).click();
             ASSERT_EQ(program.visible()->name(), expected);
         }
         if (route.closeWindow) {
             program.visible()->raiseUnload();
         } else {
-            button(*program.visible(), "Command1").click();
+            program.visible()->control<canvas::CommandButton>("Command1").click();
         }
         EXPECT_TRUE(host.quitRequested);
         EXPECT_TRUE(program.ended());
@@ -106,11 +102,11 @@ TEST(Shell, TenThousandSwitchesKeepOneVisibleWindowAndNoGrowth) {
     shell::Shell program(host);
     shell::addProgramScreens(program);
     program.start("Form1");
-    button(*program.visible(), "Command2").click();
+    program.visible()->control<canvas::CommandButton>("Command2").click();
     // Every screen once, so that all windows exist.
     for (const char* b : {"Command1", "Command2", "Command3"}) {
-        button(*program.visible(), b).click();
-        button(*program.visible(), "Command2").click();
+        program.visible()->control<canvas::CommandButton>(b).click();
+        program.visible()->control<canvas::CommandButton>("Command2").click();
     }
     const std::size_t windows = host.windowCount();
     const int topLevels = QApplication::topLevelWidgets().size();
@@ -119,10 +115,10 @@ TEST(Shell, TenThousandSwitchesKeepOneVisibleWindowAndNoGrowth) {
     for (int i = 0; i < 10000; ++i) {
         canvas::Screen& menu = *program.visible();
         ASSERT_EQ(menu.name(), "Form7");
-        button(menu, cycle[i % 4]).click();
+        menu.control<canvas::CommandButton>(cycle[i % 4]).click();
         ASSERT_EQ(visibleTopLevels(), 1) << "switch " << i;
         // Back to the menu: "Regresar" on a simulation, "Continuar" on the title.
-        button(*program.visible(), "Command2").click();
+        program.visible()->control<canvas::CommandButton>("Command2").click();
         ASSERT_EQ(visibleTopLevels(), 1);
         if (i % 1000 == 0) QApplication::processEvents();
     }
@@ -135,11 +131,11 @@ TEST(Shell, SecondShowingRunsNoSecondLoad) {
     shell::Shell program(host);
     shell::addProgramScreens(program);
     program.start("Form1");
-    button(*program.visible(), "Command2").click();
-    button(*program.visible(), "Command1").click();
+    program.visible()->control<canvas::CommandButton>("Command2").click();
+    program.visible()->control<canvas::CommandButton>("Command1").click();
     canvas::Screen* first = program.visible();
-    button(*first, "Command2").click();
-    button(*program.visible(), "Command1").click();
+    first->control<canvas::CommandButton>("Command2").click();
+    program.visible()->control<canvas::CommandButton>("Command1").click();
     EXPECT_EQ(program.visible(), first);
     // The host prepared each screen once: one creation, one Load.
     EXPECT_EQ(std::count(host.prepared.begin(), host.prepared.end(), first), 1);
@@ -157,19 +153,20 @@ TEST(QtWindows, ClosingTheVisibleWindowLeavesTheEventLoopWithCodeZero) {
                                   : *c == '2' ? "Command1"
                                   : *c == '3' ? "Command2"
                                               : "Command3";
-            button(*program.visible(), control).click();
+            program.visible()->control<canvas::CommandButton>(control).click();
         }
         canvas::Screen* before = program.visible();
         canvas::qt::ScreenWindow* visible = host.window(*before);
         ASSERT_NE(visible, nullptr);
         QTimer::singleShot(0, visible, [visible] { visible->close(); });
-        // A stray event after the end must not reach any screen.
-        QTimer::singleShot(0, visible, [&] {
-            if (auto* b = qobject_cast<QPushButton*>(visible->widgetFor("Command2"))) b->click();
-        });
         EXPECT_EQ(QApplication::exec(), 0) << "route " << route;
         EXPECT_TRUE(host.ended());
-        EXPECT_EQ(program.visible(), before);
+        // A click that arrives after the end reaches no screen: "Continuar" or "Regresar" would
+        // switch.
+        auto* stray = qobject_cast<QPushButton*>(visible->widgetFor("Command2"));
+        ASSERT_NE(stray, nullptr);
+        stray->click();
+        EXPECT_EQ(program.visible(), before) << "route " << route;
     }
 }
 

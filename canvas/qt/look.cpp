@@ -9,17 +9,26 @@
 
 namespace canvas::qt {
 
-QFont fontFor(const FontSpec& spec) {
+namespace {
+
+// A font of the face at a size in points: a point is 20 twips, a pixel 15.
+QFont faceAt(double sizePt) {
     QFont font(QString::fromLatin1(kFaceFamily));
-    font.setPixelSize(static_cast<int>(std::lround(spec.sizePt * kTwipsPerPoint / kTwipsPerPixel)));
+    font.setPixelSize(static_cast<int>(std::lround(sizePt * kTwipsPerPoint / kTwipsPerPixel)));
+    return font;
+}
+
+}  // namespace
+
+QFont fontFor(const FontSpec& spec) {
+    QFont font = faceAt(spec.sizePt);
     font.setBold(spec.bold);
     font.setItalic(spec.italic);
     return font;
 }
 
 QFont pictureFont(double sizePt) {
-    QFont font(QString::fromLatin1(kFaceFamily));
-    font.setPixelSize(static_cast<int>(std::lround(sizePt * kTwipsPerPoint / kTwipsPerPixel)));
+    QFont font = faceAt(sizePt);
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }
@@ -103,9 +112,8 @@ QIcon programIcon() {
 }
 
 void installProgramLook(QApplication& app) {
-    QFont font(QString::fromLatin1(kFaceFamily));
-    font.setPixelSize(13);
-    QApplication::setFont(font);
+    // 9.75 points, the size most controls are laid out with.
+    QApplication::setFont(faceAt(9.75));
     app.setWindowIcon(programIcon());
     setNumberLocale(numberLocaleOf(QLocale::system()));
 }

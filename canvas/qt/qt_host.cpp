@@ -7,10 +7,6 @@
 
 namespace canvas::qt {
 
-QtScreenHost::QtScreenHost() = default;
-
-QtScreenHost::~QtScreenHost() = default;
-
 void QtScreenHost::prepare(Screen& screen) {
     if (windows_.count(&screen)) return;
     windows_[&screen] = std::make_unique<ScreenWindow>(screen, [this] { return !ended_; });

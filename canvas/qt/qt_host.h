@@ -11,9 +11,6 @@ namespace canvas::qt {
 
 class QtScreenHost final : public ScreenHost {
 public:
-    QtScreenHost();
-    ~QtScreenHost() override;
-
     void prepare(Screen& screen) override;
     void show(Screen& screen, Screen* owner) override;
     void hide(Screen& screen) override;

@@ -195,10 +195,6 @@ QWidget* ScreenWindow::widgetFor(const std::string& controlName) const {
     return findChild<QWidget*>(qs(controlName), Qt::FindDirectChildrenOnly);
 }
 
-PictureWidget* ScreenWindow::picture(const std::string& controlName) const {
-    return dynamic_cast<PictureWidget*>(widgetFor(controlName));
-}
-
 void ScreenWindow::stopTimers() {
     for (QTimer* timer : timers_) timer->stop();
 }

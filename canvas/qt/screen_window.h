@@ -12,8 +12,6 @@ class QTimer;
 
 namespace canvas::qt {
 
-class PictureWidget;
-
 class ScreenWindow final : public QWidget {
 public:
     // `accepting` says whether events may still reach the screen (false once the program ends).
@@ -23,7 +21,6 @@ public:
     Screen& screen() const { return screen_; }
     // The widget bound to a control, by the control's name.
     QWidget* widgetFor(const std::string& controlName) const;
-    PictureWidget* picture(const std::string& controlName) const;
     // Stops every timer of the window without touching the models.
     void stopTimers();
 

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "horizontal/horizontal_physics.h"
+#include "tests/support/checking_surface.h"
 
 namespace {
 
@@ -15,12 +16,7 @@ using horizontal::Verdict;
 constexpr double W = 7080;
 constexpr double H = 6000;
 
-// Division by zero, overflow and invalid operations trap while it lives.
-class FloatingPointTraps {
-  public:
-    FloatingPointTraps() { feenableexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW); }
-    ~FloatingPointTraps() { fedisableexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW); }
-};
+using testing_support::FloatingPointTraps;
 
 TEST(HorizontalPhysics, EverySettingMovesExactlyWhenTheHangingWeightExceedsTheFriction) {
     const FloatingPointTraps traps;

@@ -1,12 +1,12 @@
 #include "tests/support/image_host.h"
 
-#include <algorithm>
 
 #include "tests/support/picture_testing.h"
 
 namespace testing_support {
 
 void ImageHost::prepare(canvas::Screen& screen) {
+    HeadlessHost::prepare(screen);
     auto& images = images_[&screen];
     for (canvas::Control* control : screen.controls()) {
         if (control->kind() == canvas::ControlKind::PictureBox) {
@@ -15,16 +15,8 @@ void ImageHost::prepare(canvas::Screen& screen) {
     }
 }
 
-void ImageHost::show(canvas::Screen& screen, canvas::Screen*) {
-    if (std::find(visible.begin(), visible.end(), &screen) == visible.end()) {
-        visible.push_back(&screen);
-    }
-}
-
-void ImageHost::hide(canvas::Screen& screen) { std::erase(visible, &screen); }
-
 void ImageHost::forget(canvas::Screen& screen) {
-    std::erase(visible, &screen);
+    HeadlessHost::forget(screen);
     for (canvas::Control* control : screen.controls()) {
         if (control->kind() == canvas::ControlKind::PictureBox) {
             static_cast<canvas::PictureBox&>(*control).setSurface(nullptr);

@@ -12,20 +12,14 @@
 
 namespace testing_support {
 
-class ImageHost final : public canvas::ScreenHost {
+class ImageHost final : public canvas::HeadlessHost {
 public:
-    explicit ImageHost(double devicePixelRatio = 0) : ratio_(devicePixelRatio) {}
+    explicit ImageHost(double devicePixelRatio = 1.0) : ratio_(devicePixelRatio) {}
     void prepare(canvas::Screen& screen) override;
-    void show(canvas::Screen& screen, canvas::Screen* owner) override;
-    void hide(canvas::Screen& screen) override;
     void forget(canvas::Screen& screen) override;
-    void quit() override { quitRequested = true; }
 
     // The image of the screen's Picture1, or null when it has none.
     const QImage* picture(const canvas::Screen& screen) const;
-
-    std::vector<canvas::Screen*> visible;
-    bool quitRequested = false;
 
 private:
     double ratio_;

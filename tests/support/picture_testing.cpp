@@ -10,15 +10,8 @@
 
 namespace testing_support {
 
-double testDevicePixelRatio() {
-    const char* value = std::getenv("MOVAREL_TEST_DPR");
-    const double ratio = value && *value ? std::atof(value) : 1.0;
-    return ratio > 0 ? ratio : 1.0;
-}
-
 std::unique_ptr<canvas::qt::ImageSurface> attachImage(canvas::PictureBox& picture,
                                                       double devicePixelRatio) {
-    if (devicePixelRatio <= 0) devicePixelRatio = testDevicePixelRatio();
     const canvas::TwipsRect& g = picture.geometry();
     const int border = canvas::qt::PictureWidget::kBorderDip;
     const QSize interior(canvas::qt::ScreenWindow::toPixels(g.width) - 2 * border,

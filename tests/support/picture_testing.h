@@ -10,10 +10,6 @@
 
 namespace testing_support {
 
-// The device pixel ratio that picture tests draw at: MOVAREL_TEST_DPR when set, else 1. The same
-// tests run at 1, 1.25, 1.5 and 2.
-double testDevicePixelRatio();
-
 // The device pixel ratios every picture check runs at: ordinary screens and the high-density
 // scale factors 1.25, 1.5 and 2.
 inline constexpr double kPictureRatios[] = {1.0, 1.25, 1.5, 2.0};
@@ -23,10 +19,10 @@ inline std::string ratioName(double ratio) {
     return "dpr" + std::to_string(static_cast<int>(ratio * 100 + 0.5));
 }
 
-// A picture box's retained image without any window, at the given device pixel ratio (0: the
-// test ratio); the interior is as the binding makes it.
+// A picture box's retained image without any window, at the given device pixel ratio; the
+// interior is as the binding makes it.
 std::unique_ptr<canvas::qt::ImageSurface> attachImage(canvas::PictureBox& picture,
-                                                      double devicePixelRatio = 0);
+                                                      double devicePixelRatio = 1.0);
 
 // Number of pixels that differ between two images of the same size (all pixels if the sizes
 // differ).
