@@ -264,8 +264,8 @@ void AtwoodScreen::describePicture(Moment moment) {
     const char* descending = mass1 > mass2 ? "1" : "2";
     // Equal masses never move, and a run that ends or stops before its first tick leaves the
     // blocks where they were.
-    if (mass1 == mass2 || ((moment == Moment::Ended || moment == Moment::Stopped) &&
-                           state_.simTime == 0)) {
+    if (mass1 == mass2 ||
+        ((moment == Moment::Ended || moment == Moment::Stopped) && state_.simTime == 0)) {
         moment = Moment::AtRest;
     }
     switch (moment) {
@@ -275,11 +275,12 @@ void AtwoodScreen::describePicture(Moment moment) {
             } else if (mass1 == mass2) {
                 text += " Las masas son iguales: los bloques están en equilibrio.";
             } else {
-                text += std::string(" Los bloques están en reposo; al soltarlos bajaría el bloque ") +
-                        descending + " con una aceleración de " +
-                        canvas::format3(resultsFor(HScroll1.Value(), HScroll2.Value())
-                                            .accelerationMps2) +
-                        " m/s².";
+                text +=
+                    std::string(" Los bloques están en reposo; al soltarlos bajaría el bloque ") +
+                    descending + " con una aceleración de " +
+                    canvas::format3(
+                        resultsFor(HScroll1.Value(), HScroll2.Value()).accelerationMps2) +
+                    " m/s².";
             }
             break;
         case Moment::Started:

@@ -8,7 +8,7 @@
 namespace {
 
 class Window final : public QWidget {
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         if (!painted_) {
             painted_ = true;
@@ -16,7 +16,7 @@ protected:
         }
     }
 
-private:
+  private:
     bool painted_ = false;
 };
 

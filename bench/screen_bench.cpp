@@ -65,9 +65,9 @@ void refreshBenchmark(benchmark::State& state, canvas::HScrollBar ScreenT::*bar,
     reportShareOfTick(state, spent);
 }
 
-using inclined::InclinedScreen;
-using horizontal::HorizontalScreen;
 using atwood::AtwoodScreen;
+using horizontal::HorizontalScreen;
+using inclined::InclinedScreen;
 
 void BM_InclinedTick(benchmark::State& state) {
     // The longest run: 45 degrees with friction 1.000, about 28,000 ticks to the foot.

@@ -99,7 +99,8 @@ void PictureBox::circle(double cx, double cy, double radius, Rgb colour) {
 void PictureBox::arc(double cx, double cy, double radius, Rgb colour, double startRad,
                      double endRad) {
     constexpr double kFullTurn = 2 * std::numbers::pi;
-    const bool inRange = startRad >= 0 && startRad <= kFullTurn && endRad >= 0 && endRad <= kFullTurn;
+    const bool inRange =
+        startRad >= 0 && startRad <= kFullTurn && endRad >= 0 && endRad <= kFullTurn;
     if (!MOVAREL_EXPECT(inRange, "arc angle outside 0..2pi")) return;
     surface_->arc(static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(radius),
                   startRad, endRad, colour, DrawWidth);

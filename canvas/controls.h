@@ -16,7 +16,7 @@ namespace canvas {
 enum class ControlKind { CommandButton, HScrollBar, TextBox, Label, Image, Timer, PictureBox };
 
 class Control {
-public:
+  public:
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
     virtual ~Control() = default;
@@ -41,13 +41,13 @@ public:
     // The binding's hook, called after a property shown by the widget has changed.
     void setObserver(std::function<void()> observer) { observer_ = std::move(observer); }
 
-protected:
+  protected:
     Control(ControlKind kind, std::string name) : kind_(kind), name_(std::move(name)) {}
     void notify() const {
         if (observer_) observer_();
     }
 
-private:
+  private:
     ControlKind kind_;
     std::string name_;
     TwipsRect geometry_;
@@ -59,20 +59,21 @@ private:
 };
 
 class CommandButton final : public Control {
-public:
-    explicit CommandButton(std::string name) : Control(ControlKind::CommandButton, std::move(name)) {}
+  public:
+    explicit CommandButton(std::string name)
+        : Control(ControlKind::CommandButton, std::move(name)) {}
     const std::string& Caption() const { return caption_; }
     void setCaption(std::string caption);
     // The user presses the button: raises Click only while Enabled.
     void click();
     std::function<void()> onClick;
 
-private:
+  private:
     std::string caption_;
 };
 
 class HScrollBar final : public Control {
-public:
+  public:
     explicit HScrollBar(std::string name) : Control(ControlKind::HScrollBar, std::move(name)) {}
     std::int16_t Value() const { return value_; }
     std::int16_t Min() const { return min_; }
@@ -91,7 +92,7 @@ public:
     void userStepLarge(int direction);
     std::function<void()> onChange;
 
-private:
+  private:
     std::int16_t value_ = 0;
     std::int16_t min_ = 0;
     std::int16_t max_ = 32767;
@@ -100,7 +101,7 @@ private:
 };
 
 class TextBox final : public Control {
-public:
+  public:
     explicit TextBox(std::string name) : Control(ControlKind::TextBox, std::move(name)) {}
     const std::string& Text() const { return text_; }
     // The program's write always replaces what the box shows, typed text included.
@@ -108,31 +109,31 @@ public:
     // The user typed; the program never reads this back.
     void userEdited(std::string text) { text_ = std::move(text); }
 
-private:
+  private:
     std::string text_;
 };
 
 class Label final : public Control {
-public:
+  public:
     explicit Label(std::string name) : Control(ControlKind::Label, std::move(name)) {}
     const std::string& Caption() const { return caption_; }
     void setCaption(std::string caption);
     // No colour means the toolkit's default text colour.
     std::optional<Rgb> ForeColor;
 
-private:
+  private:
     std::string caption_;
 };
 
 // A picture stretched to its box; the binding knows how to paint each named picture.
 class Image final : public Control {
-public:
+  public:
     explicit Image(std::string name) : Control(ControlKind::Image, std::move(name)) {}
     std::string pictureName;
 };
 
 class Timer final : public Control {
-public:
+  public:
     explicit Timer(std::string name) : Control(ControlKind::Timer, std::move(name)) {}
     // Milliseconds between ticks; 0 never fires.
     int Interval() const { return intervalMs_; }
@@ -142,12 +143,12 @@ public:
     void fire();
     std::function<void()> onTimer;
 
-private:
+  private:
     int intervalMs_ = 0;
 };
 
 class PictureBox final : public Control {
-public:
+  public:
     explicit PictureBox(std::string name) : Control(ControlKind::PictureBox, std::move(name)) {}
 
     // Outer size in twips, border included, in single precision as the toolkit gives it.
@@ -178,7 +179,7 @@ public:
     // Where drawing goes; the binding attaches its image, tests a recorder.
     void setSurface(Surface* surface) { surface_ = surface ? surface : &nullSurface_; }
 
-private:
+  private:
     NullSurface nullSurface_;
     Surface* surface_ = &nullSurface_;
 };

@@ -10,7 +10,9 @@ void HeadlessHost::show(Screen& screen, Screen*) {
     }
 }
 
-void HeadlessHost::hide(Screen& screen) { std::erase(visible, &screen); }
+void HeadlessHost::hide(Screen& screen) {
+    std::erase(visible, &screen);
+}
 
 void HeadlessHost::forget(Screen& screen) {
     std::erase(visible, &screen);

@@ -10,7 +10,7 @@ namespace canvas {
 class Screen;
 
 class ScreenHost {
-public:
+  public:
     virtual ~ScreenHost() = default;
     // Gives a newly created screen its window and drawing surfaces, before its Load runs.
     virtual void prepare(Screen& screen) = 0;
@@ -25,7 +25,7 @@ public:
 
 // Keeps track of visibility only; for driving screens and the shell without a display.
 class HeadlessHost : public ScreenHost {
-public:
+  public:
     void prepare(Screen& screen) override { prepared.push_back(&screen); }
     void show(Screen& screen, Screen*) override;
     void hide(Screen& screen) override;

@@ -9,7 +9,9 @@
 
 namespace canvas {
 
-double degreesToRadians(double degrees) { return degrees * kPi / kDegreesPerHalfTurn; }
+double degreesToRadians(double degrees) {
+    return degrees * kPi / kDegreesPerHalfTurn;
+}
 
 bool isTenthTick(double simTimeS) {
     const double hundredths = simTimeS * 100;
@@ -92,11 +94,17 @@ std::string grouped(const std::string& integerPart, const std::string& separator
 
 }  // namespace
 
-const NumberLocale& numberLocale() { return currentLocale(); }
+const NumberLocale& numberLocale() {
+    return currentLocale();
+}
 
-void setNumberLocale(NumberLocale locale) { currentLocale() = std::move(locale); }
+void setNumberLocale(NumberLocale locale) {
+    currentLocale() = std::move(locale);
+}
 
-std::string textOfInteger(long long value) { return std::to_string(value); }
+std::string textOfInteger(long long value) {
+    return std::to_string(value);
+}
 
 std::string textOfDouble(double value, const NumberLocale& locale) {
     const Decimal15 d = toDecimal15(value);

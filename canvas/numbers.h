@@ -33,7 +33,11 @@ std::string textOfDouble(double value, const NumberLocale& locale = numberLocale
 // shows as zero carries no minus sign.
 std::string formatFixed(double value, int decimals, const NumberLocale& locale = numberLocale());
 
-inline std::string format2(double value) { return formatFixed(value, 2); }
-inline std::string format3(double value) { return formatFixed(value, 3); }
+inline std::string format2(double value) {
+    return formatFixed(value, 2);
+}
+inline std::string format3(double value) {
+    return formatFixed(value, 3);
+}
 
 }  // namespace canvas

@@ -20,8 +20,7 @@ void RecordingSurface::arc(float cx, float cy, float radius, double startRad, do
         {DrawCall::Kind::Arc, cx, cy, radius, 0, startRad, endRad, colour, penWidth, 0, {}});
 }
 
-void RecordingSurface::text(float x, float y, const std::string& utf8, Rgb colour,
-                            double sizePt) {
+void RecordingSurface::text(float x, float y, const std::string& utf8, Rgb colour, double sizePt) {
     calls_.push_back({DrawCall::Kind::Text, x, y, 0, 0, 0, 0, colour, 0, sizePt, utf8});
 }
 

@@ -22,7 +22,7 @@ struct DrawCall {
 };
 
 class RecordingSurface final : public Surface {
-public:
+  public:
     void line(float x1, float y1, float x2, float y2, Rgb colour, int penWidth) override;
     void fillRect(float x1, float y1, float x2, float y2, Rgb colour) override;
     void circle(float cx, float cy, float radius, Rgb colour, int penWidth) override;
@@ -33,7 +33,7 @@ public:
     const std::vector<DrawCall>& calls() const { return calls_; }
     void clear() { calls_.clear(); }
 
-private:
+  private:
     std::vector<DrawCall> calls_;
 };
 

@@ -10,7 +10,7 @@
 namespace canvas {
 
 class Surface {
-public:
+  public:
     virtual ~Surface() = default;
     virtual void line(float x1, float y1, float x2, float y2, Rgb colour, int penWidth) = 0;
     // Fills the rectangle between two opposite corners, outline and inside in one colour.
@@ -26,7 +26,7 @@ public:
 
 // Draws nothing; a picture without a binding draws here.
 class NullSurface final : public Surface {
-public:
+  public:
     void line(float, float, float, float, Rgb, int) override {}
     void fillRect(float, float, float, float, Rgb) override {}
     void circle(float, float, float, Rgb, int) override {}

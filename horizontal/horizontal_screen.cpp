@@ -276,9 +276,10 @@ void HorizontalScreen::describePicture(Moment moment) {
                     text += " La fricción sostiene al bloque 2: no hay movimiento.";
                     break;
                 case Verdict::Moving:
-                    text += " Los bloques están en reposo; al soltarlos se moverían con una "
-                            "aceleración de " +
-                            canvas::format3(movingAcceleration(now)) + " m/s².";
+                    text +=
+                        " Los bloques están en reposo; al soltarlos se moverían con una "
+                        "aceleración de " +
+                        canvas::format3(movingAcceleration(now)) + " m/s².";
                     break;
             }
             break;

@@ -176,8 +176,8 @@ void InclinedScreen::endRun() {
 
 void InclinedScreen::describePicture(Moment moment) {
     std::string text = "Plano inclinado a " + canvas::textOfInteger(planeAngleDeg()) +
-                       " grados, con coeficiente de fricción " + canvas::textOfDouble(frictionCoef) +
-                       ".";
+                       " grados, con coeficiente de fricción " +
+                       canvas::textOfDouble(frictionCoef) + ".";
     // A run that ends or stops before its first tick leaves the block where it was.
     if ((moment == Moment::Ended || moment == Moment::Stopped) && simTime == 0) {
         moment = Moment::AtRest;
@@ -187,13 +187,15 @@ void InclinedScreen::describePicture(Moment moment) {
             if (planeAngleDeg() == 0) {
                 text += " El plano está horizontal y el bloque no se mueve.";
             } else if (canSlide()) {
-                text += " El bloque está en reposo arriba del plano; al soltarlo bajaría con una "
-                        "aceleración de " +
-                        canvas::format2(inclined::accelerationMps2(planeAngleDeg(), frictionCoef)) +
-                        " m/s².";
+                text +=
+                    " El bloque está en reposo arriba del plano; al soltarlo bajaría con una "
+                    "aceleración de " +
+                    canvas::format2(inclined::accelerationMps2(planeAngleDeg(), frictionCoef)) +
+                    " m/s².";
             } else {
-                text += " La fricción es mayor que el peso a lo largo del plano: el bloque no se "
-                        "mueve.";
+                text +=
+                    " La fricción es mayor que el peso a lo largo del plano: el bloque no se "
+                    "mueve.";
             }
             break;
         case Moment::Started:

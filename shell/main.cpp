@@ -1,4 +1,6 @@
 // The program: the title screen first, then everything happens in the screens' event handlers.
 #include "shell/program.h"
 
-int main(int argc, char** argv) { return shell::runProgram(argc, argv); }
+int main(int argc, char** argv) {
+    return shell::runProgram(argc, argv);
+}

@@ -14,7 +14,7 @@
 namespace shell {
 
 class Shell final : public canvas::Navigator {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<canvas::Screen>()>;
 
     explicit Shell(canvas::ScreenHost& host) : host_(host) {}
@@ -32,7 +32,7 @@ public:
     canvas::Screen* instance(const std::string& name) const;
     canvas::Screen* visible() const { return visible_; }
 
-private:
+  private:
     canvas::Screen& instanceFor(const std::string& name);
 
     canvas::ScreenHost& host_;

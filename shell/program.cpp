@@ -25,9 +25,10 @@ bool displayAvailable() {
 
 int runProgram(int argc, char** argv, const StartHook& afterStart) {
     if (!displayAvailable()) {
-        std::fputs("movarel: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
-                   "start it from a desktop session.\n",
-                   stderr);
+        std::fputs(
+            "movarel: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
+            "start it from a desktop session.\n",
+            stderr);
         return 1;
     }
     QApplication app(argc, argv);

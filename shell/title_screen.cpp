@@ -38,8 +38,12 @@ TitleScreen::TitleScreen() : Screen("Form1", "Movarel.") {
     addControls(Image1, Label1, Label2, Label3, Command1, Command2);
 }
 
-void TitleScreen::Command1_Click() { endProgram(); }
+void TitleScreen::Command1_Click() {
+    endProgram();
+}
 
-void TitleScreen::Command2_Click() { switchTo("Form7"); }
+void TitleScreen::Command2_Click() {
+    switchTo("Form7");
+}
 
 }  // namespace shell

@@ -9,7 +9,7 @@ namespace shell {
 void layOutHeading(canvas::Image& image1, canvas::Label& label1, canvas::Label& label2);
 
 class TitleScreen final : public canvas::Screen {
-public:
+  public:
     TitleScreen();
 
     canvas::Image Image1{"Image1"};
@@ -19,7 +19,7 @@ public:
     canvas::CommandButton Command1{"Command1"};
     canvas::CommandButton Command2{"Command2"};
 
-private:
+  private:
     void Command1_Click();
     void Command2_Click();
 };

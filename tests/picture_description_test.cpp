@@ -23,10 +23,12 @@ struct Case {
     const char* distanceBox;
 };
 
-std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.screen; }
+std::ostream& operator<<(std::ostream& out, const Case& c) {
+    return out << c.screen;
+}
 
 class PictureDescription : public ::testing::TestWithParam<Case> {
-protected:
+  protected:
     void SetUp() override {
         canvas::setNumberLocale({",", "."});
         screen = shell::makeProgramScreen(GetParam().screen);
@@ -78,15 +80,29 @@ TEST_P(PictureDescription, FollowsChangesStartsStopsAndEndsButNotTicks) {
     EXPECT_NE(ended.find(text(c.timeBox) + " s"), std::string::npos) << ended;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, PictureDescription,
-    ::testing::Values(Case{"Form2", {30, 250}, "a 30 grados, con coeficiente de fricción 0,25",
-                           "baja", "llegó al pie del plano", "Text4", "Text5"},
-                      Case{"Form3", {21, 10, 61}, "Bloque 1 de 20 kg", "baja y arrastra",
-                           "llegó abajo", "Text4", "Text6"},
-                      Case{"Form6", {61, 41}, "bloque 1 de 60 kg a la izquierda",
-                           "El bloque 1 baja", "El bloque 1 llegó abajo", "Text3", "Text6"}),
-    [](const auto& info) { return std::string(info.param.screen); });
+INSTANTIATE_TEST_SUITE_P(Screens, PictureDescription,
+                         ::testing::Values(Case{"Form2",
+                                                {30, 250},
+                                                "a 30 grados, con coeficiente de fricción 0,25",
+                                                "baja",
+                                                "llegó al pie del plano",
+                                                "Text4",
+                                                "Text5"},
+                                           Case{"Form3",
+                                                {21, 10, 61},
+                                                "Bloque 1 de 20 kg",
+                                                "baja y arrastra",
+                                                "llegó abajo",
+                                                "Text4",
+                                                "Text6"},
+                                           Case{"Form6",
+                                                {61, 41},
+                                                "bloque 1 de 60 kg a la izquierda",
+                                                "El bloque 1 baja",
+                                                "El bloque 1 llegó abajo",
+                                                "Text3",
+                                                "Text6"}),
+                         [](const auto& info) { return std::string(info.param.screen); });
 
 TEST(PictureDescriptionAtRest, SaysWhyNothingMoves) {
     struct Still {
@@ -94,12 +110,11 @@ TEST(PictureDescriptionAtRest, SaysWhyNothingMoves) {
         std::vector<int> bars;
         const char* words;
     };
-    for (const Still& s : {Still{"Form2", {10, 200}, "La fricción es mayor"},
-                           Still{"Form2", {0, 0}, "horizontal"},
-                           Still{"Form3", {51, 100, 51}, "La fricción sostiene"},
-                           Still{"Form3", {1, 0, 1}, "Sin masas"},
-                           Still{"Form6", {21, 21}, "equilibrio"},
-                           Still{"Form6", {1, 1}, "Sin masas"}}) {
+    for (const Still& s :
+         {Still{"Form2", {10, 200}, "La fricción es mayor"}, Still{"Form2", {0, 0}, "horizontal"},
+          Still{"Form3", {51, 100, 51}, "La fricción sostiene"},
+          Still{"Form3", {1, 0, 1}, "Sin masas"}, Still{"Form6", {21, 21}, "equilibrio"},
+          Still{"Form6", {1, 1}, "Sin masas"}}) {
         auto screen = shell::makeProgramScreen(s.screen);
         screen->raiseLoad();
         int i = 0;

@@ -47,7 +47,8 @@ void walk(unsigned seed, int events, WalkStats& stats) {
     for (int event = 0; event < events; ++event) {
         canvas::Screen& screen = *program.visible();
         auto bars = controlsOf<canvas::HScrollBar>(screen, canvas::ControlKind::HScrollBar);
-        auto buttons = controlsOf<canvas::CommandButton>(screen, canvas::ControlKind::CommandButton);
+        auto buttons =
+            controlsOf<canvas::CommandButton>(screen, canvas::ControlKind::CommandButton);
         auto timers = controlsOf<canvas::Timer>(screen, canvas::ControlKind::Timer);
         std::erase_if(bars, [](auto* b) { return !b->Enabled(); });
         // "Salir" ends the program; closing windows is tested elsewhere.
@@ -67,11 +68,21 @@ void walk(unsigned seed, int events, WalkStats& stats) {
             canvas::HScrollBar& bar = *bars[pick(static_cast<int>(bars.size()))];
             const int before = bar.Value();
             switch (pick(5)) {
-                case 0: bar.userStepSmall(+1); break;
-                case 1: bar.userStepSmall(-1); break;
-                case 2: bar.userStepLarge(+1); break;
-                case 3: bar.userStepLarge(-1); break;
-                default: bar.userSetValue(bar.Min() + pick(bar.Max() - bar.Min() + 1)); break;
+                case 0:
+                    bar.userStepSmall(+1);
+                    break;
+                case 1:
+                    bar.userStepSmall(-1);
+                    break;
+                case 2:
+                    bar.userStepLarge(+1);
+                    break;
+                case 3:
+                    bar.userStepLarge(-1);
+                    break;
+                default:
+                    bar.userSetValue(bar.Min() + pick(bar.Max() - bar.Min() + 1));
+                    break;
             }
             ++stats.scrolls;
             if (log) {

@@ -13,7 +13,9 @@ namespace canvas::qt {
 
 namespace {
 
-double toDip(float twips) { return static_cast<double>(twips) / kTwipsPerPixel; }
+double toDip(float twips) {
+    return static_cast<double>(twips) / kTwipsPerPixel;
+}
 
 QPen penOf(Rgb colour, int penWidth) {
     QPen pen(toQColor(colour));
@@ -92,15 +94,15 @@ void ImageSurface::circle(float cx, float cy, float radius, Rgb colour, int penW
     touched(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), penWidth);
 }
 
-void ImageSurface::arc(float cx, float cy, float radius, double startRad, double endRad,
-                       Rgb colour, int penWidth) {
+void ImageSurface::arc(float cx, float cy, float radius, double startRad, double endRad, Rgb colour,
+                       int penWidth) {
     const QPointF centre(toDip(cx), toDip(cy));
     const double r = toDip(radius);
     const QRectF box(centre.x() - r, centre.y() - r, 2 * r, 2 * r);
     // Counter-clockwise on the screen, through 0 when the start exceeds the end; Qt's angles
     // count the same way.
-    const double spanRad = endRad >= startRad ? endRad - startRad
-                                              : endRad + 2 * std::numbers::pi - startRad;
+    const double spanRad =
+        endRad >= startRad ? endRad - startRad : endRad + 2 * std::numbers::pi - startRad;
     const double startDeg = startRad * kDegreesPerRadian;
     const double spanDeg = spanRad * kDegreesPerRadian;
     QPainterPath path;

@@ -11,7 +11,7 @@
 namespace canvas::qt {
 
 class ImageSurface final : public Surface {
-public:
+  public:
     // interiorDip: the drawable area in device-independent pixels.
     ImageSurface(QSize interiorDip, qreal devicePixelRatio, Rgb background);
 
@@ -28,7 +28,7 @@ public:
         dirty_ = std::move(callback);
     }
 
-private:
+  private:
     void touched(const QRectF& dipArea, int penWidth);
 
     QImage image_;

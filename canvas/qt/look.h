@@ -33,6 +33,8 @@ QIcon programIcon();
 // Default font, icon and number locale for the whole program.
 void installProgramLook(QApplication& app);
 
-inline QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+inline QColor toQColor(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
 
 }  // namespace canvas::qt

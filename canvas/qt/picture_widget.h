@@ -10,7 +10,7 @@
 namespace canvas::qt {
 
 class PictureWidget final : public QWidget {
-public:
+  public:
     // Border width in device-independent pixels, on each side.
     static constexpr int kBorderDip = 2;
 
@@ -19,10 +19,10 @@ public:
     ImageSurface& surface() { return *surface_; }
     const QImage& image() const { return surface_->image(); }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     std::unique_ptr<ImageSurface> surface_;
 };
 

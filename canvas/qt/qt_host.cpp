@@ -39,7 +39,9 @@ void QtScreenHost::hide(Screen& screen) {
     if (ScreenWindow* w = window(screen)) w->hide();
 }
 
-void QtScreenHost::forget(Screen& screen) { windows_.erase(&screen); }
+void QtScreenHost::forget(Screen& screen) {
+    windows_.erase(&screen);
+}
 
 void QtScreenHost::quit() {
     ended_ = true;

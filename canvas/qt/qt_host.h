@@ -10,7 +10,7 @@
 namespace canvas::qt {
 
 class QtScreenHost final : public ScreenHost {
-public:
+  public:
     void prepare(Screen& screen) override;
     void show(Screen& screen, Screen* owner) override;
     void hide(Screen& screen) override;
@@ -22,7 +22,7 @@ public:
     ScreenWindow* window(const Screen& screen) const;
     std::size_t windowCount() const { return windows_.size(); }
 
-private:
+  private:
     std::map<const Screen*, std::unique_ptr<ScreenWindow>> windows_;
     bool ended_ = false;
 };

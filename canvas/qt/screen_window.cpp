@@ -2,16 +2,16 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "canvas/constants.h"
@@ -22,10 +22,14 @@ namespace canvas::qt {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // A push button caption shows '&' literally and never gets an access key.
-QString buttonText(const std::string& caption) { return qs(caption).replace('&', "&&"); }
+QString buttonText(const std::string& caption) {
+    return qs(caption).replace('&', "&&");
+}
 
 // Gives the focus, once the current event has been handled, to the next enabled control after
 // `from` in reading order. A handler may enable that control only after disabling `from`, as a
@@ -49,7 +53,7 @@ void passFocusOn(QWidget* from) {
 // small change, Page Down and Page Up by the large change, Home and End to the ends, one wheel
 // notch by the small change. Each goes through the model, so each raises Change.
 class ScrollBarWidget final : public QScrollBar {
-public:
+  public:
     ScrollBarWidget(HScrollBar& model, std::function<bool()> accepting, QWidget* parent)
         : QScrollBar(Qt::Horizontal, parent), model_(model), accepting_(std::move(accepting)) {
         // Dragging the thumb raises one Change, on release.
@@ -62,17 +66,31 @@ public:
         });
     }
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (!accepting_()) return;
         switch (event->key()) {
-            case Qt::Key_Right: model_.userStepSmall(+1); break;
-            case Qt::Key_Left: model_.userStepSmall(-1); break;
-            case Qt::Key_PageDown: model_.userStepLarge(+1); break;
-            case Qt::Key_PageUp: model_.userStepLarge(-1); break;
-            case Qt::Key_Home: model_.userSetValue(model_.Min()); break;
-            case Qt::Key_End: model_.userSetValue(model_.Max()); break;
-            default: event->ignore(); return;
+            case Qt::Key_Right:
+                model_.userStepSmall(+1);
+                break;
+            case Qt::Key_Left:
+                model_.userStepSmall(-1);
+                break;
+            case Qt::Key_PageDown:
+                model_.userStepLarge(+1);
+                break;
+            case Qt::Key_PageUp:
+                model_.userStepLarge(-1);
+                break;
+            case Qt::Key_Home:
+                model_.userSetValue(model_.Min());
+                break;
+            case Qt::Key_End:
+                model_.userSetValue(model_.Max());
+                break;
+            default:
+                event->ignore();
+                return;
         }
         event->accept();
         settle();
@@ -95,7 +113,7 @@ protected:
         settle();
     }
 
-private:
+  private:
     // The model may keep another value than the widget shows (disabled, or changed again by its
     // handler); the widget follows the model.
     void settle() {
@@ -132,10 +150,10 @@ constexpr int kButtonFrameY = 4;
 // A push button whose caption wraps onto a second line when it does not fit on one, centred,
 // as the layout's narrow buttons need with the substitute face.
 class CaptionButton final : public QPushButton {
-public:
+  public:
     CaptionButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QStylePainter painter(this);
         QStyleOptionButton option;
@@ -154,10 +172,10 @@ protected:
 };
 
 class ImageWidget final : public QWidget {
-public:
+  public:
     explicit ImageWidget(QWidget* parent) : QWidget(parent) {}
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         paintEmblem(painter, QRectF(rect()));
@@ -171,9 +189,8 @@ int ScreenWindow::toPixels(int twips) {
 }
 
 ScreenWindow::ScreenWindow(Screen& screen, std::function<bool()> accepting)
-    : QWidget(nullptr,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       screen_(screen),
       accepting_(std::move(accepting)) {
     setObjectName(qs(screen.name()));
@@ -313,8 +330,8 @@ void ScreenWindow::bind(Control& control) {
     widget->setObjectName(qs(control.name()));
     widget->setGeometry(place);
     if (control.kind() == ControlKind::Label) {
-        widget->setFont(fittedFont(control.font(),
-                                   qs(static_cast<Label&>(control).Caption()), place.size()));
+        widget->setFont(
+            fittedFont(control.font(), qs(static_cast<Label&>(control).Caption()), place.size()));
     } else if (control.kind() == ControlKind::CommandButton) {
         const QSize room(place.width() - 2 * kButtonFrameX, place.height() - 2 * kButtonFrameY);
         widget->setFont(

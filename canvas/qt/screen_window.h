@@ -13,7 +13,7 @@ class QTimer;
 namespace canvas::qt {
 
 class ScreenWindow final : public QWidget {
-public:
+  public:
     // `accepting` says whether events may still reach the screen (false once the program ends).
     ScreenWindow(Screen& screen, std::function<bool()> accepting);
     ~ScreenWindow() override;
@@ -26,10 +26,10 @@ public:
 
     static int toPixels(int twips);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void bind(Control& control);
 
     Screen& screen_;

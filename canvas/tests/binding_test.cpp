@@ -15,7 +15,7 @@ namespace {
 
 // A small screen laid out like a simulation: a bar and its box, then three buttons.
 class SampleScreen final : public canvas::Screen {
-public:
+  public:
     SampleScreen() : Screen("Form9", "Prueba.") {
         Label1.place({360, 360, 1575, 495});
         Label1.setCaption("Ángulo de Inclinación");
@@ -50,7 +50,7 @@ public:
 };
 
 class Binding : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         host.prepare(screen);
         host.show(screen, nullptr);
@@ -136,7 +136,8 @@ TEST_F(Binding, TabGoesThroughTheControlsInReadingOrder) {
         order.push_back(QApplication::focusWidget()->objectName());
     }
     // Command3 is disabled and skipped.
-    EXPECT_EQ(order, (std::vector<QString>{"HScroll1", "Text1", "Command1", "Command2", "HScroll1"}));
+    EXPECT_EQ(order,
+              (std::vector<QString>{"HScroll1", "Text1", "Command1", "Command2", "HScroll1"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "Command2");
 }

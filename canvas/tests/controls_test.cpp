@@ -114,11 +114,11 @@ TEST(PictureBox, ArcAnglesAtTheEndsOfAFullTurnPass) {
 }
 
 class CountingScreen final : public canvas::Screen {
-public:
+  public:
     CountingScreen() : Screen("Form9", "Prueba.") {}
     int loads = 0;
 
-protected:
+  protected:
     void Form_Load() override { ++loads; }
 };
 

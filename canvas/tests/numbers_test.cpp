@@ -34,28 +34,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PatternCase{1234.5, 2, "1,234.50", "1.234,50"},
         // 0.125 is exact in binary; halfway rounds away from zero.
-        PatternCase{0.125, 2, "0.13", "0,13"},
-        PatternCase{-0.125, 2, "-0.13", "-0,13"},
+        PatternCase{0.125, 2, "0.13", "0,13"}, PatternCase{-0.125, 2, "-0.13", "-0,13"},
         // The running sum of ten time steps.
         PatternCase{0.09999999999999999, 2, "0.10", "0,10"},
-        PatternCase{-1.96, 3, "-1.960", "-1,960"},
-        PatternCase{490, 2, "490.00", "490,00"},
+        PatternCase{-1.96, 3, "-1.960", "-1,960"}, PatternCase{490, 2, "490.00", "490,00"},
         PatternCase{0, 3, "0.000", "0,000"},
         // A negated zero reads without a minus sign: a minus is a direction.
-        PatternCase{-0.0, 3, "0.000", "0,000"},
-        PatternCase{-0.0004, 3, "0.000", "0,000"},
+        PatternCase{-0.0, 3, "0.000", "0,000"}, PatternCase{-0.0004, 3, "0.000", "0,000"},
         // 1.005 is stored below 1.005; its 15 significant digits are 1.00500000000000.
-        PatternCase{1.005, 2, "1.01", "1,01"},
-        PatternCase{2.675, 2, "2.68", "2,68"},
-        PatternCase{0.0653, 3, "0.065", "0,065"},
-        PatternCase{0.0653, 2, "0.07", "0,07"},
-        PatternCase{999.995, 2, "1,000.00", "1.000,00"},
-        PatternCase{9.999, 2, "10.00", "10,00"},
+        PatternCase{1.005, 2, "1.01", "1,01"}, PatternCase{2.675, 2, "2.68", "2,68"},
+        PatternCase{0.0653, 3, "0.065", "0,065"}, PatternCase{0.0653, 2, "0.07", "0,07"},
+        PatternCase{999.995, 2, "1,000.00", "1.000,00"}, PatternCase{9.999, 2, "10.00", "10,00"},
         PatternCase{1234567.891, 3, "1,234,567.891", "1.234.567,891"},
-        PatternCase{0.0005, 3, "0.001", "0,001"},
-        PatternCase{0.00049, 3, "0.000", "0,000"},
-        PatternCase{980, 2, "980.00", "980,00"},
-        PatternCase{4.9, 3, "4.900", "4,900"}));
+        PatternCase{0.0005, 3, "0.001", "0,001"}, PatternCase{0.00049, 3, "0.000", "0,000"},
+        PatternCase{980, 2, "980.00", "980,00"}, PatternCase{4.9, 3, "4.900", "4,900"}));
 
 struct DoubleTextCase {
     double value;
@@ -71,20 +63,17 @@ TEST_P(TextOfDouble, FifteenDigitsTrailingZerosDropped) {
     EXPECT_EQ(canvas::textOfDouble(c.value, kCommaDecimal), c.commaDecimal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, TextOfDouble,
-                         ::testing::Values(DoubleTextCase{350.0 / 1000, "0.35", "0,35"},
-                                           // The double 0.35000000000000003.
-                                           DoubleTextCase{35 * 0.01, "0.35", "0,35"},
-                                           DoubleTextCase{1, "1", "1"},
-                                           DoubleTextCase{4.9, "4.9", "4,9"},
-                                           DoubleTextCase{0, "0", "0"},
-                                           DoubleTextCase{-0.0, "0", "0"},
-                                           DoubleTextCase{1.0 / 1000, "0.001", "0,001"},
-                                           DoubleTextCase{0.05, "0.05", "0,05"},
-                                           DoubleTextCase{1234.5, "1234.5", "1234,5"},
-                                           DoubleTextCase{-2.5, "-2.5", "-2,5"},
-                                           DoubleTextCase{1.0 / 3, "0.333333333333333",
-                                                          "0,333333333333333"}));
+INSTANTIATE_TEST_SUITE_P(
+    Examples, TextOfDouble,
+    ::testing::Values(DoubleTextCase{350.0 / 1000, "0.35", "0,35"},
+                      // The double 0.35000000000000003.
+                      DoubleTextCase{35 * 0.01, "0.35", "0,35"}, DoubleTextCase{1, "1", "1"},
+                      DoubleTextCase{4.9, "4.9", "4,9"}, DoubleTextCase{0, "0", "0"},
+                      DoubleTextCase{-0.0, "0", "0"}, DoubleTextCase{1.0 / 1000, "0.001", "0,001"},
+                      DoubleTextCase{0.05, "0.05", "0,05"},
+                      DoubleTextCase{1234.5, "1234.5", "1234,5"},
+                      DoubleTextCase{-2.5, "-2.5", "-2,5"},
+                      DoubleTextCase{1.0 / 3, "0.333333333333333", "0,333333333333333"}));
 
 TEST(TextOfInteger, PlainDecimalDigits) {
     EXPECT_EQ(canvas::textOfInteger(0), "0");

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(DevicePixelRatios, EraseByOverdrawing,
 TEST(Arc, FromPiToZeroIsTheLowerHalfOnly) {
     for (double ratio : {1.0, 2.0}) {
         canvas::PictureBox picture("Picture1");
-    setUp(picture);
+        setUp(picture);
         auto surface = attachImage(picture, ratio);
         const double cx = 3000, cy = 3000, radius = 900;  // 60 pixels
         picture.arc(cx, cy, radius, canvas::kRed, std::numbers::pi, 0);
@@ -85,8 +85,10 @@ TEST(Arc, FromPiToZeroIsTheLowerHalfOnly) {
             for (int x = 0; x < image.width(); ++x) {
                 if ((image.pixel(x, y) & 0xffffff) != 0xff0000) continue;
                 // The pen reaches a pixel or two above the centre line at the two ends.
-                if (y < centreY - 2 * ratio) ++above;
-                else ++below;
+                if (y < centreY - 2 * ratio)
+                    ++above;
+                else
+                    ++below;
             }
         }
         EXPECT_EQ(above, 0) << "ratio " << ratio;
@@ -124,7 +126,7 @@ TEST(FilledRectangle, CoversExactlyThePixelsBetweenItsCorners) {
                           Case{2.0, 150, 300, 450, 600, QRect(20, 40, 40, 40)},
                           Case{1.5, 150, 300, 450, 600, QRect(15, 30, 30, 30)}}) {
         canvas::PictureBox picture("Picture1");
-    setUp(picture);
+        setUp(picture);
         auto surface = attachImage(picture, c.ratio);
         picture.fillRect(c.x1, c.y1, c.x2, c.y2, canvas::kBlue);
         const QImage& image = surface->image();

@@ -24,7 +24,9 @@ struct Boundary {
     bool moves;             // whether a start may begin a run
 };
 
-std::ostream& operator<<(std::ostream& out, const Boundary& b) { return out << b.name; }
+std::ostream& operator<<(std::ostream& out, const Boundary& b) {
+    return out << b.name;
+}
 
 // Sets the bars by scroll changes, starts, and ticks until the timer stops; returns the number
 // of ticks that ran.
@@ -92,7 +94,9 @@ TEST_P(InclinedBoundary, EndsByItselfWithinTheDrawingContract) {
         [](inclined::InclinedScreen& s) {
             return std::vector<canvas::HScrollBar*>{&s.HScroll1, &s.HScroll2};
         },
-        [](const inclined::InclinedScreen& s) { return RunBoxes{s.Text4, s.Text5, 2}; });
+        [](const inclined::InclinedScreen& s) {
+            return RunBoxes{s.Text4, s.Text5, 2};
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,7 +124,9 @@ TEST_P(HorizontalBoundary, EndsByItselfWithinTheDrawingContract) {
         [](horizontal::HorizontalScreen& s) {
             return std::vector<canvas::HScrollBar*>{&s.HScroll1, &s.HScroll2, &s.HScroll3};
         },
-        [](const horizontal::HorizontalScreen& s) { return RunBoxes{s.Text4, s.Text6, 3}; });
+        [](const horizontal::HorizontalScreen& s) {
+            return RunBoxes{s.Text4, s.Text6, 3};
+        });
 }
 
 // Bars hold the masses plus 1.
@@ -149,19 +155,21 @@ TEST_P(AtwoodBoundary, EndsByItselfWithinTheDrawingContract) {
         [](atwood::AtwoodScreen& s) {
             return std::vector<canvas::HScrollBar*>{&s.HScroll1, &s.HScroll2};
         },
-        [](const atwood::AtwoodScreen& s) { return RunBoxes{s.Text3, s.Text6, 3}; });
+        [](const atwood::AtwoodScreen& s) {
+            return RunBoxes{s.Text3, s.Text6, 3};
+        });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, AtwoodBoundary,
-    ::testing::Values(Boundary{"no_masses", {1, 1}, false}, Boundary{"equal_100", {101, 101}, false},
-                      Boundary{"shortest_100_0", {101, 1}, true},
-                      Boundary{"shortest_0_100", {1, 101}, true},
-                      Boundary{"lightest_1_0", {2, 1}, true},
-                      // The longest run of all settings.
-                      Boundary{"longest_100_99", {101, 100}, true},
-                      Boundary{"close_51_50", {52, 51}, true},
-                      Boundary{"lowest_ring_1_25", {2, 26}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Edges, AtwoodBoundary,
+                         ::testing::Values(Boundary{"no_masses", {1, 1}, false},
+                                           Boundary{"equal_100", {101, 101}, false},
+                                           Boundary{"shortest_100_0", {101, 1}, true},
+                                           Boundary{"shortest_0_100", {1, 101}, true},
+                                           Boundary{"lightest_1_0", {2, 1}, true},
+                                           // The longest run of all settings.
+                                           Boundary{"longest_100_99", {101, 100}, true},
+                                           Boundary{"close_51_50", {52, 51}, true},
+                                           Boundary{"lowest_ring_1_25", {2, 26}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -16,7 +16,7 @@ struct Locale {
 };
 
 class Locales : public ::testing::TestWithParam<Locale> {
-protected:
+  protected:
     void SetUp() override { canvas::setNumberLocale(GetParam().separators); }
     void TearDown() override { canvas::setNumberLocale({}); }
     // The expected text in this locale.

@@ -54,7 +54,7 @@ long sweepAll(std::vector<canvas::HScrollBar*> bars, const Visit& visit) {
 }
 
 class SettingsSweep : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { canvas::setNumberLocale({}); }
     CheckingSurface surface;
 };

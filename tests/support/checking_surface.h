@@ -12,7 +12,7 @@
 namespace testing_support {
 
 class CheckingSurface final : public canvas::Surface {
-public:
+  public:
     void line(float x1, float y1, float x2, float y2, canvas::Rgb, int penWidth) override {
         ++calls;
         check(finite(x1, y1, x2, y2) && penWidth > 0, "line");
@@ -41,7 +41,7 @@ public:
     long calls = 0;
     std::vector<std::string> refused;
 
-private:
+  private:
     static bool finite(float a, float b, float c, float d) {
         return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
     }
@@ -52,7 +52,7 @@ private:
 
 // Division by zero, invalid operations and overflow raise SIGFPE while an instance lives.
 class FloatingPointTraps {
-public:
+  public:
     FloatingPointTraps();
     ~FloatingPointTraps();
     FloatingPointTraps(const FloatingPointTraps&) = delete;

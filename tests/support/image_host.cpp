@@ -1,6 +1,5 @@
 #include "tests/support/image_host.h"
 
-
 #include "tests/support/picture_testing.h"
 
 namespace testing_support {

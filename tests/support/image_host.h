@@ -13,7 +13,7 @@
 namespace testing_support {
 
 class ImageHost final : public canvas::HeadlessHost {
-public:
+  public:
     explicit ImageHost(double devicePixelRatio = 1.0) : ratio_(devicePixelRatio) {}
     void prepare(canvas::Screen& screen) override;
     void forget(canvas::Screen& screen) override;
@@ -21,7 +21,7 @@ public:
     // The image of the screen's Picture1, or null when it has none.
     const QImage* picture(const canvas::Screen& screen) const;
 
-private:
+  private:
     double ratio_;
     std::map<const canvas::Screen*, std::vector<std::unique_ptr<canvas::qt::ImageSurface>>> images_;
 };

@@ -8,7 +8,7 @@
 namespace testing_support {
 
 class TeeSurface final : public canvas::Surface {
-public:
+  public:
     TeeSurface(canvas::Surface& a, canvas::Surface& b) : a_(a), b_(b) {}
     void line(float x1, float y1, float x2, float y2, canvas::Rgb c, int pen) override {
         a_.line(x1, y1, x2, y2, c, pen);
@@ -32,7 +32,7 @@ public:
         b_.text(x, y, t, c, sizePt);
     }
 
-private:
+  private:
     canvas::Surface& a_;
     canvas::Surface& b_;
 };

@@ -9,7 +9,9 @@
 
 namespace testing_support {
 
-inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 inline bool matchesDisplayPattern(const std::string& text, int decimals,
                                   const canvas::NumberLocale& locale = canvas::numberLocale()) {
