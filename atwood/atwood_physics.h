@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Atwood machine as numbers: the results of two masses, the figure at home, one tick's motion,
 // the end of a run and the distance. Nothing here draws or formats, so every bar setting and every
 // run can be swept through these functions; the screen's handlers call them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form6, "Máquina de Atwood.": two blocks on one string over a fixed pulley. The student sets both
 // masses, reads the signed accelerations and the tension, and runs a slow-motion animation that
 // leaves marker rings every tenth of a simulated second.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the program's start: a bare Qt program that opens one empty window of the
 // program's size, centred, and quits right after its first frame is painted.
 #include <QApplication>

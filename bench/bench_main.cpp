@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the benchmarks with a QApplication on the offscreen platform, so the picture's text has
 // fonts, and prints each cost as a share of the 100 ms tick interval.
 #include <benchmark/benchmark.h>

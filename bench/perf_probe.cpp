@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the program from the inside, starting it exactly as main does:
 //   movarel_probe first-paint          quit right after the title screen's first frame
 //   movarel_probe open                 time to open each simulation screen (Load and first paint)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts two programs in turn, several times each, and prints the best and median wall time
 // from exec to exit and the peak resident set size of each, with the ratios of the first to
 // the second: startup_runner <runs> <program A> <program B> [arguments of A...]

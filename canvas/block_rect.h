@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The outline rectangle of one block, shared by the screens whose blocks move: twips from the
 // picture's top-left corner, y downward.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Programming errors that must never happen at run time. With MOVAREL_CONTRACTS (debug and test
 // builds) a broken contract stops the program with its message; otherwise the caller skips the
 // offending operation and the message goes to standard error.

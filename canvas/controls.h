@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Control models: the properties and events the screens use, with no toolkit behind them. A
 // binding observes a control (setObserver) to mirror its properties on a widget, and feeds the
 // user's actions back through the user* members, which respect Enabled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the shell needs from the windowing side: windows for screens, showing, hiding, ending.
 // The Qt binding implements it for the real program; tests use the headless host.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number conventions of the simulations: angle conversion, simulated time, display texts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A surface that keeps every drawing call, so tests can read what a screen drew.
 #pragma once
 

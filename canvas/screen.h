@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window of the program: its caption, its controls and its Load and Unload events. A screen
 // is created at its first showing and lives until the program ends; leaving it only hides it.
 #pragma once

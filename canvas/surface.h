@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The retained drawing surface behind a PictureBox. Coordinates are twips from the top-left corner
 // of the picture's interior, y downward, in single precision; pen widths are device-independent
 // pixels. Implementations: the Qt image of the binding, the recorder for tests, the null surface.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # movarel_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [QT] [TIMEOUT <seconds>])
 # One GoogleTest executable; each of its tests becomes a CTest test with its own environment.
 # QT gives it a main that starts a QApplication on the offscreen platform.

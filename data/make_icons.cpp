@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program's icon as PNG files of the usual sizes, for installing into the icon theme:
 // make_icons <output folder> -> <folder>/<n>x<n>.png
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The horizontal plane without drawing or texts: what the three bars mean, the verdict and the
 // results, the forces the arrows show, the home layout of the blocks, one tick's motion and the
 // end of a run. The screen's handlers call these, so a sweep over every setting tests the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form3, "Plano Horizontal.": block 1 on a table with friction, tied over a pulley to hanging
 // block 2. Three bars set the masses and the friction; the screen shows the acceleration and the
 // tension, draws the four force arrows, and runs the motion ten times slower than real time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inclined plane on the picture: the plane triangle, the block, its five force arrows, the
 // trace marks of a run and the title. A figure is removed by drawing it again in the background
 // colour from the same stored points by the same expressions, so it covers exactly the pixels it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inclined plane as numbers: the acceleration and the texts it leads to, the figure at the top
 // of the slope, one tick's slide and the end of a run. Nothing here draws or formats, so every bar
 // setting and every run can be swept through these functions; the screen's handlers call them.

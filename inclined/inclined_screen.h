@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form2, "Plano Inclinado.": a block on a plane whose angle and friction the student sets, its
 // acceleration, and a slow-motion slide that reports time and distance.
 #pragma once

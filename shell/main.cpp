@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program: the title screen first, then everything happens in the screens' event handlers.
 #include "shell/program.h"
 

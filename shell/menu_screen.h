@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form7, the menu of the three simulations.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen switch and the end of the program. Screens are created at their first showing and
 // kept until the program ends; a switch hides the current screen, then shows the target.
 #pragma once

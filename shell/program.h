@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting the program: Qt, the program's look, the five screens and the title screen. main
 // calls it; the startup probe of the benchmarks calls it too, so both start the same way.
 #pragma once

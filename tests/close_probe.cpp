@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the program as main does, brings one screen into a state, closes the visible window
 // and returns the program's exit code, so that the process ends as the real one would (under the
 // sanitizers, with its leak check at exit):

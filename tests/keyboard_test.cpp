@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard on the real screens in their windows: Tab order, the focus when a screen opens,
 // and where the focus goes when a tick takes "Iniciar Movimiento" away from it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture's description for screen readers: Spanish, about the set-up and where the figure
 // is, written at a change, a start, a stop and the end of a run, and never at a tick.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded random walk through the whole program: clicks on every enabled button, scroll changes
 // by small and large steps and by setting a value, timer ticks (also between a start and its
 // first tick), and switches between screens, under floating-point traps. After each event exactly

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the program as main does, walks through every screen in a state worth showing, and
 // saves a picture of each window: screenshot_tour <output folder>
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The retained picture after runs, stops and returns: erasing by overdrawing must leave exactly
 // what a screen that only ever saw scroll changes shows.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The retained picture: a QImage at the device pixel ratio, drawn without antialiasing, so that
 // drawing a figure again in the background colour removes exactly the pixels it set.
 #pragma once

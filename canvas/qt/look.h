@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's look on Qt: fonts, the emblem, the icon and the number locale.
 #pragma once
 

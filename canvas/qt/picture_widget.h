@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture box on screen: a single sunken border around the retained image. Drawing touches
 // only the image; the widget repaints only the areas drawn since the last paint.
 #pragma once

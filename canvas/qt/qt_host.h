@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screens in Qt windows: one event loop, one visible window at a time.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window of one screen: a widget for each control at its fixed place, kept in step with the
 // control models, and the user's actions fed back to them.
 #pragma once

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build tree into a temporary folder and looks for every file.
 # usage: install_test.sh <build dir> <source dir>
 set -eu

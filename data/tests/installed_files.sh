@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that a folder holding an installed or unpacked Movarel has every file of the program.
 # usage: installed_files.sh <root> <prefix inside root>
 set -eu

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build tree, unpacks it into a temporary folder and looks for
 # every file; the dependencies must have been computed from the binary.
 # usage: package_test.sh <build dir> <source dir>

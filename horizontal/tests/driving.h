@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Driving the horizontal screen in tests: bars by mass, runs tick by tick, a navigator stub.
 #pragma once
 

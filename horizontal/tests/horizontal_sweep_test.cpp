@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every run of every setting, through the motion functions the screen's tick uses, under
 // floating-point traps: each moves forward, ends within the ticks its acceleration allows for
 // block 2's way down to the stop line, and leaves its marks where the next change wipes them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inclined plane's picture, pixel for pixel: erasing by overdrawing must leave no trace of an
 // earlier figure, arrowhead or mark, and must never cut into the title.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every run of every angle and friction that can slide, through the motion functions the
 // screen's start and ticks use, under floating-point traps: each run ends within the ticks its
 // acceleration allows for the way down to the foot.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Driving the inclined plane screen without a display, as the student would.
 #pragma once
 

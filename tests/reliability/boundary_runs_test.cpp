@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs at the edges of every screen's settings, through the screen's own start and ticks, under
 // floating-point traps, drawing into a sink that checks every argument: each run ends by itself,
 // gives the controls back, and leaves a number in every time and distance box.

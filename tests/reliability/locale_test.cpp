@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result texts of one scenario on each screen under a point-decimal and under a
 // comma-decimal locale; the fixed texts stay as they are in both.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every setting of every bar, reached by scroll changes on the screens themselves, under
 // floating-point traps: the results, the home layout and its drawing run for each one, every
 // drawing call has finite coordinates and arc angles within a full turn, and every result box

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drawing sink that checks every call's arguments: coordinates and radii finite, radii not
 // negative, arc angles within 0..2pi. It draws nothing and counts what it refused.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A host without windows that gives every picture box of a prepared screen a retained image,
 // so that the whole program can be driven and its pictures compared without a display.
 #pragma once

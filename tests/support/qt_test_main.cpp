@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Main of the tests that draw with Qt: a QApplication on the offscreen platform unless the
 // environment names another, the program's fonts, and the default number locale.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a run may last: a block that starts at rest and covers `metres` with a constant
 // acceleration reaches the end within ceil(100 sqrt(2 d / a)) moving ticks of 0.01 s; one more
 // allows for the running sum of the time steps falling a last bit short.

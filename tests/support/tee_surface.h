@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sends every drawing call to two surfaces: the retained image and a recorder, say.
 #pragma once
 

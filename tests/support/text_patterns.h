@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks that a text is what the display patterns "#,##0.00" and "#,##0.000" produce: an
 // optional minus, one to three digits, groups of three after a group separator, the decimal
 // separator and exactly `decimals` digits.
