@@ -12,6 +12,8 @@ trap 'rm -rf "$work"' EXIT
 deb=$(ls "$work"/out/*.deb)
 dpkg-deb -x "$deb" "$work/root"
 sh "$source/data/tests/installed_files.sh" "$work/root" /usr
+cmp "$source/data/copyright" "$work/root/usr/share/doc/movarel/copyright" ||
+    { echo "the package's copyright file is not the project's"; exit 1; }
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 case "$depends" in
