@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 
@@ -104,6 +106,56 @@ TEST_F(Binding, ArrowClickRaisesChangeAndADisabledBarDoesNothing) {
     EXPECT_FALSE(bar->isEnabled());
     screen.HScroll1.setValue(30);  // the program may still set it
     EXPECT_EQ(bar->value(), 30);
+}
+
+// A style like those of some desktops: the thumb jumps to the point clicked on the track, with
+// the left button and with the middle one.
+class JumpingStyle final : public QProxyStyle {
+  public:
+    JumpingStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_ScrollBar_LeftClickAbsolutePosition ||
+            hint == SH_ScrollBar_MiddleClickAbsolutePosition) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+TEST(ScrollBarTrack, AClickStepsByTheLargeChangeUnderEveryStyle) {
+    const QString original = QApplication::style()->name();
+    for (const char* styleName : {"Fusion", "Windows", "jumping"}) {
+        SCOPED_TRACE(styleName);
+        // The desktop's style is in place before the program starts.
+        if (std::string(styleName) == "jumping") {
+            QApplication::setStyle(new JumpingStyle);
+        } else {
+            QApplication::setStyle(styleName);
+        }
+        canvas::qt::useSteppingScrollBarTracks();
+        SampleScreen screen;
+        canvas::qt::QtScreenHost host;
+        host.prepare(screen);
+        host.show(screen, nullptr);
+        QApplication::processEvents();
+        auto* bar = qobject_cast<QScrollBar*>(host.window(screen)->widgetFor("HScroll1"));
+        ASSERT_NE(bar, nullptr);
+        // The value is 10 of 0..90: three quarters of the way along is track right of the thumb.
+        const QPoint rightOfThumb(bar->width() * 3 / 4, bar->height() / 2);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, rightOfThumb);
+        QTest::mouseClick(bar, Qt::MiddleButton, {}, rightOfThumb);
+        EXPECT_EQ(screen.changes, (std::vector<int>{15}));
+        screen.HScroll1.setValue(80);
+        const QPoint leftOfThumb(bar->width() / 4, bar->height() / 2);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, leftOfThumb);
+        QTest::mouseClick(bar, Qt::MiddleButton, {}, leftOfThumb);
+        EXPECT_EQ(screen.changes, (std::vector<int>{15, 80, 75}));
+        EXPECT_EQ(bar->value(), 75);
+        host.forget(screen);
+    }
+    QApplication::setStyle(original);
+    canvas::qt::useSteppingScrollBarTracks();
 }
 
 TEST_F(Binding, ProgramChangesShowOnTheWidgets) {
