@@ -18,7 +18,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "canvas/qt/qt_host.h"
 #include "shell/menu_screen.h"
