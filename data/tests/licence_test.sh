@@ -35,7 +35,7 @@ awk -v want="License: $licence" '
 
 # Every source file: the tracked files of a checkout, or the files of an unpacked source tree.
 # Pictures, fonts and JSON (which has no comments) carry no line; LICENSE and data/copyright are
-# the declarations themselves.
+# the declarations themselves; Debian's changelog has a fixed format without comments.
 if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     files=$(git -C "$source" ls-files)
 else
@@ -43,7 +43,7 @@ else
 fi
 for f in $files; do
     case "$f" in
-        LICENSE | data/copyright | *.png | *.ico | *.woff2 | *.ttf | *.json) continue ;;
+        LICENSE | data/copyright | data/changelog | *.png | *.ico | *.woff2 | *.ttf | *.json) continue ;;
     esac
     [ -f "$source/$f" ] || continue
     head -n 3 "$source/$f" | grep -q "SPDX-License-Identifier: " ||
