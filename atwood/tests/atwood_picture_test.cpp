@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "atwood/atwood_screen.h"
-#include "canvas/recording_surface.h"
+#include "tests/support/driving.h"
 #include "tests/support/picture_testing.h"
+#include "tests/support/recording_surface.h"
 #include "tests/support/tee_surface.h"
 
 namespace {
@@ -20,12 +21,6 @@ using testing_support::attachImage;
 using testing_support::differingPixels;
 using testing_support::pixelsOf;
 using testing_support::saveForInspection;
-
-class NavigatorStub final : public canvas::Navigator {
-  public:
-    void switchTo(canvas::Screen&, const std::string&) override {}
-    void endProgram() override {}
-};
 
 using testing_support::TeeSurface;
 
@@ -41,15 +36,12 @@ struct Shown {
     const QImage& picture() const { return image->image(); }
     double W() const { return screen.Picture1.Width(); }
     double H() const { return screen.Picture1.Height(); }
-    void tickToEnd() {
-        for (int guard = 0; screen.Timer1.ticking() && guard < 2000; ++guard) screen.Timer1.fire();
-    }
 
     AtwoodScreen screen;
     std::unique_ptr<canvas::qt::ImageSurface> image;
-    canvas::RecordingSurface calls;
+    testing_support::RecordingSurface calls;
     std::unique_ptr<TeeSurface> tee;
-    NavigatorStub navigator;
+    testing_support::NavigatorStub navigator;
 };
 
 // A freshly loaded screen brought to the bar positions by scroll changes alone, each bar moved.
@@ -98,7 +90,7 @@ void apply(Shown& s, const Step& step) {
             for (int i = 0; i < step.value; ++i) s.screen.Timer1.fire();
             break;
         case Op::ToEnd:
-            s.tickToEnd();
+            testing_support::runToEnd(s.screen.Timer1);
             break;
         case Op::Stop:
             s.screen.Command3.click();
@@ -262,18 +254,18 @@ TEST(AtwoodPictureRings, TheLastRingOfTheOneAgainstTwentyFiveRunIsLowestAndWiped
     s.screen.HScroll2.userSetValue(26);
     s.calls.clear();
     s.screen.Command1.click();
-    s.tickToEnd();
-    std::vector<canvas::DrawCall> rings;
-    for (const canvas::DrawCall& c : s.calls.calls()) {
-        if (c.kind == canvas::DrawCall::Kind::Circle && c.colour == canvas::kBlue) {
+    testing_support::runToEnd(s.screen.Timer1);
+    std::vector<testing_support::DrawCall> rings;
+    for (const testing_support::DrawCall& c : s.calls.calls()) {
+        if (c.kind == testing_support::DrawCall::Kind::Circle && c.colour == canvas::kBlue) {
             rings.push_back(c);
         }
     }
     ASSERT_EQ(rings.size(), 10u);
-    const float lowest = rings.back().b;
-    for (const canvas::DrawCall& r : rings) EXPECT_LE(r.b, lowest);
+    const float lowest = rings.back().cy;
+    for (const testing_support::DrawCall& r : rings) EXPECT_LE(r.cy, lowest);
     EXPECT_GT(lowest, 0.95 * s.H()) << "below the old strip ends";
-    EXPECT_EQ(rings.back().a, static_cast<float>(0.75 * s.W()));
+    EXPECT_EQ(rings.back().cx, static_cast<float>(0.75 * s.W()));
     EXPECT_GT(pixelsNear(s, 0.75 * s.W(), lowest, 45, canvas::kBlue), 0);
     saveForInspection(s.picture(), "atwood_run_1_25");
 

@@ -7,22 +7,13 @@
 
 #include "atwood/atwood_screen.h"
 #include "canvas/numbers.h"
-#include "canvas/recording_surface.h"
+#include "tests/support/driving.h"
+#include "tests/support/recording_surface.h"
 
 namespace {
 
 using atwood::AtwoodScreen;
-using canvas::DrawCall;
-
-class NavigatorStub final : public canvas::Navigator {
-  public:
-    void switchTo(canvas::Screen& from, const std::string& target) override {
-        switches.push_back(from.name() + ">" + target);
-    }
-    void endProgram() override { ++ends; }
-    std::vector<std::string> switches;
-    int ends = 0;
-};
+using testing_support::DrawCall;
 
 // A loaded screen drawing into a recorder.
 class AtwoodDriven : public ::testing::Test {
@@ -42,21 +33,9 @@ class AtwoodDriven : public ::testing::Test {
         screen.HScroll2.userSetValue(kg2 + 1);
     }
 
-    // Ticks until the timer stops; returns the ticks that moved the figure.
-    int tickToEnd() {
-        int moving = 0;
-        for (int guard = 0; screen.Timer1.ticking() && guard < 2000; ++guard) {
-            const double before = screen.state().simTime;
-            screen.Timer1.fire();
-            moving += screen.state().simTime != before;
-        }
-        EXPECT_FALSE(screen.Timer1.ticking());
-        return moving;
-    }
-
     long count(DrawCall::Kind kind, canvas::Rgb colour, float radius = -1) const {
         return std::count_if(calls.calls().begin(), calls.calls().end(), [&](const DrawCall& c) {
-            return c.kind == kind && c.colour == colour && (radius < 0 || c.c == radius);
+            return c.kind == kind && c.colour == colour && (radius < 0 || c.radius == radius);
         });
     }
 
@@ -71,8 +50,8 @@ class AtwoodDriven : public ::testing::Test {
     }
 
     AtwoodScreen screen;
-    canvas::RecordingSurface calls;
-    NavigatorStub navigator;
+    testing_support::RecordingSurface calls;
+    testing_support::NavigatorStub navigator;
 };
 
 TEST(AtwoodLayout, ControlsInReadingOrderAtTheirPlacesWithTheirTexts) {
@@ -168,20 +147,20 @@ TEST_F(AtwoodDriven, LoadWritesTheTextsAndDrawsTitlePulleyAndFigureWithFourArcHe
     ASSERT_EQ(c.size(), 2u + 2u + 18u);
     EXPECT_EQ(c[0].kind, DrawCall::Kind::Text);
     EXPECT_EQ(c[0].text, "Máquina de");
-    EXPECT_EQ(c[0].a, static_cast<float>(0.05 * W()));
-    EXPECT_EQ(c[0].b, static_cast<float>(0.05 * H()));
+    EXPECT_EQ(c[0].x, static_cast<float>(0.05 * W()));
+    EXPECT_EQ(c[0].y, static_cast<float>(0.05 * H()));
     EXPECT_EQ(c[0].sizePt, 15);
     EXPECT_EQ(c[1].text, "Atwood");
-    EXPECT_EQ(c[1].a, static_cast<float>(0.08 * W()));
-    EXPECT_EQ(c[1].b, static_cast<float>(0.10 * H()));
+    EXPECT_EQ(c[1].x, static_cast<float>(0.08 * W()));
+    EXPECT_EQ(c[1].y, static_cast<float>(0.10 * H()));
     for (int i : {2, 3}) {
         EXPECT_EQ(c[i].kind, DrawCall::Kind::Circle);
-        EXPECT_EQ(c[i].a, static_cast<float>(0.5 * W()));
-        EXPECT_EQ(c[i].b, static_cast<float>(0.16 * H()));
+        EXPECT_EQ(c[i].cx, static_cast<float>(0.5 * W()));
+        EXPECT_EQ(c[i].cy, static_cast<float>(0.16 * H()));
         EXPECT_TRUE(c[i].colour == canvas::kBlack);
     }
-    EXPECT_EQ(c[2].c, static_cast<float>(0.15 * W()));
-    EXPECT_EQ(c[3].c, static_cast<float>(0.02 * W()));
+    EXPECT_EQ(c[2].radius, static_cast<float>(0.15 * W()));
+    EXPECT_EQ(c[3].radius, static_cast<float>(0.02 * W()));
     // The tension is known before the figure is drawn: every head is an arc.
     EXPECT_EQ(count(DrawCall::Kind::Arc, canvas::kRed), 2);
     EXPECT_EQ(count(DrawCall::Kind::Arc, canvas::kGreen), 2);
@@ -194,8 +173,8 @@ TEST_F(AtwoodDriven, LoadWritesTheTextsAndDrawsTitlePulleyAndFigureWithFourArcHe
     }
     // Strings hang from the pulley's rim to the tops of the blocks.
     EXPECT_EQ(c[4].kind, DrawCall::Kind::Line);
-    EXPECT_EQ(c[4].b, static_cast<float>(0.16 * H()));
-    EXPECT_EQ(c[4].d, static_cast<float>(0.6 * H()));
+    EXPECT_EQ(c[4].y1, static_cast<float>(0.16 * H()));
+    EXPECT_EQ(c[4].y2, static_cast<float>(0.6 * H()));
 }
 
 struct ResultsCase {
@@ -262,8 +241,8 @@ TEST_F(AtwoodDriven, BothMasslessAfterOneKilogramLeavesTheTensionAtZero) {
         if (c.colour == canvas::kBackground) continue;
         EXPECT_NE(c.kind, DrawCall::Kind::Arc) << "an arc with no force";
         if (c.kind == DrawCall::Kind::Circle) {
-            EXPECT_EQ(c.b, centreY);
-            EXPECT_EQ(c.c, 30);
+            EXPECT_EQ(c.cy, centreY);
+            EXPECT_EQ(c.radius, 30);
             ringColours.push_back(c.colour);
         }
     }
@@ -294,7 +273,7 @@ TEST_P(AtwoodRunShown, TickByTickToTheStopLine) {
     screen.Timer1.fire();
     EXPECT_EQ(screen.Text3.Text(), "0.010");
     EXPECT_EQ(enabled(), (Enabled{false, false, true, true}));
-    const int moving = 1 + tickToEnd();
+    const int moving = 1 + testing_support::runToEnd(screen.Timer1);
     EXPECT_EQ(moving, c.movingTicks);
     EXPECT_EQ(screen.Text3.Text(), c.lastTime);
     EXPECT_EQ(screen.Text6.Text(), c.lastDistance);
@@ -303,7 +282,7 @@ TEST_P(AtwoodRunShown, TickByTickToTheStopLine) {
     std::vector<float> ringColumns;
     for (const DrawCall& call : calls.calls()) {
         if (call.kind == DrawCall::Kind::Circle && call.colour == canvas::kBlue) {
-            ringColumns.push_back(call.a);
+            ringColumns.push_back(call.cx);
         }
     }
     for (std::size_t i = 0; i < ringColumns.size(); ++i) {
@@ -406,13 +385,13 @@ TEST_F(AtwoodDriven, MarkerStripsReachBelowTheLowestRing) {
     ASSERT_EQ(strips.size(), 2u);
     const float top = static_cast<float>(0.2 * H());
     const float bottom = static_cast<float>(0.97 * H());
-    EXPECT_EQ(strips[0].a, static_cast<float>(0.2 * W()));
-    EXPECT_EQ(strips[0].c, static_cast<float>(0.3 * W()));
-    EXPECT_EQ(strips[1].a, static_cast<float>(0.73 * W()));
-    EXPECT_EQ(strips[1].c, static_cast<float>(0.8 * W()));
+    EXPECT_EQ(strips[0].x1, static_cast<float>(0.2 * W()));
+    EXPECT_EQ(strips[0].x2, static_cast<float>(0.3 * W()));
+    EXPECT_EQ(strips[1].x1, static_cast<float>(0.73 * W()));
+    EXPECT_EQ(strips[1].x2, static_cast<float>(0.8 * W()));
     for (const DrawCall& s : strips) {
-        EXPECT_EQ(s.b, top);
-        EXPECT_EQ(s.d, bottom);
+        EXPECT_EQ(s.y1, top);
+        EXPECT_EQ(s.y2, bottom);
     }
 }
 
@@ -432,7 +411,8 @@ TEST_F(AtwoodDriven, ReturnDuringARunGoesToTheMenuAndStartRedrawsAtHome) {
     for (int i = 0; i < 12; ++i) screen.Timer1.fire();
     const atwood::AtwoodScene moved = screen.state().scene;
     screen.Command2.click();
-    EXPECT_EQ(navigator.switches, (std::vector<std::string>{"Form6>Form7"}));
+    EXPECT_EQ(navigator.switchedFrom, (std::vector<std::string>{"Form6"}));
+    EXPECT_EQ(navigator.switches, (std::vector<std::string>{"Form7"}));
     EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
     EXPECT_EQ(screen.state().drawnScene, moved);
     EXPECT_EQ(screen.state().redrawOnStart, 1);
@@ -464,7 +444,7 @@ TEST_F(AtwoodDriven, TheTitleAndThePulleyAreDrawnOnlyOnLoad) {
     calls.clear();
     setMasses(0, 30);
     screen.Command1.click();
-    tickToEnd();
+    testing_support::runToEnd(screen.Timer1);
     screen.Command1.click();
     for (int i = 0; i < 15; ++i) screen.Timer1.fire();
     screen.Command3.click();
@@ -473,7 +453,7 @@ TEST_F(AtwoodDriven, TheTitleAndThePulleyAreDrawnOnlyOnLoad) {
     for (const DrawCall& c : calls.calls()) {
         EXPECT_NE(c.kind, DrawCall::Kind::Text);
         if (c.kind == DrawCall::Kind::Circle) {
-            EXPECT_EQ(c.c, 30);
+            EXPECT_EQ(c.radius, 30);
         }
     }
 }

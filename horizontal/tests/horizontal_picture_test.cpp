@@ -8,21 +8,22 @@
 #include <tuple>
 #include <vector>
 
-#include "canvas/recording_surface.h"
 #include "horizontal/horizontal_screen.h"
 #include "horizontal/tests/driving.h"
+#include "tests/support/driving.h"
 #include "tests/support/picture_testing.h"
+#include "tests/support/recording_surface.h"
 #include "tests/support/tee_surface.h"
 
 namespace {
 
-using canvas::DrawCall;
 using horizontal::HorizontalScreen;
-using horizontal_testing::NavigatorStub;
-using horizontal_testing::runToEnd;
 using testing_support::attachImage;
 using testing_support::differingPixels;
+using testing_support::DrawCall;
+using testing_support::NavigatorStub;
 using testing_support::pixelsOf;
+using testing_support::runToEnd;
 
 constexpr double W = 7080;
 constexpr double H = 6000;
@@ -64,7 +65,7 @@ void apply(HorizontalScreen& screen, const Step& step) {
             for (int i = 0; i < step.value; ++i) screen.Timer1.fire();
             break;
         case Op::TicksToEnd:
-            runToEnd(screen);
+            runToEnd(screen.Timer1);
             break;
         case Op::Stop:
             screen.Command3.click();
@@ -76,9 +77,9 @@ void apply(HorizontalScreen& screen, const Step& step) {
 }
 
 bool isPulley(const DrawCall& c) {
-    const bool wheel = c.kind == DrawCall::Kind::Circle && c.c == static_cast<float>(0.03 * H);
-    const bool arm = c.kind == DrawCall::Kind::Line && c.a == static_cast<float>(0.8 * W) &&
-                     c.b == static_cast<float>(0.2 * H);
+    const bool wheel = c.kind == DrawCall::Kind::Circle && c.radius == static_cast<float>(0.03 * H);
+    const bool arm = c.kind == DrawCall::Kind::Line && c.x1 == static_cast<float>(0.8 * W) &&
+                     c.y1 == static_cast<float>(0.2 * H);
     return c.colour == canvas::kBlack && (wheel || arm);
 }
 
@@ -88,7 +89,11 @@ bool isMarkerDot(const DrawCall& c) {
 
 // A shape regardless of colour and of the direction a segment was drawn in.
 std::tuple<int, float, float, float, float, double, double, int> shapeOf(const DrawCall& c) {
-    float a = c.a, b = c.b, x = c.c, y = c.d;
+    const bool round = c.kind == DrawCall::Kind::Circle || c.kind == DrawCall::Kind::Arc;
+    float a = round ? c.cx : c.x1 + c.x;
+    float b = round ? c.cy : c.y1 + c.y;
+    float x = round ? c.radius : c.x2;
+    float y = c.y2;
     if (c.kind == DrawCall::Kind::Line && std::tie(x, y) < std::tie(a, b)) {
         std::swap(a, x);
         std::swap(b, y);
@@ -116,7 +121,7 @@ struct Driven {
     NavigatorStub navigator;
     HorizontalScreen screen;
     std::unique_ptr<canvas::qt::ImageSurface> image;
-    canvas::RecordingSurface recorder;
+    testing_support::RecordingSurface recorder;
     TeeSurface tee;
 };
 
@@ -126,13 +131,9 @@ QImage freshPicture(int mass1, int mass2, int frictionSteps, double dpr) {
     HorizontalScreen screen;
     auto image = attachImage(screen.Picture1, dpr);
     screen.raiseLoad();
-    auto move = [](canvas::HScrollBar& bar, int value) {
-        if (bar.Value() == value) bar.setValue(value == bar.Max() ? value - 1 : value + 1);
-        bar.setValue(value);
-    };
-    move(screen.HScroll3, frictionSteps);
-    move(screen.HScroll1, mass1 + 1);
-    move(screen.HScroll2, mass2 + 1);
+    testing_support::moveBar(screen.HScroll3, frictionSteps);
+    testing_support::moveBar(screen.HScroll1, mass1 + 1);
+    testing_support::moveBar(screen.HScroll2, mass2 + 1);
     return image->image().copy();
 }
 
@@ -325,7 +326,7 @@ TEST(Form3Picture, ARunLeavesMarksThatTheNextChangeWipes) {
     Driven driven(1.0);
     HorizontalScreen& screen = driven.screen;
     screen.Command1.click();
-    runToEnd(screen);
+    runToEnd(screen.Timer1);
     // Six marks per block, each a blue ring of radius 30 twips (2 pixels).
     const QImage& p = driven.picture();
     auto blueIn = [&](double left, double top, double right, double bottom) {

@@ -5,17 +5,18 @@
 #include <cmath>
 
 #include "canvas/numbers.h"
-#include "canvas/recording_surface.h"
 #include "horizontal/horizontal_screen.h"
 #include "horizontal/tests/driving.h"
+#include "tests/support/driving.h"
+#include "tests/support/recording_surface.h"
 
 namespace {
 
-using canvas::DrawCall;
 using horizontal::HorizontalScreen;
-using horizontal_testing::NavigatorStub;
-using horizontal_testing::runToEnd;
 using horizontal_testing::setSetup;
+using testing_support::DrawCall;
+using testing_support::NavigatorStub;
+using testing_support::runToEnd;
 
 constexpr double W = 7080;
 constexpr double H = 6000;
@@ -43,7 +44,7 @@ class Form3 : public ::testing::Test {
     }
 
     NavigatorStub navigator;
-    canvas::RecordingSurface recorder;
+    testing_support::RecordingSurface recorder;
     HorizontalScreen screen;
 };
 
@@ -149,20 +150,20 @@ TEST_F(Form3, LoadShowsTheLaidOutSetupAndTheWholeScene) {
         EXPECT_EQ(calls[i].kind, DrawCall::Kind::Line);
         EXPECT_EQ(calls[i].colour, canvas::kBlack);
     }
-    EXPECT_EQ(calls[0].a, static_cast<float>(0.1 * W));
-    EXPECT_EQ(calls[0].c, static_cast<float>(0.8 * W));
-    EXPECT_EQ(calls[9].b, static_cast<float>(0.85 * H));
+    EXPECT_EQ(calls[0].x1, static_cast<float>(0.1 * W));
+    EXPECT_EQ(calls[0].x2, static_cast<float>(0.8 * W));
+    EXPECT_EQ(calls[9].y1, static_cast<float>(0.85 * H));
     for (const DrawCall& c : calls) EXPECT_EQ(c.penWidth, 2);
     // Block 1 from 0.15 W to 0.2 W; the tension arrow on it is 0.00015 W x 245 long.
     const DrawCall* top1 = firstBlueLine();
     ASSERT_NE(top1, nullptr);
-    EXPECT_EQ(top1->a, static_cast<float>(0.15 * W));
-    EXPECT_EQ(top1->c, static_cast<float>(0.2 * W));
+    EXPECT_EQ(top1->x1, static_cast<float>(0.15 * W));
+    EXPECT_EQ(top1->x2, static_cast<float>(0.2 * W));
     const double cx1 = (0.15 * W + 0.2 * W) / 2;
     bool tensionArrow = false;
     for (const DrawCall& c : calls) {
         tensionArrow |= c.kind == DrawCall::Kind::Line && c.colour == canvas::kRed &&
-                        c.c == static_cast<float>(cx1 + 0.00015 * W * 245);
+                        c.x2 == static_cast<float>(cx1 + 0.00015 * W * 245);
     }
     EXPECT_TRUE(tensionArrow);
     // Heads on both tension arrows and the weight, a dot for the friction of 0.
@@ -173,9 +174,9 @@ TEST_F(Form3, LoadShowsTheLaidOutSetupAndTheWholeScene) {
     const DrawCall& pulley = calls[calls.size() - 2];
     EXPECT_EQ(pulley.kind, DrawCall::Kind::Circle);
     EXPECT_EQ(pulley.colour, canvas::kBlack);
-    EXPECT_EQ(pulley.c, static_cast<float>(0.03 * H));
-    EXPECT_EQ(calls.back().a, static_cast<float>(0.8 * W));
-    EXPECT_EQ(calls.back().d, static_cast<float>(0.1565 * H));
+    EXPECT_EQ(pulley.radius, static_cast<float>(0.03 * H));
+    EXPECT_EQ(calls.back().x1, static_cast<float>(0.8 * W));
+    EXPECT_EQ(calls.back().y2, static_cast<float>(0.1565 * H));
 }
 
 // How the last step before reading the results reached them.
@@ -296,9 +297,9 @@ TEST_P(Runs, MoveTickByTickUntilBlock2PassesTheStopLine) {
     int side = 0;
     for (const DrawCall& d : recorder.calls()) {
         if (d.kind != DrawCall::Kind::Circle || d.colour != canvas::kBlue) continue;
-        EXPECT_EQ(d.c, 30);
-        upper += d.b == static_cast<float>(0.05 * H);
-        side += d.a == static_cast<float>(0.8 * W);
+        EXPECT_EQ(d.radius, 30);
+        upper += d.cy == static_cast<float>(0.05 * H);
+        side += d.cx == static_cast<float>(0.8 * W);
     }
     EXPECT_EQ(upper, c.dotsPerBlock);
     EXPECT_EQ(side, c.dotsPerBlock);
@@ -432,7 +433,7 @@ TEST_F(Form3, AnArmedChangeToAMovingSetupRunsFromHomeWithTheNewValues) {
     screen.HScroll2.setValue(101);
     EXPECT_EQ(screen.state().redrawOnStart, 0);
     EXPECT_EQ(screen.Text5.Text(), "6.533");
-    const int ticks = runToEnd(screen);
+    const int ticks = runToEnd(screen.Timer1);
     EXPECT_EQ(screen.Text4.Text(), canvas::format3(ticks * 0.01));
     EXPECT_LT(ticks, 64);
 }
@@ -448,8 +449,8 @@ TEST_F(Form3, StartAfterAStopBeginsAgainFromHome) {
     const auto& calls = recorder.calls();
     const auto erasedTop1 = std::find_if(calls.begin(), calls.end(), [&](const DrawCall& c) {
         return c.kind == DrawCall::Kind::Line && c.colour == canvas::kBackground &&
-               c.a == static_cast<float>(stopped.block1.left) &&
-               c.b == static_cast<float>(stopped.block1.top);
+               c.x1 == static_cast<float>(stopped.block1.left) &&
+               c.y1 == static_cast<float>(stopped.block1.top);
     });
     EXPECT_NE(erasedTop1, calls.end());
     EXPECT_EQ(screen.state().block1, horizontal::homeBlock1(W, H, 50));

@@ -23,9 +23,9 @@ using inclined::InclinedScreen;
 using inclined::InclineScene;
 using inclined::Point;
 using inclined_testing::bringTo;
-using inclined_testing::moveBar;
 using testing_support::attachImage;
 using testing_support::differingPixels;
+using testing_support::moveBar;
 using testing_support::saveForInspection;
 
 // A loaded screen drawing into the retained image the program uses.
@@ -91,7 +91,7 @@ void apply(InclinedScreen& s, const Step& step) {
             s.Command3.click();
             break;
         case Step::ToEnd:
-            inclined_testing::runToEnd(s);
+            testing_support::runToEnd(s.Timer1);
             break;
     }
 }
@@ -310,7 +310,7 @@ TEST(InclinedPicture, StopInMidSlideThenStartRedrawsTheBlockAtTheTopAtTheFirstTi
 
 TEST(InclinedPicture, ReturningInMidSlideLeavesThePictureAsItWas) {
     ScreenWithPicture tested(1.0);
-    inclined_testing::NavigatorStub navigator;
+    testing_support::NavigatorStub navigator;
     tested.screen.setNavigator(&navigator);
     bringTo(tested.screen, 30, 0);
     tested.screen.Command1.click();

@@ -8,21 +8,21 @@
 #include <numbers>
 
 #include "canvas/numbers.h"
-#include "canvas/recording_surface.h"
 #include "inclined/inclined_screen.h"
 #include "inclined/tests/screen_driving.h"
+#include "tests/support/recording_surface.h"
 
 namespace {
 
-using canvas::DrawCall;
 using inclined::InclinedScreen;
 using inclined_testing::bringTo;
 using inclined_testing::kIdle;
 using inclined_testing::kRunning;
 using inclined_testing::kStarting;
-using inclined_testing::moveBar;
-using inclined_testing::runToEnd;
 using inclined_testing::statesOf;
+using testing_support::DrawCall;
+using testing_support::moveBar;
+using testing_support::runToEnd;
 
 constexpr float kW = 6000;
 constexpr float kH = 6000;
@@ -45,8 +45,8 @@ class InclinedScreenTest : public ::testing::Test {
     }
 
     InclinedScreen screen;
-    canvas::RecordingSurface recorder;
-    inclined_testing::NavigatorStub navigator;
+    testing_support::RecordingSurface recorder;
+    testing_support::NavigatorStub navigator;
 };
 
 TEST(InclinedLayout, ControlsInReadingOrderAtTheirPlacesWithTheirTexts) {
@@ -130,8 +130,8 @@ TEST_F(InclinedScreenTest, LoadWritesTheTitleDrawsTheFlatPlaneWithTwoArrowsAndGo
     const DrawCall& title = calls().front();
     EXPECT_EQ(title.kind, DrawCall::Kind::Text);
     EXPECT_EQ(title.text, "Plano Inclinado");
-    EXPECT_EQ(title.a, 0.35f * kW);
-    EXPECT_EQ(title.b, 0.05f * kH);
+    EXPECT_EQ(title.x, 0.35f * kW);
+    EXPECT_EQ(title.y, 0.05f * kH);
     EXPECT_EQ(title.sizePt, 15);
     EXPECT_EQ(title.colour, canvas::kBlack);
     // The plane, four block sides, two shafts; two heads.
@@ -145,10 +145,10 @@ TEST_F(InclinedScreenTest, LoadWritesTheTitleDrawsTheFlatPlaneWithTwoArrowsAndGo
     }
     const DrawCall& plane = calls()[1];
     EXPECT_EQ(plane.colour, canvas::kBlack);
-    EXPECT_FLOAT_EQ(plane.a, 1200);
-    EXPECT_FLOAT_EQ(plane.c, 5700);
-    EXPECT_FLOAT_EQ(plane.b, 5100);
-    EXPECT_FLOAT_EQ(plane.d, 5100);
+    EXPECT_FLOAT_EQ(plane.x1, 1200);
+    EXPECT_FLOAT_EQ(plane.x2, 5700);
+    EXPECT_FLOAT_EQ(plane.y1, 5100);
+    EXPECT_FLOAT_EQ(plane.y2, 5100);
     EXPECT_EQ(screen.Text1.Text(), "0");
     EXPECT_EQ(screen.Text2.Text(), "0");
     EXPECT_EQ(screen.Text3.Text(), "");
@@ -289,10 +289,10 @@ TEST_P(Runs, TheBlockSlidesToTheFootLeavingAMarkEveryTenthOfASecond) {
     long bottomMarks = 0;
     for (const DrawCall& c : calls()) {
         if (c.kind != DrawCall::Kind::Circle) continue;
-        EXPECT_EQ(c.c, 30);
+        EXPECT_EQ(c.radius, 30);
         EXPECT_EQ(c.colour, canvas::kBlue);
-        leftMarks += c.a == 0.05f * kW;
-        bottomMarks += c.b == 0.95f * kH;
+        leftMarks += c.cx == 0.05f * kW;
+        bottomMarks += c.cy == 0.95f * kH;
     }
     EXPECT_EQ(leftMarks, r.movingTicks / 10);
     EXPECT_EQ(bottomMarks, r.movingTicks / 10);
@@ -353,7 +353,7 @@ TEST_F(InclinedScreenTest, ABarMovedBeforeTheFirstTickToAnotherSlidingSetUpRunsT
     bringTo(screen, 30, 0);
     screen.Command1.click();
     moveBar(screen.HScroll1, 90);
-    EXPECT_EQ(runToEnd(screen), 45);
+    EXPECT_EQ(runToEnd(screen.Timer1), 45);
     EXPECT_EQ(screen.Text5.Text(), "0.99");
 }
 
@@ -376,7 +376,7 @@ TEST_F(InclinedScreenTest, StopInMidSlideThenStartBeginsAgainFromTheTop) {
     screen.Timer1.fire();
     EXPECT_EQ(screen.Text4.Text(), "0.01");
     EXPECT_EQ(screen.Text5.Text(), "0.00");
-    EXPECT_EQ(runToEnd(screen), 63);
+    EXPECT_EQ(runToEnd(screen.Timer1), 63);
     EXPECT_EQ(screen.Text4.Text(), "0.64");
 }
 
@@ -385,7 +385,7 @@ TEST_F(InclinedScreenTest, AStartWhileStartingBeginsAgainFromZero) {
     screen.Command1.click();
     screen.Command1.click();
     EXPECT_EQ(statesOf(screen), kStarting);
-    EXPECT_EQ(runToEnd(screen), 64);
+    EXPECT_EQ(runToEnd(screen.Timer1), 64);
 }
 
 TEST_F(InclinedScreenTest, ReturnInMidSlideLeavesTheFigureAndComesBackIdle) {
@@ -405,10 +405,10 @@ TEST_F(InclinedScreenTest, ReturnInMidSlideLeavesTheFigureAndComesBackIdle) {
     EXPECT_EQ(screen.Text1.Text(), "30");
     EXPECT_EQ(screen.Text3.Text(), "4.90");
     EXPECT_EQ(screen.Text4.Text(), "0.20");
-    EXPECT_FALSE(navigator.ended);
+    EXPECT_EQ(navigator.ends, 0);
     // A new start runs the whole slide again.
     screen.Command1.click();
-    EXPECT_EQ(runToEnd(screen), 64);
+    EXPECT_EQ(runToEnd(screen.Timer1), 64);
 }
 
 TEST_F(InclinedScreenTest, ClosingTheWindowStopsTheTimerAndEndsTheProgram) {
@@ -416,7 +416,7 @@ TEST_F(InclinedScreenTest, ClosingTheWindowStopsTheTimerAndEndsTheProgram) {
     screen.Command1.click();
     screen.Timer1.fire();
     screen.raiseUnload();
-    EXPECT_TRUE(navigator.ended);
+    EXPECT_EQ(navigator.ends, 1);
     EXPECT_FALSE(screen.Timer1.ticking());
     EXPECT_TRUE(navigator.switches.empty());
 }
@@ -481,14 +481,34 @@ INSTANTIATE_TEST_SUITE_P(Setups, ArrowHeads,
                                            HeadCase{30, 0, 1}, HeadCase{10, 200, 2},
                                            HeadCase{45, 1000, 2}));
 
-TEST_F(InclinedScreenTest, EveryAngleAndFrictionRefreshesWithinTheArcContract) {
-    // A broken arc contract aborts this test.
+// Every head of every refresh is drawn, within 0..2pi: an arc outside that range would stop
+// the program where contracts are kept, and would be left out where they are not.
+TEST_F(InclinedScreenTest, EveryAngleAndFrictionRefreshesWithEveryHeadWithinTheArcContract) {
     for (int friction : {0, 1, 500, 1000}) {
         moveBar(screen.HScroll2, friction);
-        for (int angle = 0; angle <= 90; ++angle) moveBar(screen.HScroll1, angle);
-        for (int angle = 90; angle >= 0; --angle) moveBar(screen.HScroll1, angle);
+        std::vector<int> angles;
+        for (int angle = 0; angle <= 90; ++angle) angles.push_back(angle);
+        for (int angle = 90; angle >= 0; --angle) angles.push_back(angle);
+        for (int angle : angles) {
+            recorder.clear();
+            moveBar(screen.HScroll1, angle);
+            long heads = 0;
+            for (auto it = calls().rbegin();
+                 it != calls().rend() && it->kind != DrawCall::Kind::FillRect; ++it) {
+                if (it->kind != DrawCall::Kind::Arc) continue;
+                EXPECT_GE(it->startRad, 0);
+                EXPECT_LE(it->startRad, 2 * std::numbers::pi);
+                EXPECT_GE(it->endRad, 0);
+                EXPECT_LE(it->endRad, 2 * std::numbers::pi);
+                heads += it->colour != canvas::kBackground;
+            }
+            // The weight, the perpendicular component and the normal force always have a head;
+            // along the plane except upright; the friction also needs a length on both axes.
+            const bool upright = angle == 90;
+            const long expected = 3 + !upright + (!upright && angle != 0 && friction != 0);
+            ASSERT_EQ(heads, expected) << angle << " deg, friction bar " << friction;
+        }
     }
-    SUCCEED();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "horizontal/horizontal_screen.h"
 #include "inclined/inclined_screen.h"
 #include "tests/support/checking_surface.h"
+#include "tests/support/driving.h"
 #include "tests/support/text_patterns.h"
 
 namespace {
@@ -34,21 +35,11 @@ std::ostream& operator<<(std::ostream& out, const Boundary& b) {
 template <typename ScreenT>
 long runToTheEnd(ScreenT& screen, const std::vector<canvas::HScrollBar*>& bars,
                  const std::vector<int>& values) {
-    for (std::size_t i = 0; i < bars.size(); ++i) {
-        if (bars[i]->Value() == values[i]) {
-            bars[i]->setValue(values[i] == bars[i]->Min() ? values[i] + 1 : values[i] - 1);
-        }
-        bars[i]->setValue(values[i]);
-    }
+    for (std::size_t i = 0; i < bars.size(); ++i) testing_support::moveBar(*bars[i], values[i]);
     screen.Command1.click();
-    long ticks = 0;
-    // Far beyond the longest run of any setting.
-    constexpr long kGiveUp = 100000;
-    while (screen.Timer1.ticking() && ticks < kGiveUp) {
-        screen.Timer1.fire();
-        ++ticks;
-    }
-    return ticks;
+    if (!screen.Timer1.ticking()) return 0;
+    // The moving ticks and the one that ends the run.
+    return testing_support::runToEnd(screen.Timer1) + 1;
 }
 
 // The time and distance boxes of each screen, and how many decimals they show.

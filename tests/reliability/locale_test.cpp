@@ -7,6 +7,7 @@
 #include "canvas/numbers.h"
 #include "horizontal/horizontal_screen.h"
 #include "inclined/inclined_screen.h"
+#include "tests/support/driving.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class Locales : public ::testing::TestWithParam<Locale> {
 template <typename ScreenT>
 void runToTheEnd(ScreenT& screen) {
     screen.Command1.click();
-    for (int i = 0; i < 100000 && screen.Timer1.ticking(); ++i) screen.Timer1.fire();
+    testing_support::runToEnd(screen.Timer1);
 }
 
 TEST_P(Locales, InclinedPlane) {
