@@ -123,12 +123,4 @@ double distanceAt(int massBar1, int massBar2, double simTimeS) {
     return 4.9 * massDiff * t * t / massSum;
 }
 
-StripRect markerStrip1(double widthTwips, double heightTwips) {
-    return {0.2 * widthTwips, 0.2 * heightTwips, 0.3 * widthTwips, 0.97 * heightTwips};
-}
-
-StripRect markerStrip2(double widthTwips, double heightTwips) {
-    return {0.73 * widthTwips, 0.2 * heightTwips, 0.8 * widthTwips, 0.97 * heightTwips};
-}
-
 }  // namespace atwood

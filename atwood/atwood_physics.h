@@ -85,16 +85,4 @@ void moveScene(AtwoodScene& scene, int massBar1, int massBar2, double heightTwip
 // Metres each block has moved after simTimeS seconds of a run; the masses differ.
 double distanceAt(int massBar1, int massBar2, double simTimeS);
 
-// A rectangle between two opposite corners, twips.
-struct StripRect {
-    double x1 = 0;
-    double y1 = 0;
-    double x2 = 0;
-    double y2 = 0;
-};
-// The two strips beside the blocks that hold a run's marker rings. They reach down to 0.97 H, so
-// that a ring of the last tick, whose centre may lie a little below 0.95 H, is wholly inside.
-StripRect markerStrip1(double widthTwips, double heightTwips);
-StripRect markerStrip2(double widthTwips, double heightTwips);
-
 }  // namespace atwood

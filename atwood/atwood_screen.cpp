@@ -12,12 +12,6 @@ constexpr const char* kFace = "@Arial Unicode MS";
 const canvas::FontSpec kMassLabelFont{.face = kFace, .sizePt = 12, .bold = true, .italic = true};
 const canvas::FontSpec kBodyFont{.face = kFace, .sizePt = 9.75, .bold = true};
 
-// Arrow heads, twips: a half circle whose far point is the tip, or a ring for a force of zero.
-constexpr double kHeadRadius = 60;
-constexpr double kRingRadius = 30;
-// The marker rings of a run, twips.
-constexpr double kMarkerRadius = 30;
-
 }  // namespace
 
 AtwoodScreen::AtwoodScreen() : Screen("Form6", "Máquina de Atwood.") {
@@ -95,13 +89,6 @@ void AtwoodScreen::Form_Load() {
     Picture1.FontSize = 15;
     s.piValue = canvas::kPi;
 
-    Picture1.CurrentX = 0.05 * W();
-    Picture1.CurrentY = 0.05 * H();
-    Picture1.print("Máquina de");
-    Picture1.CurrentX = 0.08 * W();
-    Picture1.CurrentY = 0.10 * H();
-    Picture1.print("Atwood");
-
     Text1.setText(canvas::textOfInteger(massOf(HScroll1.Value())));
     Text2.setText(canvas::textOfInteger(massOf(HScroll2.Value())));
     Text4.setText("0.000");
@@ -112,8 +99,7 @@ void AtwoodScreen::Form_Load() {
 
     s.pulleyX = 0.5 * W();
     s.pulleyY = 0.16 * H();
-    Picture1.circle(s.pulleyX, s.pulleyY, 0.15 * W(), canvas::kBlack);
-    Picture1.circle(s.pulleyX, s.pulleyY, 0.02 * W(), canvas::kBlack);
+    drawTitleAndPulley(Picture1, s.pulleyX, s.pulleyY);
 
     placeSceneAtHome();
     s.motionRefY1 = s.scene.block1.bottom;
@@ -121,12 +107,7 @@ void AtwoodScreen::Form_Load() {
 
     // The tension is known before the figure is drawn, so its heads are arcs like the weights'.
     s.tension = resultsFor(HScroll1.Value(), HScroll2.Value()).tensionN;
-    drawScene();
-
-    recordDrawnScene();
-    s.drawnMass1 = massOf(HScroll1.Value());
-    s.drawnMass2 = massOf(HScroll2.Value());
-    s.drawnTension = s.tension;
+    drawScene(kDrawnParts);
     describePicture(Moment::AtRest);
 }
 
@@ -151,11 +132,7 @@ void AtwoodScreen::refreshScene() {
     computeResults();
     eraseScene();
     placeSceneAtHome();
-    drawScene();
-    recordDrawnScene();
-    s.drawnMass1 = massOf(HScroll1.Value());
-    s.drawnMass2 = massOf(HScroll2.Value());
-    s.drawnTension = s.tension;
+    drawScene(kDrawnParts);
     s.redrawOnStart = 0;
     describePicture(Moment::AtRest);
 }
@@ -171,9 +148,8 @@ void AtwoodScreen::Command1_Click() {
         eraseMarkerStrips();
         eraseScene();
         placeSceneAtHome();
-        drawScene();
-        // What Start drew is what a scroll change before the first tick has to erase.
-        recordDrawnScene();
+        // What Start draws is what a scroll change before the first tick has to erase.
+        drawScene(kDrawnParts);
     }
     describePicture(Moment::Started);
 }
@@ -198,25 +174,13 @@ void AtwoodScreen::moveOneTick() {
     const int bar2 = HScroll2.Value();
     s.simTime = s.simTime + canvas::kTimeStepS;
     Text3.setText(canvas::format3(s.simTime));
-    recordDrawnScene();
     eraseScene();
     moveScene(s.scene, bar1, bar2, H(), s.motionRefY1, s.motionRefY2, s.simTime, s.prevSimTime);
-    drawString(s.scene.block1, canvas::kBlack);
-    drawString(s.scene.block2, canvas::kBlack);
-    drawBlockOutline(s.scene.block1, canvas::kBlue);
-    drawBlockOutline(s.scene.block2, canvas::kBlue);
-    // During a run the weight arrows go over the tension arrows where they meet at the centres.
-    drawForceArrow(s.scene.tensionArrow1, canvas::kGreen, false, s.tension != 0);
-    drawForceArrow(s.scene.tensionArrow2, canvas::kGreen, false, s.tension != 0);
-    drawForceArrow(s.scene.weightArrow1, canvas::kRed, true, bar1 != 1);
-    drawForceArrow(s.scene.weightArrow2, canvas::kRed, true, bar2 != 1);
+    drawScene(kDrawnByATick);
     s.prevSimTime = s.simTime;
     s.distance = distanceAt(bar1, bar2, s.simTime);
     Text6.setText(canvas::format3(s.distance));
-    if (canvas::isTenthTick(s.simTime)) {
-        Picture1.circle(0.25 * W(), s.scene.block1.bottom, kMarkerRadius, canvas::kBlue);
-        Picture1.circle(0.75 * W(), s.scene.block2.bottom, kMarkerRadius, canvas::kBlue);
-    }
+    if (canvas::isTenthTick(s.simTime)) drawMarks(Picture1, s.scene.block1, s.scene.block2);
     HScroll1.setEnabled(false);
     HScroll2.setEnabled(false);
     Command1.setEnabled(false);
@@ -226,7 +190,6 @@ void AtwoodScreen::moveOneTick() {
 void AtwoodScreen::endRun() {
     Timer1.setEnabled(false);
     state_.redrawOnStart = 1;
-    recordDrawnScene();
     HScroll1.setEnabled(true);
     HScroll2.setEnabled(true);
     Command1.setEnabled(true);
@@ -236,7 +199,6 @@ void AtwoodScreen::endRun() {
 
 void AtwoodScreen::Command3_Click() {
     Timer1.setEnabled(false);
-    recordDrawnScene();
     state_.redrawOnStart = 1;
     HScroll1.setEnabled(true);
     HScroll2.setEnabled(true);
@@ -251,7 +213,6 @@ void AtwoodScreen::Command2_Click() {
     HScroll1.setEnabled(true);
     HScroll2.setEnabled(true);
     Timer1.setEnabled(false);
-    recordDrawnScene();
     state_.redrawOnStart = 1;
     switchTo("Form7");
 }
@@ -320,66 +281,25 @@ void AtwoodScreen::placeSceneAtHome() {
     state_.scene = homeScene(HScroll1.Value(), HScroll2.Value(), W(), H());
 }
 
-void AtwoodScreen::recordDrawnScene() {
-    state_.drawnScene = state_.scene;
+AtwoodFigure AtwoodScreen::currentFigure() const {
+    const AtwoodState& s = state_;
+    const AtwoodHeads heads{.weight1 = HScroll1.Value() != 1,
+                            .weight2 = HScroll2.Value() != 1,
+                            .tension = s.tension != 0};
+    return figureOf(s.scene, heads, s.pulleyY, s.piValue);
 }
 
-void AtwoodScreen::drawBlockOutline(const BlockRect& b, canvas::Rgb colour) {
-    Picture1.line(b.left, b.top, b.right, b.top, colour);
-    Picture1.line(b.left, b.top, b.left, b.bottom, colour);
-    Picture1.line(b.left, b.bottom, b.right, b.bottom, colour);
-    Picture1.line(b.right, b.top, b.right, b.bottom, colour);
-}
-
-void AtwoodScreen::drawForceArrow(const ForceArrow& a, canvas::Rgb colour, bool pointsDown,
-                                  bool withArc) {
-    const double pi = state_.piValue;
-    Picture1.line(a.x, a.tailY, a.x, a.tipY, colour);
-    if (!withArc) {
-        Picture1.circle(a.x, a.tipY, kRingRadius, colour);
-    } else if (pointsDown) {
-        Picture1.arc(a.x, a.tipY - kHeadRadius, kHeadRadius, colour, pi, 0);
-    } else {
-        Picture1.arc(a.x, a.tipY + kHeadRadius, kHeadRadius, colour, 0, pi);
-    }
-}
-
-void AtwoodScreen::drawString(const BlockRect& block, canvas::Rgb colour) {
-    const double x = block.centreX();
-    Picture1.line(x, state_.pulleyY, x, block.top, colour);
-}
-
-void AtwoodScreen::drawScene() {
-    const AtwoodScene& sc = state_.scene;
-    drawString(sc.block1, canvas::kBlack);
-    drawString(sc.block2, canvas::kBlack);
-    drawBlockOutline(sc.block1, canvas::kBlue);
-    drawBlockOutline(sc.block2, canvas::kBlue);
-    drawForceArrow(sc.weightArrow1, canvas::kRed, true, HScroll1.Value() != 1);
-    drawForceArrow(sc.weightArrow2, canvas::kRed, true, HScroll2.Value() != 1);
-    drawForceArrow(sc.tensionArrow1, canvas::kGreen, false, state_.tension != 0);
-    drawForceArrow(sc.tensionArrow2, canvas::kGreen, false, state_.tension != 0);
+void AtwoodScreen::drawScene(std::span<const AtwoodPart> order) {
+    state_.drawnFigure = currentFigure();
+    canvas::drawFigure(Picture1, state_.drawnFigure, order, kAtwoodColours);
 }
 
 void AtwoodScreen::eraseScene() {
-    const AtwoodState& s = state_;
-    const AtwoodScene& sc = s.drawnScene;
-    const canvas::Rgb bg = Picture1.BackColor;
-    drawString(sc.block1, bg);
-    drawString(sc.block2, bg);
-    drawBlockOutline(sc.block1, bg);
-    drawBlockOutline(sc.block2, bg);
-    drawForceArrow(sc.weightArrow1, bg, true, s.drawnMass1 != 0);
-    drawForceArrow(sc.weightArrow2, bg, true, s.drawnMass2 != 0);
-    drawForceArrow(sc.tensionArrow1, bg, false, s.drawnTension != 0);
-    drawForceArrow(sc.tensionArrow2, bg, false, s.drawnTension != 0);
+    canvas::drawFigure(Picture1, state_.drawnFigure, kErasedParts, canvas::kErasing<AtwoodPart>);
 }
 
 void AtwoodScreen::eraseMarkerStrips() {
-    const canvas::Rgb bg = Picture1.BackColor;
-    for (const StripRect& r : {markerStrip1(W(), H()), markerStrip2(W(), H())}) {
-        Picture1.fillRect(r.x1, r.y1, r.x2, r.y2, bg);
-    }
+    for (const canvas::Strip& strip : markerStrips(W(), H())) canvas::wipe(Picture1, strip);
 }
 
 }  // namespace atwood

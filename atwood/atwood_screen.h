@@ -4,6 +4,7 @@
 // leaves marker rings every tenth of a simulated second.
 #pragma once
 
+#include "atwood/atwood_figure.h"
 #include "atwood/atwood_physics.h"
 #include "canvas/screen.h"
 
@@ -11,15 +12,11 @@ namespace atwood {
 
 // Everything the screen remembers between events. Twips for coordinates, seconds, newtons.
 struct AtwoodState {
-    AtwoodScene scene;       // where the figure is now
-    AtwoodScene drawnScene;  // what is on the picture; erasing draws it in the background
-    // The values that decided the heads of drawnScene: a ring for a force of zero, else an arc.
-    int drawnMass1 = 0;  // kg
-    int drawnMass2 = 0;  // kg
-    double drawnTension = 0;
-    double acceleration = 0;  // m/s^2, magnitude
-    double tension = 0;       // N
-    double distance = 0;      // m
+    AtwoodScene scene;         // where the blocks and their arrows are now
+    AtwoodFigure drawnFigure;  // what is on the picture; erasing draws it in the background
+    double acceleration = 0;   // m/s^2, magnitude
+    double tension = 0;        // N
+    double distance = 0;       // m
     double pulleyX = 0;
     double pulleyY = 0;
     // Home bottom edges of the first showing; the motion is scaled from them.
@@ -83,13 +80,12 @@ class AtwoodScreen final : public canvas::Screen {
     enum class Moment { AtRest, Started, Stopped, Ended };
     void describePicture(Moment moment);
 
-    void drawBlockOutline(const BlockRect& block, canvas::Rgb colour);
-    void drawForceArrow(const ForceArrow& arrow, canvas::Rgb colour, bool pointsDown, bool withArc);
-    void drawString(const BlockRect& block, canvas::Rgb colour);
-    void drawScene();
+    // The figure of the scene with the current masses and tension: a ring for a force of zero.
+    AtwoodFigure currentFigure() const;
+    // Draws the scene in the order of `order` and records what it drew.
+    void drawScene(std::span<const AtwoodPart> order);
     void eraseScene();
     void eraseMarkerStrips();
-    void recordDrawnScene();
 
     double W() const { return Picture1.Width(); }
     double H() const { return Picture1.Height(); }

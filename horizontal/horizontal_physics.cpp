@@ -111,40 +111,4 @@ bool tickEndsRun(const Setup& setup, const BlockRect& block2, double H) {
     return !canMove(setup) || pastStopLine(block2, H);
 }
 
-ArrowShape arrowShape(ArrowKind kind, double cx, double cy, double lengthTwips, bool head,
-                      double piValue) {
-    ArrowShape a{.fromX = cx, .fromY = cy, .tipX = cx, .tipY = cy, .head = head};
-    switch (kind) {
-        case ArrowKind::TensionOnBlock1:
-            a.tipX = cx + lengthTwips;
-            a.arcX = a.tipX - kHeadRadiusTwips;
-            a.arcY = cy;
-            a.startRad = piValue * 3 / 2;
-            a.endRad = piValue / 2;
-            break;
-        case ArrowKind::TensionOnBlock2:
-            a.tipY = cy - lengthTwips;
-            a.arcX = cx;
-            a.arcY = a.tipY + kHeadRadiusTwips;
-            a.startRad = 0;
-            a.endRad = piValue;
-            break;
-        case ArrowKind::FrictionOnBlock1:
-            a.tipX = cx - lengthTwips;
-            a.arcX = a.tipX + kHeadRadiusTwips;
-            a.arcY = cy;
-            a.startRad = piValue / 2;
-            a.endRad = piValue * 3 / 2;
-            break;
-        case ArrowKind::WeightOfBlock2:
-            a.tipY = cy + lengthTwips;
-            a.arcX = cx;
-            a.arcY = a.tipY - kHeadRadiusTwips;
-            a.startRad = piValue;
-            a.endRad = 0;
-            break;
-    }
-    return a;
-}
-
 }  // namespace horizontal

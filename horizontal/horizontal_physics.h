@@ -92,22 +92,4 @@ bool pastStopLine(const BlockRect& block2, double H);
 // between the start and the first tick) or block 2 is past the stop line.
 bool tickEndsRun(const Setup& setup, const BlockRect& block2, double H);
 
-// The four force arrows: from the block's centre to the tip, then a half-circle head of radius
-// 60 that bulges in the arrow's direction, or a dot of radius 30 on the tip for a zero force.
-enum class ArrowKind { TensionOnBlock1, TensionOnBlock2, FrictionOnBlock1, WeightOfBlock2 };
-
-inline constexpr double kHeadRadiusTwips = 60;
-inline constexpr double kDotRadiusTwips = 30;
-
-struct ArrowShape {
-    double fromX = 0, fromY = 0;
-    double tipX = 0, tipY = 0;
-    bool head = false;
-    // The head's arc: centre in twips, angles in radians counter-clockwise from the right.
-    double arcX = 0, arcY = 0;
-    double startRad = 0, endRad = 0;
-};
-ArrowShape arrowShape(ArrowKind kind, double cx, double cy, double lengthTwips, bool head,
-                      double piValue);
-
 }  // namespace horizontal

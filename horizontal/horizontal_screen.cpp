@@ -17,11 +17,6 @@ constexpr const char* kTimeCaption = "Tiempo de Simulación";
 constexpr const char* kDistanceCaption = "Distancia";
 constexpr const char* kTensionCaption = "Tensión";
 
-// The pulley: centre and radius as fractions of W and H.
-constexpr double kPulleyX = 0.873;
-constexpr double kPulleyY = 0.1565;
-constexpr double kPulleyRadius = 0.03;
-
 void layOut(canvas::Label& label, canvas::TwipsRect place, const char* caption) {
     label.place(place);
     label.setCaption(caption);
@@ -125,36 +120,22 @@ void HorizontalScreen::Form_Load() {
     }
 
     s.block1 = loadBlock1(W(), H());
-    drawBlockOutline(s.block1, canvas::kBlue);
-    drawString1(s.block1, canvas::kBlack);
-
-    // The forces of the bars as laid out: 50 kg, 50 kg and no friction.
-    drawForceArrow(ArrowKind::TensionOnBlock1, s.block1.centreX(), s.block1.centreY(),
-                   kForceScale * W() * 245, true, canvas::kRed);
-    drawForceArrow(ArrowKind::FrictionOnBlock1, s.block1.centreX(), s.block1.centreY(),
-                   kForceScale * W() * mass1() * frictionSteps() * kGravityHundredth, false,
-                   canvas::kYellow);
-
     s.block2 = loadBlock2(W(), H());
     s.motionRefY = s.block2.bottom;
-    drawBlockOutline(s.block2, canvas::kBlue);
-    drawString2(s.block2, canvas::kBlack);
+    // The forces of the bars as laid out: 50 kg, 50 kg and no friction, whose arrow always ends
+    // in a ring.
+    const ArrowLengths loadLengths{
+        .tension1 = kForceScale * W() * 245,
+        .tension2 = kForceScale * H() * 245,
+        .friction = kForceScale * W() * mass1() * frictionSteps() * kGravityHundredth,
+        .weight = kForceScale * H() * 490,
+    };
+    const ArrowHeads loadHeads{.tension = true, .friction = false, .weight = true};
+    s.drawnFigure = figureWith(s.block1, s.block2, loadLengths, loadHeads, W(), H(), s.piValue);
+    canvas::drawFigure(Picture1, s.drawnFigure, kLoadedParts, kHorizontalColours);
 
-    drawForceArrow(ArrowKind::TensionOnBlock2, s.block2.centreX(), s.block2.centreY(),
-                   kForceScale * H() * 245, true, canvas::kRed);
-    drawForceArrow(ArrowKind::WeightOfBlock2, s.block2.centreX(), s.block2.centreY(),
-                   kForceScale * H() * 490, true, canvas::kGreen);
-
-    drawPulley();
-
-    s.drawnBlock1 = s.block1;
-    s.drawnBlock2 = s.block2;
     s.redrawOnStart = 1;
-    s.drawnFrictionSteps = 0;
-    s.drawnMass1 = 50;
-    s.drawnMass2 = 50;
     s.acceleration = 4.9;
-    s.drawnTension = 245;
     describePicture(Moment::AtRest);
 }
 
@@ -197,10 +178,9 @@ void HorizontalScreen::HScroll3_Change() {
 void HorizontalScreen::refreshScene(AccelerationFormat accelerationFormat) {
     computeResults(accelerationFormat);
     eraseMarkerStrips();
-    eraseScene();
+    eraseScene(kErasedByAChange);
     placeBlocksAtHome();
     drawScene();
-    recordDrawnState();
     state_.redrawOnStart = 0;
     describePicture(Moment::AtRest);
 }
@@ -216,11 +196,10 @@ void HorizontalScreen::Command1_Click() {
     s.prevSimTime = 0;
     eraseMarkerStrips();
     if (s.redrawOnStart == 1) {
-        eraseScene();
+        eraseScene(kErasedByAChange);
         placeBlocksAtHome();
+        // What this draws is recorded: a change before the first tick must erase it.
         drawScene();
-        // A change before the first tick must erase this figure, not the one it replaced.
-        recordDrawnState();
     }
     describePicture(Moment::Started);
 }
@@ -233,16 +212,11 @@ void HorizontalScreen::Timer1_Timer() {
     }
     s.simTime = s.simTime + canvas::kTimeStepS;
     Text4.setText(canvas::format3(s.simTime));
-    s.drawnBlock1 = s.block1;
-    s.drawnBlock2 = s.block2;
-    eraseFigure(false);
+    eraseScene(kErasedByATick);
     applyMotion(tickMotion(setup(), W(), H(), s.motionRefY, s.simTime, s.prevSimTime), s.block1,
                 s.block2);
     drawScene();
-    if (canvas::isTenthTick(s.simTime)) {
-        Picture1.circle(s.block1.right, 0.05 * H(), kDotRadiusTwips, canvas::kBlue);
-        Picture1.circle(0.8 * W(), s.block2.bottom, kDotRadiusTwips, canvas::kBlue);
-    }
+    if (canvas::isTenthTick(s.simTime)) drawMarks(Picture1, s.block1, s.block2);
     s.prevSimTime = s.simTime;
     s.distance = distanceTravelled(setup(), s.simTime);
     Text6.setText(canvas::format3(s.distance));
@@ -255,7 +229,6 @@ void HorizontalScreen::endRun() {
     state_.redrawOnStart = 1;
     enableSettings(true);
     Command3.setEnabled(false);
-    recordDrawnState();
     describePicture(Moment::Ended);
 }
 
@@ -310,7 +283,6 @@ void HorizontalScreen::Command3_Click() {
     HScroll1.setEnabled(true);
     HScroll2.setEnabled(true);
     HScroll3.setEnabled(true);
-    recordDrawnState();
     describePicture(Moment::Stopped);
 }
 
@@ -324,8 +296,6 @@ void HorizontalScreen::Command2_Click() {
     Timer1.setEnabled(false);
     // The clock and the distance start again from 0, so the blocks must too.
     s.redrawOnStart = 1;
-    s.drawnBlock1 = s.block1;
-    s.drawnBlock2 = s.block2;
     switchTo("Form7");
 }
 
@@ -341,68 +311,12 @@ void HorizontalScreen::enableSettings(bool enabled) {
     Command1.setEnabled(enabled);
 }
 
-void HorizontalScreen::drawBlockOutline(const BlockRect& b, canvas::Rgb colour) {
-    Picture1.line(b.left, b.top, b.right, b.top, colour);
-    Picture1.line(b.left, b.bottom, b.right, b.bottom, colour);
-    Picture1.line(b.left, b.top, b.left, b.bottom, colour);
-    Picture1.line(b.right, b.top, b.right, b.bottom, colour);
-}
-
-void HorizontalScreen::drawString1(const BlockRect& block1, canvas::Rgb colour) {
-    Picture1.line(block1.right, block1.centreY(), kPulleyX * W(), block1.centreY(), colour);
-}
-
-void HorizontalScreen::drawString2(const BlockRect& block2, canvas::Rgb colour) {
-    Picture1.line(block2.centreX(), kPulleyY * H(), block2.centreX(), block2.top, colour);
-}
-
-void HorizontalScreen::drawForceArrow(ArrowKind kind, double cx, double cy, double lengthTwips,
-                                      bool head, canvas::Rgb colour) {
-    const ArrowShape a = arrowShape(kind, cx, cy, lengthTwips, head, state_.piValue);
-    Picture1.line(a.fromX, a.fromY, a.tipX, a.tipY, colour);
-    if (a.head) {
-        Picture1.arc(a.arcX, a.arcY, kHeadRadiusTwips, colour, a.startRad, a.endRad);
-    } else {
-        Picture1.circle(a.tipX, a.tipY, kDotRadiusTwips, colour);
-    }
-}
-
-void HorizontalScreen::drawPulley() {
-    Picture1.circle(kPulleyX * W(), kPulleyY * H(), kPulleyRadius * H());
-    Picture1.line(0.8 * W(), 0.2 * H(), kPulleyX * W(), kPulleyY * H());
-}
-
 void HorizontalScreen::eraseMarkerStrips() {
-    Picture1.fillRect(0.1 * W(), 0.04 * H(), 0.9 * W(), 0.06 * H(), canvas::kBackground);
-    // Block 2's marks start at its home bottom, which for a light block lies above 0.3 H; the
-    // strip also stays clear of block 2's left side at 0.85 W.
-    Picture1.fillRect(0.75 * W(), 0.26 * H(), 0.84 * W(), 0.9 * H(), canvas::kBackground);
+    for (const canvas::Strip& strip : markerStrips(W(), H())) canvas::wipe(Picture1, strip);
 }
 
-void HorizontalScreen::eraseFigure(bool withString2) {
-    const State& s = state_;
-    constexpr canvas::Rgb erase = canvas::kBackground;
-    drawBlockOutline(s.drawnBlock1, erase);
-    drawBlockOutline(s.drawnBlock2, erase);
-    drawString1(s.drawnBlock1, erase);
-    if (withString2) {
-        Picture1.line(s.drawnBlock2.centreX(), s.drawnBlock2.top, s.drawnBlock2.centreX(),
-                      kPulleyY * H(), erase);
-    }
-    const Setup drawn{
-        .mass1 = s.drawnMass1, .mass2 = s.drawnMass2, .frictionSteps = s.drawnFrictionSteps};
-    const double cx1 = s.drawnBlock1.centreX();
-    const double cy1 = s.drawnBlock1.centreY();
-    const double cx2 = s.drawnBlock2.centreX();
-    const double cy2 = s.drawnBlock2.centreY();
-    drawForceArrow(ArrowKind::TensionOnBlock1, cx1, cy1,
-                   tensionOnBlock1LengthTwips(W(), s.drawnTension), s.drawnTension != 0, erase);
-    drawForceArrow(ArrowKind::TensionOnBlock2, cx2, cy2,
-                   tensionOnBlock2LengthTwips(H(), s.drawnTension), s.drawnTension != 0, erase);
-    drawForceArrow(ArrowKind::FrictionOnBlock1, cx1, cy1, frictionLengthTwips(W(), drawn),
-                   s.drawnFrictionSteps != 0, erase);
-    drawForceArrow(ArrowKind::WeightOfBlock2, cx2, cy2, weightLengthTwips(H(), s.drawnMass2),
-                   s.drawnMass2 != 0, erase);
+void HorizontalScreen::eraseScene(std::span<const HorizontalPart> order) {
+    canvas::drawFigure(Picture1, state_.drawnFigure, order, canvas::kErasing<HorizontalPart>);
 }
 
 void HorizontalScreen::placeBlocksAtHome() {
@@ -411,38 +325,9 @@ void HorizontalScreen::placeBlocksAtHome() {
 }
 
 void HorizontalScreen::drawScene() {
-    const State& s = state_;
-    const Setup now = setup();
-    drawBlockOutline(s.block1, canvas::kBlue);
-    drawString1(s.block1, canvas::kBlack);
-    drawBlockOutline(s.block2, canvas::kBlue);
-    drawString2(s.block2, canvas::kBlack);
-    const double cx1 = s.block1.centreX();
-    const double cy1 = s.block1.centreY();
-    const double cx2 = s.block2.centreX();
-    const double cy2 = s.block2.centreY();
-    drawForceArrow(ArrowKind::TensionOnBlock1, cx1, cy1, tensionOnBlock1LengthTwips(W(), s.tension),
-                   s.tension != 0, canvas::kRed);
-    drawForceArrow(ArrowKind::TensionOnBlock2, cx2, cy2, tensionOnBlock2LengthTwips(H(), s.tension),
-                   s.tension != 0, canvas::kRed);
-    drawForceArrow(ArrowKind::FrictionOnBlock1, cx1, cy1, frictionLengthTwips(W(), now),
-                   now.frictionSteps != 0, canvas::kYellow);
-    drawForceArrow(ArrowKind::WeightOfBlock2, cx2, cy2, weightLengthTwips(H(), now.mass2),
-                   now.mass2 != 0, canvas::kGreen);
-    // Erasing the blocks and arrows can cut the pulley and its arm (block 1 crosses the arm at
-    // the end of a run with a light hanging block), so every pass draws them again on top.
-    drawPulley();
-}
-
-void HorizontalScreen::recordDrawnState() {
     State& s = state_;
-    const Setup now = setup();
-    s.drawnBlock1 = s.block1;
-    s.drawnBlock2 = s.block2;
-    s.drawnTension = s.tension;
-    s.drawnMass1 = static_cast<std::int16_t>(now.mass1);
-    s.drawnMass2 = static_cast<std::int16_t>(now.mass2);
-    s.drawnFrictionSteps = static_cast<std::int16_t>(now.frictionSteps);
+    s.drawnFigure = figureOf(s.block1, s.block2, s.tension, setup(), W(), H(), s.piValue);
+    canvas::drawFigure(Picture1, s.drawnFigure, kDrawnParts, kHorizontalColours);
 }
 
 }  // namespace horizontal

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "canvas/screen.h"
+#include "horizontal/horizontal_figure.h"
 #include "horizontal/horizontal_physics.h"
 
 namespace horizontal {
@@ -22,18 +24,13 @@ class HorizontalScreen final : public canvas::Screen {
         BlockRect block1;
         BlockRect block2;
         // What is on the picture now, so that the next erase removes exactly that.
-        BlockRect drawnBlock1;
-        BlockRect drawnBlock2;
-        std::int16_t drawnMass1 = 0;          // kg
-        std::int16_t drawnMass2 = 0;          // kg
-        std::int16_t drawnFrictionSteps = 0;  // hundredths of the coefficient
-        double drawnTension = 0;              // N
-        double acceleration = 0;              // m/s^2
-        double tension = 0;                   // N
-        double distance = 0;                  // m
-        double motionRefY = 0;                // twips, block 2's bottom when first drawn
-        double simTime = 0;                   // s
-        double prevSimTime = 0;               // s
+        HorizontalFigure drawnFigure;
+        double acceleration = 0;  // m/s^2
+        double tension = 0;       // N
+        double distance = 0;      // m
+        double motionRefY = 0;    // twips, block 2's bottom when first drawn
+        double simTime = 0;       // s
+        double prevSimTime = 0;   // s
         // 1 when the next start must erase the blocks and begin again from home.
         std::int16_t redrawOnStart = 0;
     };
@@ -96,19 +93,11 @@ class HorizontalScreen final : public canvas::Screen {
     enum class Moment { AtRest, Started, Stopped, Ended };
     void describePicture(Moment moment);
 
-    void drawBlockOutline(const BlockRect& block, canvas::Rgb colour);
-    void drawString1(const BlockRect& block1, canvas::Rgb colour);
-    void drawString2(const BlockRect& block2, canvas::Rgb colour);
-    void drawForceArrow(ArrowKind kind, double cx, double cy, double lengthTwips, bool head,
-                        canvas::Rgb colour);
-    void drawPulley();
     void eraseMarkerStrips();
-    // A tick leaves string 2 standing: it only grows during a run and is drawn again over itself.
-    void eraseFigure(bool withString2);
-    void eraseScene() { eraseFigure(true); }
+    void eraseScene(std::span<const HorizontalPart> order);
     void placeBlocksAtHome();
+    // Draws the blocks where they stand with the current forces, and records what it drew.
     void drawScene();
-    void recordDrawnState();
 
     State state_;
 };

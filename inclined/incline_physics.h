@@ -8,13 +8,11 @@
 // top-left corner of the picture's interior, y downward.
 #pragma once
 
+#include "canvas/types.h"
+
 namespace inclined {
 
-struct Point {
-    double x = 0;
-    double y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
-};
+using canvas::Point;
 
 // The movable figure. The component of the weight along the plane has no point of its own: it
 // runs between weightPerpTip and weightTip.

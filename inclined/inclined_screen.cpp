@@ -83,9 +83,9 @@ void InclinedScreen::Form_Load() {
     Picture1.FontSize = 15;
     writeTitle(Picture1);
     const InclineScene loaded = loadScene(W(), H());
-    drawLoadFigure(Picture1, loaded, piValue);
-    drawnScene = loaded;
-    drawnAngleDeg = HScroll1.Value();
+    drawLoadPicture(Picture1, loaded, piValue);
+    // What the first change erases: the figure of the loaded scene at the bar's angle.
+    drawnFigure = figureOf(loaded, HScroll1.Value(), piValue, W(), H());
     // Both bars hold 0 already: no Change follows.
     HScroll1.setValue(0);
     HScroll2.setValue(0);
@@ -155,10 +155,9 @@ void InclinedScreen::Timer1_Timer() {
     simTime = simTime + canvas::kTimeStepS;
     Text4.setText(canvas::format2(simTime));
     slideScene();
-    eraseScene(drawnScene, drawnAngleDeg);
-    drawScene(scene, planeAngleDeg());
+    eraseScene(kErasedByATick);
+    drawScene();
     if (canvas::isTenthTick(simTime)) drawTraceMarks();
-    storeDrawnScene();
     HScroll1.setEnabled(false);
     HScroll2.setEnabled(false);
     Command1.setEnabled(false);
@@ -251,33 +250,23 @@ void InclinedScreen::refreshScene(bool fromAngleBar) {
     }
     clearTraceStrips();
     computeScene();
-    erasePlane(drawnScene);
-    eraseScene(drawnScene, drawnAngleDeg);
-    drawScene(scene, planeAngleDeg());
-    storeDrawnScene();
-    drawnAngleDeg = HScroll1.Value();
+    eraseScene(kErasedByAChange);
+    drawScene();
     showAcceleration(fromAngleBar);
     describePicture(Moment::AtRest);
 }
 
-void InclinedScreen::drawScene(const InclineScene& S, double angleDeg) {
-    inclined::drawScene(Picture1, S, angleDeg, piValue);
+void InclinedScreen::eraseScene(std::span<const InclinePart> order) {
+    canvas::drawFigure(Picture1, drawnFigure, order, canvas::kErasing<InclinePart>);
 }
 
-void InclinedScreen::eraseScene(const InclineScene& S, double angleDeg) {
-    inclined::eraseScene(Picture1, S, angleDeg, piValue);
-}
-
-void InclinedScreen::erasePlane(const InclineScene& S) {
-    inclined::erasePlane(Picture1, S);
-}
-
-void InclinedScreen::storeDrawnScene() {
-    drawnScene = scene;
+void InclinedScreen::drawScene() {
+    drawnFigure = figureOf(scene, planeAngleDeg(), piValue, W(), H());
+    canvas::drawFigure(Picture1, drawnFigure, kDrawnParts, kInclineColours);
 }
 
 void InclinedScreen::clearTraceStrips() {
-    inclined::clearTraceStrips(Picture1);
+    for (const canvas::Strip& strip : traceStrips(W(), H())) canvas::wipe(Picture1, strip);
 }
 
 void InclinedScreen::slideScene() {

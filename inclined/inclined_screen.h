@@ -3,7 +3,10 @@
 // acceleration, and a slow-motion slide that reports time and distance.
 #pragma once
 
+#include <span>
+
 #include "canvas/screen.h"
+#include "inclined/incline_figure.h"
 #include "inclined/incline_physics.h"
 
 namespace inclined {
@@ -51,10 +54,9 @@ class InclinedScreen final : public canvas::Screen {
     bool canSlide() const;
     double distanceAt(double simTimeS) const;
     void refreshScene(bool fromAngleBar);
-    void drawScene(const InclineScene& S, double angleDeg);
-    void eraseScene(const InclineScene& S, double angleDeg);
-    void erasePlane(const InclineScene& S);
-    void storeDrawnScene();
+    void eraseScene(std::span<const InclinePart> order);
+    // Draws the figure of the scene at the bar's angle, and records what it drew.
+    void drawScene();
     void clearTraceStrips();
     void slideScene();
     void drawTraceMarks();
@@ -67,10 +69,9 @@ class InclinedScreen final : public canvas::Screen {
 
     double frictionCoef = 0;
     double piValue = 0;
-    // Degrees of the figure now on the picture.
-    double drawnAngleDeg = 0;
+    // Where the block is, and the figure now on the picture.
     InclineScene scene;
-    InclineScene drawnScene;
+    InclineFigure drawnFigure;
     // Seconds of simulated time since the start of the run, and at the previous tick.
     double simTime = 0;
     double prevSimTime = 0;

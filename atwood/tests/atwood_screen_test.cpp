@@ -33,6 +33,14 @@ class AtwoodDriven : public ::testing::Test {
         screen.HScroll2.userSetValue(kg2 + 1);
     }
 
+    // The figure of `scene` with the screen's masses and tension.
+    atwood::AtwoodFigure figureOf(const atwood::AtwoodScene& scene) const {
+        const atwood::AtwoodHeads heads{.weight1 = screen.HScroll1.Value() != 1,
+                                        .weight2 = screen.HScroll2.Value() != 1,
+                                        .tension = screen.state().tension != 0};
+        return atwood::figureOf(scene, heads, 0.16 * H(), 3.1416);
+    }
+
     long count(DrawCall::Kind kind, canvas::Rgb colour, float radius = -1) const {
         return std::count_if(calls.calls().begin(), calls.calls().end(), [&](const DrawCall& c) {
             return c.kind == kind && c.colour == colour && (radius < 0 || c.radius == radius);
@@ -165,7 +173,8 @@ TEST_F(AtwoodDriven, LoadWritesTheTextsAndDrawsTitlePulleyAndFigureWithFourArcHe
     EXPECT_EQ(count(DrawCall::Kind::Arc, canvas::kRed), 2);
     EXPECT_EQ(count(DrawCall::Kind::Arc, canvas::kGreen), 2);
     EXPECT_EQ(count(DrawCall::Kind::Circle, canvas::kGreen), 0);
-    EXPECT_DOUBLE_EQ(screen.state().drawnTension, 490);
+    EXPECT_DOUBLE_EQ(screen.state().tension, 490);
+    EXPECT_EQ(screen.state().drawnFigure, figureOf(screen.state().scene));
     for (const DrawCall& call : c) {
         if (call.kind != DrawCall::Kind::Text) {
             EXPECT_EQ(call.penWidth, 2);
@@ -290,7 +299,7 @@ TEST_P(AtwoodRunShown, TickByTickToTheStopLine) {
     }
     EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
     EXPECT_EQ(screen.state().redrawOnStart, 1);
-    EXPECT_EQ(screen.state().drawnScene, screen.state().scene);
+    EXPECT_EQ(screen.state().drawnFigure, figureOf(screen.state().scene));
     const atwood::BlockRect& down =
         c.kg1 > c.kg2 ? screen.state().scene.block1 : screen.state().scene.block2;
     EXPECT_GT(down.bottom, 0.94 * H());
@@ -313,6 +322,7 @@ INSTANTIATE_TEST_SUITE_P(Masses, AtwoodRunShown,
 TEST_F(AtwoodDriven, TickOfAMovingRunErasesMovesAndDrawsTensionBeforeWeight) {
     setMasses(60, 40);
     screen.Command1.click();
+    const atwood::AtwoodScene before = screen.state().scene;
     calls.clear();
     screen.Timer1.fire();
     const auto& c = calls.calls();
@@ -326,7 +336,7 @@ TEST_F(AtwoodDriven, TickOfAMovingRunErasesMovesAndDrawsTensionBeforeWeight) {
         canvas::kGreen, canvas::kGreen, canvas::kGreen, canvas::kGreen, canvas::kRed,
         canvas::kRed,   canvas::kRed,   canvas::kRed};
     EXPECT_EQ(colours, expected);
-    EXPECT_GT(screen.state().scene.block1.bottom, screen.state().drawnScene.block1.bottom);
+    EXPECT_GT(screen.state().scene.block1.bottom, before.block1.bottom);
 }
 
 class AtwoodEqualMasses : public AtwoodDriven, public ::testing::WithParamInterface<int> {};
@@ -358,7 +368,7 @@ TEST_F(AtwoodDriven, StopFreezesTheRunAndStartRedrawsAtHomeAndRunsFromZero) {
     screen.Command3.click();
     EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
     EXPECT_EQ(screen.state().redrawOnStart, 1);
-    EXPECT_EQ(screen.state().drawnScene, screen.state().scene);
+    EXPECT_EQ(screen.state().drawnFigure, figureOf(screen.state().scene));
     EXPECT_EQ(screen.Text3.Text(), time);
     screen.Timer1.fire();
     EXPECT_EQ(screen.Text3.Text(), time) << "a stopped timer does not tick";
@@ -369,7 +379,7 @@ TEST_F(AtwoodDriven, StopFreezesTheRunAndStartRedrawsAtHomeAndRunsFromZero) {
     const atwood::AtwoodScene home = atwood::homeScene(71, 31, W(), H());
     EXPECT_EQ(screen.state().scene, home);
     // What Start drew is recorded, so a scroll change before the first tick erases it.
-    EXPECT_EQ(screen.state().drawnScene, home);
+    EXPECT_EQ(screen.state().drawnFigure, figureOf(home));
     EXPECT_EQ(screen.state().redrawOnStart, 1);
     screen.Timer1.fire();
     EXPECT_EQ(screen.Text3.Text(), "0.010");
@@ -414,7 +424,7 @@ TEST_F(AtwoodDriven, ReturnDuringARunGoesToTheMenuAndStartRedrawsAtHome) {
     EXPECT_EQ(navigator.switchedFrom, (std::vector<std::string>{"Form6"}));
     EXPECT_EQ(navigator.switches, (std::vector<std::string>{"Form7"}));
     EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
-    EXPECT_EQ(screen.state().drawnScene, moved);
+    EXPECT_EQ(screen.state().drawnFigure, figureOf(moved));
     EXPECT_EQ(screen.state().redrawOnStart, 1);
     screen.raiseLoad();
     EXPECT_EQ(screen.state().scene, moved) << "showing the screen again does not load it again";

@@ -12,6 +12,7 @@
 
 namespace {
 
+using horizontal::HorizontalPart;
 using horizontal::HorizontalScreen;
 using horizontal_testing::setSetup;
 using testing_support::DrawCall;
@@ -36,6 +37,21 @@ class Form3 : public ::testing::Test {
             if (c.kind == DrawCall::Kind::Line && c.colour == canvas::kBlue) return &c;
         }
         return nullptr;
+    }
+    // A block's outline as the screen draws it.
+    static canvas::BlockOutline outline(const horizontal::BlockRect& block) {
+        return canvas::outlineOf(block, canvas::SideOrder::TopBottomLeftRight);
+    }
+    // A piece of the figure now on the picture.
+    const canvas::Piece& drawnPiece(horizontal::HorizontalPart part) const {
+        return screen.state().drawnFigure[part];
+    }
+    // The figure of the screen's blocks and forces as they are now.
+    horizontal::HorizontalFigure currentFigure() const {
+        const HorizontalScreen::State& s = screen.state();
+        const horizontal::Setup now = horizontal::setupFromBars(
+            screen.HScroll1.Value(), screen.HScroll2.Value(), screen.HScroll3.Value());
+        return horizontal::figureOf(s.block1, s.block2, s.tension, now, W, H, 3.1416);
     }
     long countOf(DrawCall::Kind kind, canvas::Rgb colour) const {
         return std::count_if(
@@ -291,7 +307,7 @@ TEST_P(Runs, MoveTickByTickUntilBlock2PassesTheStopLine) {
     EXPECT_TRUE(screen.HScroll1.Enabled() && screen.HScroll2.Enabled() &&
                 screen.HScroll3.Enabled());
     EXPECT_EQ(screen.state().redrawOnStart, 1);
-    EXPECT_EQ(screen.state().drawnBlock2, screen.state().block2);
+    EXPECT_EQ(drawnPiece(HorizontalPart::Block2), canvas::Piece(outline(screen.state().block2)));
 
     int upper = 0;
     int side = 0;
@@ -336,7 +352,7 @@ TEST_F(Form3, TheFirstTickTakesTheControlsAndStopGivesThemBack) {
     EXPECT_TRUE(recorder.calls().empty());
     EXPECT_EQ(screen.Text4.Text(), "0.100");
     EXPECT_EQ(screen.state().block1, running.block1);
-    EXPECT_EQ(screen.state().drawnBlock1, running.block1);
+    EXPECT_EQ(drawnPiece(HorizontalPart::Block1), canvas::Piece(outline(running.block1)));
     EXPECT_EQ(screen.state().redrawOnStart, 1);
     // Stop leaves the times; a change keeps them too.
     screen.HScroll1.setValue(30);
@@ -356,8 +372,8 @@ TEST_F(Form3, RegresarStopsTheRunAndGoesBackToTheMenu) {
     EXPECT_TRUE(screen.HScroll1.Enabled() && screen.HScroll2.Enabled() &&
                 screen.HScroll3.Enabled());
     EXPECT_TRUE(recorder.calls().empty());
-    EXPECT_EQ(screen.state().drawnBlock1, screen.state().block1);
-    EXPECT_EQ(screen.state().drawnBlock2, screen.state().block2);
+    EXPECT_EQ(drawnPiece(HorizontalPart::Block1), canvas::Piece(outline(screen.state().block1)));
+    EXPECT_EQ(drawnPiece(HorizontalPart::Block2), canvas::Piece(outline(screen.state().block2)));
     EXPECT_EQ(navigator.ends, 0);
 }
 
@@ -455,8 +471,8 @@ TEST_F(Form3, StartAfterAStopBeginsAgainFromHome) {
     EXPECT_NE(erasedTop1, calls.end());
     EXPECT_EQ(screen.state().block1, horizontal::homeBlock1(W, H, 50));
     EXPECT_EQ(screen.state().block2, horizontal::homeBlock2(W, H, 50));
-    EXPECT_EQ(screen.state().drawnBlock1, screen.state().block1);
-    EXPECT_EQ(screen.state().drawnTension, screen.state().tension);
+    EXPECT_EQ(drawnPiece(HorizontalPart::Block1), canvas::Piece(outline(screen.state().block1)));
+    EXPECT_EQ(drawnPiece(HorizontalPart::Tension1), currentFigure()[HorizontalPart::Tension1]);
     EXPECT_EQ(screen.state().redrawOnStart, 1);
     screen.Timer1.fire();
     EXPECT_EQ(screen.Text4.Text(), "0.010");

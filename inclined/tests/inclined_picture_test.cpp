@@ -50,7 +50,8 @@ QImage expectedPicture(const InclineScene& figure, int angleDeg, double dpr,
     auto surface = attachImage(picture, dpr);
     inclined::writeTitle(picture);
     for (const Point& cornerA : marks) inclined::drawTraceMarks(picture, cornerA);
-    inclined::drawScene(picture, figure, angleDeg, 3.1416);
+    canvas::drawFigure(picture, inclined::figureOf(figure, angleDeg, 3.1416, 6000, 6000),
+                       inclined::kDrawnParts, inclined::kInclineColours);
     return surface->image().copy();
 }
 
