@@ -8,13 +8,15 @@ namespace atwood {
 
 namespace {
 
+using canvas::PictureMoment;
+
 constexpr const char* kFace = "@Arial Unicode MS";
 const canvas::FontSpec kMassLabelFont{.face = kFace, .sizePt = 12, .bold = true, .italic = true};
 const canvas::FontSpec kBodyFont{.face = kFace, .sizePt = 9.75, .bold = true};
 
 }  // namespace
 
-AtwoodScreen::AtwoodScreen() : Screen("Form6", "Máquina de Atwood.") {
+AtwoodScreen::AtwoodScreen() : SimulationScreen("Form6", "Máquina de Atwood.") {
     Label1.place({360, 360, 975, 255});
     Label1.setCaption("Masa 1");
     Label1.setFont(kMassLabelFont);
@@ -73,10 +75,8 @@ AtwoodScreen::AtwoodScreen() : Screen("Form6", "Máquina de Atwood.") {
 
     HScroll1.onChange = [this] { HScroll1_Change(); };
     HScroll2.onChange = [this] { HScroll2_Change(); };
-    Command1.onClick = [this] { Command1_Click(); };
-    Command3.onClick = [this] { Command3_Click(); };
-    Command2.onClick = [this] { Command2_Click(); };
-    Timer1.onTimer = [this] { Timer1_Timer(); };
+    bindRun({&HScroll1, &HScroll2}, Command1, Command3, Command2, Timer1,
+            StopButton::FromTheFirstTick);
 
     addControls(Label1, HScroll1, Text1, Label2, HScroll2, Text2, Label3, Text3, Label4, Text4,
                 Label7, Text7, Label5, Text5, Label6, Text6, Command1, Command3, Command2, Picture1,
@@ -95,7 +95,7 @@ void AtwoodScreen::Form_Load() {
     Text7.setText("0.000");
     Text5.setText("490.00");
 
-    Command3.setEnabled(false);
+    showIdle();
 
     s.pulleyX = 0.5 * W();
     s.pulleyY = 0.16 * H();
@@ -108,12 +108,7 @@ void AtwoodScreen::Form_Load() {
     // The tension is known before the figure is drawn, so its heads are arcs like the weights'.
     s.tension = resultsFor(HScroll1.Value(), HScroll2.Value()).tensionN;
     drawScene(kDrawnParts);
-    describePicture(Moment::AtRest);
-}
-
-void AtwoodScreen::Form_Unload() {
-    Timer1.setEnabled(false);
-    endProgram();
+    describePicture(PictureMoment::AtRest);
 }
 
 void AtwoodScreen::HScroll1_Change() {
@@ -134,16 +129,13 @@ void AtwoodScreen::refreshScene() {
     placeSceneAtHome();
     drawScene(kDrawnParts);
     s.redrawOnStart = 0;
-    describePicture(Moment::AtRest);
+    describePicture(PictureMoment::AtRest);
 }
 
-void AtwoodScreen::Command1_Click() {
+bool AtwoodScreen::startRun() {
     AtwoodState& s = state_;
+    // Equal masses start too: their first tick only stops the timer.
     computeResults();
-    Timer1.setEnabled(true);
-    Timer1.setInterval(canvas::kTickIntervalMs);
-    s.simTime = 0;
-    s.prevSimTime = 0;
     if (s.redrawOnStart == 1) {
         eraseMarkerStrips();
         eraseScene();
@@ -151,87 +143,47 @@ void AtwoodScreen::Command1_Click() {
         // What Start draws is what a scroll change before the first tick has to erase.
         drawScene(kDrawnParts);
     }
-    describePicture(Moment::Started);
+    describePicture(PictureMoment::Started);
+    return true;
 }
 
-void AtwoodScreen::Timer1_Timer() {
-    switch (tickStep(state_.scene, HScroll1.Value(), HScroll2.Value(), H())) {
-        case TickStep::Move:
-            moveOneTick();
-            break;
-        case TickStep::EndRun:
-            endRun();
-            break;
-        case TickStep::StopTimer:
-            Timer1.setEnabled(false);
-            break;
-    }
+canvas::TickStep AtwoodScreen::nextTick() {
+    return tickStep(state_.scene, HScroll1.Value(), HScroll2.Value(), H());
 }
 
 void AtwoodScreen::moveOneTick() {
     AtwoodState& s = state_;
     const int bar1 = HScroll1.Value();
     const int bar2 = HScroll2.Value();
-    s.simTime = s.simTime + canvas::kTimeStepS;
-    Text3.setText(canvas::format3(s.simTime));
+    Text3.setText(canvas::format3(simTime()));
     eraseScene();
-    moveScene(s.scene, bar1, bar2, H(), s.motionRefY1, s.motionRefY2, s.simTime, s.prevSimTime);
+    moveScene(s.scene, bar1, bar2, H(), s.motionRefY1, s.motionRefY2, simTime(), prevSimTime());
     drawScene(kDrawnByATick);
-    s.prevSimTime = s.simTime;
-    s.distance = distanceAt(bar1, bar2, s.simTime);
+    s.distance = distanceAt(bar1, bar2, simTime());
     Text6.setText(canvas::format3(s.distance));
-    if (canvas::isTenthTick(s.simTime)) drawMarks(Picture1, s.scene.block1, s.scene.block2);
-    HScroll1.setEnabled(false);
-    HScroll2.setEnabled(false);
-    Command1.setEnabled(false);
-    Command3.setEnabled(true);
+    if (tenthTick()) drawMarks(Picture1, s.scene.block1, s.scene.block2);
 }
 
-void AtwoodScreen::endRun() {
-    Timer1.setEnabled(false);
+void AtwoodScreen::runOver(PictureMoment how) {
     state_.redrawOnStart = 1;
-    HScroll1.setEnabled(true);
-    HScroll2.setEnabled(true);
-    Command1.setEnabled(true);
-    Command3.setEnabled(false);
-    describePicture(Moment::Ended);
+    describePicture(how);
 }
 
-void AtwoodScreen::Command3_Click() {
-    Timer1.setEnabled(false);
+void AtwoodScreen::leaving() {
     state_.redrawOnStart = 1;
-    HScroll1.setEnabled(true);
-    HScroll2.setEnabled(true);
-    Command1.setEnabled(true);
-    Command3.setEnabled(false);
-    describePicture(Moment::Stopped);
 }
 
-void AtwoodScreen::Command2_Click() {
-    Command1.setEnabled(true);
-    Command3.setEnabled(false);
-    HScroll1.setEnabled(true);
-    HScroll2.setEnabled(true);
-    Timer1.setEnabled(false);
-    state_.redrawOnStart = 1;
-    switchTo("Form7");
-}
-
-void AtwoodScreen::describePicture(Moment moment) {
+void AtwoodScreen::describePicture(PictureMoment moment) {
     const int mass1 = massOf(HScroll1.Value());
     const int mass2 = massOf(HScroll2.Value());
     std::string text = "Máquina de Atwood con el bloque 1 de " + canvas::textOfInteger(mass1) +
                        " kg a la izquierda y el bloque 2 de " + canvas::textOfInteger(mass2) +
                        " kg a la derecha.";
     const char* descending = mass1 > mass2 ? "1" : "2";
-    // Equal masses never move, and a run that ends or stops before its first tick leaves the
-    // blocks where they were.
-    if (mass1 == mass2 ||
-        ((moment == Moment::Ended || moment == Moment::Stopped) && state_.simTime == 0)) {
-        moment = Moment::AtRest;
-    }
-    switch (moment) {
-        case Moment::AtRest:
+    // Equal masses never move.
+    if (mass1 == mass2) moment = PictureMoment::AtRest;
+    switch (shownMoment(moment)) {
+        case PictureMoment::AtRest:
             if (mass1 == 0 && mass2 == 0) {
                 text += " Sin masas no hay movimiento.";
             } else if (mass1 == mass2) {
@@ -245,16 +197,16 @@ void AtwoodScreen::describePicture(Moment moment) {
                     " m/s².";
             }
             break;
-        case Moment::Started:
+        case PictureMoment::Started:
             text += std::string(" El bloque ") + descending + " baja y el otro sube.";
             break;
-        case Moment::Stopped:
+        case PictureMoment::Stopped:
             text += " Los bloques se detuvieron tras recorrer " + canvas::format3(state_.distance) +
-                    " m en " + canvas::format3(state_.simTime) + " s.";
+                    " m en " + canvas::format3(simTime()) + " s.";
             break;
-        case Moment::Ended:
+        case PictureMoment::Ended:
             text += std::string(" El bloque ") + descending + " llegó abajo: recorrió " +
-                    canvas::format3(state_.distance) + " m en " + canvas::format3(state_.simTime) +
+                    canvas::format3(state_.distance) + " m en " + canvas::format3(simTime()) +
                     " s.";
             break;
     }

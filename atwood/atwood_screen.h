@@ -6,7 +6,7 @@
 
 #include "atwood/atwood_figure.h"
 #include "atwood/atwood_physics.h"
-#include "canvas/screen.h"
+#include "canvas/simulation_screen.h"
 
 namespace atwood {
 
@@ -22,14 +22,12 @@ struct AtwoodState {
     // Home bottom edges of the first showing; the motion is scaled from them.
     double motionRefY1 = 0;
     double motionRefY2 = 0;
-    double simTime = 0;      // s
-    double prevSimTime = 0;  // s
     // 1 while the picture may show the figure away from home, so that Start redraws it first.
     int redrawOnStart = 0;
     double piValue = 0;
 };
 
-class AtwoodScreen final : public canvas::Screen {
+class AtwoodScreen final : public canvas::SimulationScreen {
   public:
     AtwoodScreen();
 
@@ -59,26 +57,23 @@ class AtwoodScreen final : public canvas::Screen {
 
   protected:
     void Form_Load() override;
-    void Form_Unload() override;
+    bool startRun() override;
+    canvas::TickStep nextTick() override;
+    void moveOneTick() override;
+    void runOver(canvas::PictureMoment how) override;
+    void leaving() override;
 
   private:
     void HScroll1_Change();
     void HScroll2_Change();
-    void Command1_Click();
-    void Command3_Click();
-    void Command2_Click();
-    void Timer1_Timer();
 
     void computeResults();
     void placeSceneAtHome();
     void refreshScene();
-    void moveOneTick();
-    void endRun();
 
     // What the picture shows, in words for a screen reader: written at a change, a start, a
     // stop and the end of a run, never at a tick.
-    enum class Moment { AtRest, Started, Stopped, Ended };
-    void describePicture(Moment moment);
+    void describePicture(canvas::PictureMoment moment);
 
     // The figure of the scene with the current masses and tension: a ring for a force of zero.
     AtwoodFigure currentFigure() const;

@@ -29,6 +29,13 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
 };
 
+// What one tick of a simulation's run does.
+enum class TickStep {
+    Move,       // the figure moves on
+    EndRun,     // the run is over: the controls go back to idle
+    StopTimer,  // nothing can move: the timer stops and the controls stay as they are
+};
+
 // A control's place inside its window's client area, in twips.
 struct TwipsRect {
     int left = 0;

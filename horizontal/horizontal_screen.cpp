@@ -9,6 +9,8 @@ namespace {
 
 const canvas::FontSpec kFont{.face = "@Arial Unicode MS", .sizePt = 9.75, .bold = true};
 
+using canvas::PictureMoment;
+
 constexpr const char* kMass1Caption = "Masa del Bloque 1";
 constexpr const char* kMass2Caption = "Masa del Bloque 2";
 constexpr const char* kFrictionCaption = "Coeficiente de fricción";
@@ -44,7 +46,7 @@ void layOut(canvas::CommandButton& button, canvas::TwipsRect place, const char* 
 
 }  // namespace
 
-HorizontalScreen::HorizontalScreen() : Screen("Form3", "Plano Horizontal.") {
+HorizontalScreen::HorizontalScreen() : SimulationScreen("Form3", "Plano Horizontal.") {
     layOut(Label1, {360, 240, 1935, 375}, kMass1Caption);
     layOut(HScroll1, {2520, 240, 1335, 375}, kMass1Caption, 1, 101, 51);
     layOut(Text1, {4200, 240, 1095, 375}, kMass1Caption);
@@ -71,10 +73,8 @@ HorizontalScreen::HorizontalScreen() : Screen("Form3", "Plano Horizontal.") {
     HScroll1.onChange = [this] { HScroll1_Change(); };
     HScroll2.onChange = [this] { HScroll2_Change(); };
     HScroll3.onChange = [this] { HScroll3_Change(); };
-    Command1.onClick = [this] { Command1_Click(); };
-    Command2.onClick = [this] { Command2_Click(); };
-    Command3.onClick = [this] { Command3_Click(); };
-    Timer1.onTimer = [this] { Timer1_Timer(); };
+    bindRun({&HScroll1, &HScroll2, &HScroll3}, Command1, Command3, Command2, Timer1,
+            StopButton::FromTheFirstTick);
 
     // Reading order, which is also the Tab order: row by row, then the buttons from the top.
     addControls(Label1, HScroll1, Text1, Label3, HScroll3, Text3, Label2, HScroll2, Text2, Label5,
@@ -96,7 +96,7 @@ void HorizontalScreen::Form_Load() {
     Text3.setText(canvas::textOfDouble(frictionSteps() * kFrictionScale));
     Text5.setText(canvas::textOfDouble(4.9));
     Text7.setText(canvas::textOfInteger(245));
-    Command3.setEnabled(false);
+    showIdle();
 
     struct Segment {
         double x1, y1, x2, y2;
@@ -136,7 +136,7 @@ void HorizontalScreen::Form_Load() {
 
     s.redrawOnStart = 1;
     s.acceleration = 4.9;
-    describePicture(Moment::AtRest);
+    describePicture(PictureMoment::AtRest);
 }
 
 void HorizontalScreen::computeResults(AccelerationFormat accelerationFormat) {
@@ -182,18 +182,14 @@ void HorizontalScreen::refreshScene(AccelerationFormat accelerationFormat) {
     placeBlocksAtHome();
     drawScene();
     state_.redrawOnStart = 0;
-    describePicture(Moment::AtRest);
+    describePicture(PictureMoment::AtRest);
 }
 
-void HorizontalScreen::Command1_Click() {
+bool HorizontalScreen::startRun() {
     State& s = state_;
     // A set-up that cannot move starts nothing; its verdict is already shown.
-    if (!canMove(setup())) return;
+    if (!canMove(setup())) return false;
     computeResults(canvas::format3);
-    Timer1.setEnabled(true);
-    Timer1.setInterval(canvas::kTickIntervalMs);
-    s.simTime = 0;
-    s.prevSimTime = 0;
     eraseMarkerStrips();
     if (s.redrawOnStart == 1) {
         eraseScene(kErasedByAChange);
@@ -201,49 +197,45 @@ void HorizontalScreen::Command1_Click() {
         // What this draws is recorded: a change before the first tick must erase it.
         drawScene();
     }
-    describePicture(Moment::Started);
+    describePicture(PictureMoment::Started);
+    return true;
 }
 
-void HorizontalScreen::Timer1_Timer() {
+canvas::TickStep HorizontalScreen::nextTick() {
+    const bool over = tickEndsRun(setup(), state_.block2, H());
+    return over ? canvas::TickStep::EndRun : canvas::TickStep::Move;
+}
+
+void HorizontalScreen::moveOneTick() {
     State& s = state_;
-    if (tickEndsRun(setup(), s.block2, H())) {
-        endRun();
-        return;
-    }
-    s.simTime = s.simTime + canvas::kTimeStepS;
-    Text4.setText(canvas::format3(s.simTime));
+    Text4.setText(canvas::format3(simTime()));
     eraseScene(kErasedByATick);
-    applyMotion(tickMotion(setup(), W(), H(), s.motionRefY, s.simTime, s.prevSimTime), s.block1,
+    applyMotion(tickMotion(setup(), W(), H(), s.motionRefY, simTime(), prevSimTime()), s.block1,
                 s.block2);
     drawScene();
-    if (canvas::isTenthTick(s.simTime)) drawMarks(Picture1, s.block1, s.block2);
-    s.prevSimTime = s.simTime;
-    s.distance = distanceTravelled(setup(), s.simTime);
+    if (tenthTick()) drawMarks(Picture1, s.block1, s.block2);
+    s.distance = distanceTravelled(setup(), simTime());
     Text6.setText(canvas::format3(s.distance));
-    enableSettings(false);
-    Command3.setEnabled(true);
 }
 
-void HorizontalScreen::endRun() {
-    Timer1.setEnabled(false);
+void HorizontalScreen::runOver(PictureMoment how) {
     state_.redrawOnStart = 1;
-    enableSettings(true);
-    Command3.setEnabled(false);
-    describePicture(Moment::Ended);
+    describePicture(how);
 }
 
-void HorizontalScreen::describePicture(Moment moment) {
+void HorizontalScreen::leaving() {
+    // The clock and the distance start again from 0, so the blocks must too.
+    state_.redrawOnStart = 1;
+}
+
+void HorizontalScreen::describePicture(PictureMoment moment) {
     const Setup now = setup();
     std::string text = "Bloque 1 de " + canvas::textOfInteger(now.mass1) +
                        " kg sobre la mesa y bloque 2 de " + canvas::textOfInteger(now.mass2) +
                        " kg colgando de la polea, con coeficiente de fricción " +
                        canvas::textOfDouble(now.frictionSteps * kFrictionScale) + ".";
-    // A run that ends or stops before its first tick leaves the blocks where they were.
-    if ((moment == Moment::Ended || moment == Moment::Stopped) && state_.simTime == 0) {
-        moment = Moment::AtRest;
-    }
-    switch (moment) {
-        case Moment::AtRest:
+    switch (shownMoment(moment)) {
+        case PictureMoment::AtRest:
             switch (classify(now)) {
                 case Verdict::NoSolution:
                     text += " Sin masas no hay movimiento.";
@@ -259,56 +251,20 @@ void HorizontalScreen::describePicture(Moment moment) {
                     break;
             }
             break;
-        case Moment::Started:
+        case PictureMoment::Started:
             text += " El bloque 2 baja y arrastra al bloque 1 por la mesa.";
             break;
-        case Moment::Stopped:
+        case PictureMoment::Stopped:
             text += " Los bloques se detuvieron tras recorrer " + canvas::format3(state_.distance) +
-                    " m en " + canvas::format3(state_.simTime) + " s.";
+                    " m en " + canvas::format3(simTime()) + " s.";
             break;
-        case Moment::Ended:
+        case PictureMoment::Ended:
             text += " El bloque 2 llegó abajo: los bloques recorrieron " +
-                    canvas::format3(state_.distance) + " m en " + canvas::format3(state_.simTime) +
+                    canvas::format3(state_.distance) + " m en " + canvas::format3(simTime()) +
                     " s.";
             break;
     }
     Picture1.setAccessibleDescription(text);
-}
-
-void HorizontalScreen::Command3_Click() {
-    Timer1.setEnabled(false);
-    state_.redrawOnStart = 1;
-    Command1.setEnabled(true);
-    Command3.setEnabled(false);
-    HScroll1.setEnabled(true);
-    HScroll2.setEnabled(true);
-    HScroll3.setEnabled(true);
-    describePicture(Moment::Stopped);
-}
-
-void HorizontalScreen::Command2_Click() {
-    State& s = state_;
-    Command1.setEnabled(true);
-    Command3.setEnabled(false);
-    HScroll1.setEnabled(true);
-    HScroll2.setEnabled(true);
-    HScroll3.setEnabled(true);
-    Timer1.setEnabled(false);
-    // The clock and the distance start again from 0, so the blocks must too.
-    s.redrawOnStart = 1;
-    switchTo("Form7");
-}
-
-void HorizontalScreen::Form_Unload() {
-    Timer1.setEnabled(false);
-    endProgram();
-}
-
-void HorizontalScreen::enableSettings(bool enabled) {
-    HScroll1.setEnabled(enabled);
-    HScroll2.setEnabled(enabled);
-    HScroll3.setEnabled(enabled);
-    Command1.setEnabled(enabled);
 }
 
 void HorizontalScreen::eraseMarkerStrips() {

@@ -8,13 +8,13 @@
 #include <span>
 #include <string>
 
-#include "canvas/screen.h"
+#include "canvas/simulation_screen.h"
 #include "horizontal/horizontal_figure.h"
 #include "horizontal/horizontal_physics.h"
 
 namespace horizontal {
 
-class HorizontalScreen final : public canvas::Screen {
+class HorizontalScreen final : public canvas::SimulationScreen {
   public:
     HorizontalScreen();
 
@@ -29,8 +29,6 @@ class HorizontalScreen final : public canvas::Screen {
         double tension = 0;       // N
         double distance = 0;      // m
         double motionRefY = 0;    // twips, block 2's bottom when first drawn
-        double simTime = 0;       // s
-        double prevSimTime = 0;   // s
         // 1 when the next start must erase the blocks and begin again from home.
         std::int16_t redrawOnStart = 0;
     };
@@ -61,7 +59,11 @@ class HorizontalScreen final : public canvas::Screen {
 
   protected:
     void Form_Load() override;
-    void Form_Unload() override;
+    bool startRun() override;
+    canvas::TickStep nextTick() override;
+    void moveOneTick() override;
+    void runOver(canvas::PictureMoment how) override;
+    void leaving() override;
 
   private:
     using AccelerationFormat = std::string (*)(double);
@@ -69,10 +71,6 @@ class HorizontalScreen final : public canvas::Screen {
     void HScroll1_Change();
     void HScroll2_Change();
     void HScroll3_Change();
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void Timer1_Timer();
 
     int mass1() const { return setup().mass1; }
     int mass2() const { return setup().mass2; }
@@ -85,13 +83,10 @@ class HorizontalScreen final : public canvas::Screen {
     void computeResults(AccelerationFormat accelerationFormat);
     // What the three bars' Change events share once each has written its own box.
     void refreshScene(AccelerationFormat accelerationFormat);
-    void endRun();
-    void enableSettings(bool enabled);
 
     // What the picture shows, in words for a screen reader: written at a change, a start, a
     // stop and the end of a run, never at a tick.
-    enum class Moment { AtRest, Started, Stopped, Ended };
-    void describePicture(Moment moment);
+    void describePicture(canvas::PictureMoment moment);
 
     void eraseMarkerStrips();
     void eraseScene(std::span<const HorizontalPart> order);

@@ -14,9 +14,11 @@ const canvas::FontSpec kStopFont{.face = "@Arial Unicode MS", .sizePt = 9.75, .b
 
 constexpr const char* kFrictionGreater = "Fricción mayor";
 
+using canvas::PictureMoment;
+
 }  // namespace
 
-InclinedScreen::InclinedScreen() : Screen("Form2", "Plano Inclinado.") {
+InclinedScreen::InclinedScreen() : SimulationScreen("Form2", "Plano Inclinado.") {
     struct Captioned {
         canvas::Label& label;
         canvas::TwipsRect place;
@@ -68,10 +70,7 @@ InclinedScreen::InclinedScreen() : Screen("Form2", "Plano Inclinado.") {
 
     HScroll1.onChange = [this] { HScroll1_Change(); };
     HScroll2.onChange = [this] { HScroll2_Change(); };
-    Command1.onClick = [this] { Command1_Click(); };
-    Command2.onClick = [this] { Command2_Click(); };
-    Command3.onClick = [this] { Command3_Click(); };
-    Timer1.onTimer = [this] { Timer1_Timer(); };
+    bindRun({&HScroll1, &HScroll2}, Command1, Command3, Command2, Timer1, StopButton::FromTheStart);
 
     addControls(Label1, HScroll1, Text1, Label2, HScroll2, Text2, Label3, Text3, Label4, Text4,
                 Label5, Text5, Command1, Command3, Command2, Picture1, Timer1);
@@ -91,16 +90,8 @@ void InclinedScreen::Form_Load() {
     HScroll2.setValue(0);
     Text1.setText("0");
     Text2.setText("0");
-    HScroll1.setEnabled(true);
-    HScroll2.setEnabled(true);
-    Command1.setEnabled(true);
-    Command3.setEnabled(false);
-    describePicture(Moment::AtRest);
-}
-
-void InclinedScreen::Form_Unload() {
-    Timer1.setEnabled(false);
-    endProgram();
+    showIdle();
+    describePicture(PictureMoment::AtRest);
 }
 
 void InclinedScreen::HScroll1_Change() {
@@ -111,79 +102,44 @@ void InclinedScreen::HScroll2_Change() {
     refreshScene(false);
 }
 
-void InclinedScreen::Command1_Click() {
-    if (canSlide()) {
-        clearTraceStrips();
-        // Back at the top of the slope; drawn by the first tick, which erases the figure shown.
-        scene = startScene(scene.planeTop, planeAngleDeg(), frictionCoef, W(), H());
-        Timer1.setEnabled(true);
-        Command3.setEnabled(true);
-        Timer1.setInterval(canvas::kTickIntervalMs);
-        simTime = 0;
-        prevSimTime = 0;
-        describePicture(Moment::Started);
-    } else if (planeAngleDeg() != 0) {
-        Text3.setText(kFrictionGreater);
+bool InclinedScreen::startRun() {
+    if (!canSlide()) {
+        if (planeAngleDeg() != 0) Text3.setText(kFrictionGreater);
+        return false;
     }
+    clearTraceStrips();
+    // Back at the top of the slope; drawn by the first tick, which erases the figure shown.
+    scene = startScene(scene.planeTop, planeAngleDeg(), frictionCoef, W(), H());
+    describePicture(PictureMoment::Started);
+    return true;
 }
 
-void InclinedScreen::Command2_Click() {
-    Command1.setEnabled(true);
-    HScroll1.setEnabled(true);
-    HScroll2.setEnabled(true);
-    Command3.setEnabled(false);
-    Timer1.setEnabled(false);
-    switchTo("Form7");
-}
-
-void InclinedScreen::Command3_Click() {
-    Timer1.setEnabled(false);
-    Command1.setEnabled(true);
-    Command3.setEnabled(false);
-    HScroll1.setEnabled(true);
-    HScroll2.setEnabled(true);
-    describePicture(Moment::Stopped);
-}
-
-void InclinedScreen::Timer1_Timer() {
+canvas::TickStep InclinedScreen::nextTick() {
     // Also ends a run whose bars were moved, before its first tick, to a set-up that cannot
     // slide: its ticks would push the block up the slope for ever.
-    if (tickEndsRun(scene, planeAngleDeg(), frictionCoef, H())) {
-        endRun();
-        return;
-    }
-    simTime = simTime + canvas::kTimeStepS;
-    Text4.setText(canvas::format2(simTime));
+    const bool over = tickEndsRun(scene, planeAngleDeg(), frictionCoef, H());
+    return over ? canvas::TickStep::EndRun : canvas::TickStep::Move;
+}
+
+void InclinedScreen::moveOneTick() {
+    Text4.setText(canvas::format2(simTime()));
     slideScene();
     eraseScene(kErasedByATick);
     drawScene();
-    if (canvas::isTenthTick(simTime)) drawTraceMarks();
-    HScroll1.setEnabled(false);
-    HScroll2.setEnabled(false);
-    Command1.setEnabled(false);
-    prevSimTime = simTime;
-    Text5.setText(canvas::format2(distanceAt(simTime)));
+    if (tenthTick()) drawTraceMarks();
+    Text5.setText(canvas::format2(distanceAt(simTime())));
 }
 
-void InclinedScreen::endRun() {
-    Timer1.setEnabled(false);
-    HScroll1.setEnabled(true);
-    HScroll2.setEnabled(true);
-    Command1.setEnabled(true);
-    Command3.setEnabled(false);
-    describePicture(Moment::Ended);
+void InclinedScreen::runOver(PictureMoment how) {
+    describePicture(how);
 }
 
-void InclinedScreen::describePicture(Moment moment) {
+void InclinedScreen::describePicture(PictureMoment moment) {
     std::string text = "Plano inclinado a " + canvas::textOfInteger(planeAngleDeg()) +
                        " grados, con coeficiente de fricción " +
                        canvas::textOfDouble(frictionCoef) + ".";
-    // A run that ends or stops before its first tick leaves the block where it was.
-    if ((moment == Moment::Ended || moment == Moment::Stopped) && simTime == 0) {
-        moment = Moment::AtRest;
-    }
-    switch (moment) {
-        case Moment::AtRest:
+    switch (shownMoment(moment)) {
+        case PictureMoment::AtRest:
             if (planeAngleDeg() == 0) {
                 text += " El plano está horizontal y el bloque no se mueve.";
             } else if (canSlide()) {
@@ -198,16 +154,16 @@ void InclinedScreen::describePicture(Moment moment) {
                     "mueve.";
             }
             break;
-        case Moment::Started:
+        case PictureMoment::Started:
             text += " El bloque baja deslizándose desde arriba del plano.";
             break;
-        case Moment::Stopped:
-            text += " El bloque se detuvo a " + canvas::format2(distanceAt(simTime)) +
-                    " m de su punto de partida, tras " + canvas::format2(simTime) + " s.";
+        case PictureMoment::Stopped:
+            text += " El bloque se detuvo a " + canvas::format2(distanceAt(simTime())) +
+                    " m de su punto de partida, tras " + canvas::format2(simTime()) + " s.";
             break;
-        case Moment::Ended:
+        case PictureMoment::Ended:
             text += " El bloque llegó al pie del plano: recorrió " +
-                    canvas::format2(distanceAt(simTime)) + " m en " + canvas::format2(simTime) +
+                    canvas::format2(distanceAt(simTime())) + " m en " + canvas::format2(simTime()) +
                     " s.";
             break;
     }
@@ -253,7 +209,7 @@ void InclinedScreen::refreshScene(bool fromAngleBar) {
     eraseScene(kErasedByAChange);
     drawScene();
     showAcceleration(fromAngleBar);
-    describePicture(Moment::AtRest);
+    describePicture(PictureMoment::AtRest);
 }
 
 void InclinedScreen::eraseScene(std::span<const InclinePart> order) {
@@ -270,7 +226,7 @@ void InclinedScreen::clearTraceStrips() {
 }
 
 void InclinedScreen::slideScene() {
-    inclined::slideScene(scene, planeAngleDeg(), frictionCoef, W(), simTime, prevSimTime);
+    inclined::slideScene(scene, planeAngleDeg(), frictionCoef, W(), simTime(), prevSimTime());
 }
 
 void InclinedScreen::drawTraceMarks() {

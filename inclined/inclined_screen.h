@@ -5,13 +5,13 @@
 
 #include <span>
 
-#include "canvas/screen.h"
+#include "canvas/simulation_screen.h"
 #include "inclined/incline_figure.h"
 #include "inclined/incline_physics.h"
 
 namespace inclined {
 
-class InclinedScreen final : public canvas::Screen {
+class InclinedScreen final : public canvas::SimulationScreen {
   public:
     InclinedScreen();
 
@@ -35,15 +35,14 @@ class InclinedScreen final : public canvas::Screen {
 
   protected:
     void Form_Load() override;
-    void Form_Unload() override;
+    bool startRun() override;
+    canvas::TickStep nextTick() override;
+    void moveOneTick() override;
+    void runOver(canvas::PictureMoment how) override;
 
   private:
     void HScroll1_Change();
     void HScroll2_Change();
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void Timer1_Timer();
 
     int planeAngleDeg() const { return HScroll1.Value(); }
     double W() const { return Picture1.Width(); }
@@ -60,21 +59,16 @@ class InclinedScreen final : public canvas::Screen {
     void clearTraceStrips();
     void slideScene();
     void drawTraceMarks();
-    void endRun();
 
     // What the picture shows, in words for a screen reader: written at a change, a start, a
     // stop and the end of a run, never at a tick.
-    enum class Moment { AtRest, Started, Stopped, Ended };
-    void describePicture(Moment moment);
+    void describePicture(canvas::PictureMoment moment);
 
     double frictionCoef = 0;
     double piValue = 0;
     // Where the block is, and the figure now on the picture.
     InclineScene scene;
     InclineFigure drawnFigure;
-    // Seconds of simulated time since the start of the run, and at the previous tick.
-    double simTime = 0;
-    double prevSimTime = 0;
 };
 
 }  // namespace inclined
