@@ -17,107 +17,109 @@ const canvas::FontSpec kBodyFont{.face = kFace, .sizePt = 9.75, .bold = true};
 }  // namespace
 
 AtwoodScreen::AtwoodScreen() : SimulationScreen("Form6", "Máquina de Atwood.") {
-    Label1.place({360, 360, 975, 255});
-    Label1.setCaption("Masa 1");
-    Label1.setFont(kMassLabelFont);
-    HScroll1.place({2160, 360, 1095, 255});
-    HScroll1.configure(1, 101, 1, 5, 51);
-    Text1.place({3480, 360, 1095, 375});
+    mass1Label.place({360, 360, 975, 255});
+    mass1Label.setCaption("Masa 1");
+    mass1Label.setFont(kMassLabelFont);
+    mass1Bar.place({2160, 360, 1095, 255});
+    mass1Bar.configure(1, 101, 1, 5, 51);
+    mass1Box.place({3480, 360, 1095, 375});
 
-    Label2.place({360, 1080, 975, 255});
-    Label2.setCaption("Masa 2");
-    Label2.setFont(kMassLabelFont);
-    HScroll2.place({2160, 1080, 1095, 255});
-    HScroll2.configure(1, 101, 1, 5, 51);
-    Text2.place({3480, 1080, 1095, 375});
+    mass2Label.place({360, 1080, 975, 255});
+    mass2Label.setCaption("Masa 2");
+    mass2Label.setFont(kMassLabelFont);
+    mass2Bar.place({2160, 1080, 1095, 255});
+    mass2Bar.configure(1, 101, 1, 5, 51);
+    mass2Box.place({3480, 1080, 1095, 375});
 
-    Label3.place({720, 1800, 1695, 615});
-    Label3.setCaption("Tiempo de Simulación");
-    Text3.place({3120, 1920, 1095, 375});
-    Label4.place({840, 2880, 1575, 495});
-    Label4.setCaption("Aceleración Masa 1");
-    Text4.place({3120, 2880, 1095, 405});
-    Label7.place({840, 3720, 1575, 495});
-    Label7.setCaption("Aceleración Masa 2");
-    Text7.place({3120, 3720, 1095, 405});
-    Label5.place({840, 4560, 1575, 255});
-    Label5.setCaption("Tensión");
-    Text5.place({3120, 4560, 1095, 375});
-    Label6.place({840, 5280, 1575, 255});
-    Label6.setCaption("Distancia ");
-    Text6.place({3120, 5280, 1095, 375});
+    timeLabel.place({720, 1800, 1695, 615});
+    timeLabel.setCaption("Tiempo de Simulación");
+    timeBox.place({3120, 1920, 1095, 375});
+    acceleration1Label.place({840, 2880, 1575, 495});
+    acceleration1Label.setCaption("Aceleración Masa 1");
+    acceleration1Box.place({3120, 2880, 1095, 405});
+    acceleration2Label.place({840, 3720, 1575, 495});
+    acceleration2Label.setCaption("Aceleración Masa 2");
+    acceleration2Box.place({3120, 3720, 1095, 405});
+    tensionLabel.place({840, 4560, 1575, 255});
+    tensionLabel.setCaption("Tensión");
+    tensionBox.place({3120, 4560, 1095, 375});
+    distanceLabel.place({840, 5280, 1575, 255});
+    distanceLabel.setCaption("Distancia ");
+    distanceBox.place({3120, 5280, 1095, 375});
 
-    Command1.place({360, 6120, 1815, 615});
-    Command1.setCaption("Iniciar Movimiento");
-    Command3.place({2760, 6120, 1815, 615});
-    Command3.setCaption("Detener Movimiento");
-    Command2.place({1560, 7080, 1815, 615});
-    Command2.setCaption("Regresar");
+    startButton.place({360, 6120, 1815, 615});
+    startButton.setCaption("Iniciar Movimiento");
+    stopButton.place({2760, 6120, 1815, 615});
+    stopButton.setCaption("Detener Movimiento");
+    backButton.place({1560, 7080, 1815, 615});
+    backButton.setCaption("Regresar");
 
-    Picture1.place({4920, 480, 5535, 6855});
-    Picture1.BackColor = canvas::kBackground;
+    picture.place({4920, 480, 5535, 6855});
+    picture.BackColor = canvas::kBackground;
 
     for (canvas::Control* c : std::initializer_list<canvas::Control*>{
-             &Label3, &Label4, &Label7, &Label5, &Label6, &Text1, &Text2, &Text3, &Text4, &Text7,
-             &Text5, &Text6, &Command1, &Command3, &Command2}) {
+             &timeLabel, &acceleration1Label, &acceleration2Label, &tensionLabel, &distanceLabel,
+             &mass1Box, &mass2Box, &timeBox, &acceleration1Box, &acceleration2Box, &tensionBox,
+             &distanceBox, &startButton, &stopButton, &backButton}) {
         c->setFont(kBodyFont);
     }
 
-    HScroll1.setAccessibleName(Label1.Caption());
-    Text1.setAccessibleName(Label1.Caption());
-    HScroll2.setAccessibleName(Label2.Caption());
-    Text2.setAccessibleName(Label2.Caption());
-    Text3.setAccessibleName(Label3.Caption());
-    Text4.setAccessibleName(Label4.Caption());
-    Text7.setAccessibleName(Label7.Caption());
-    Text5.setAccessibleName(Label5.Caption());
-    Text6.setAccessibleName(Label6.Caption());
+    mass1Bar.setAccessibleName(mass1Label.Caption());
+    mass1Box.setAccessibleName(mass1Label.Caption());
+    mass2Bar.setAccessibleName(mass2Label.Caption());
+    mass2Box.setAccessibleName(mass2Label.Caption());
+    timeBox.setAccessibleName(timeLabel.Caption());
+    acceleration1Box.setAccessibleName(acceleration1Label.Caption());
+    acceleration2Box.setAccessibleName(acceleration2Label.Caption());
+    tensionBox.setAccessibleName(tensionLabel.Caption());
+    distanceBox.setAccessibleName(distanceLabel.Caption());
 
-    HScroll1.onChange = [this] { HScroll1_Change(); };
-    HScroll2.onChange = [this] { HScroll2_Change(); };
-    bindRun({&HScroll1, &HScroll2}, Command1, Command3, Command2, Timer1,
+    mass1Bar.onChange = [this] { onMass1Change(); };
+    mass2Bar.onChange = [this] { onMass2Change(); };
+    bindRun({&mass1Bar, &mass2Bar}, startButton, stopButton, backButton, timer,
             StopButton::FromTheFirstTick);
 
-    addControls(Label1, HScroll1, Text1, Label2, HScroll2, Text2, Label3, Text3, Label4, Text4,
-                Label7, Text7, Label5, Text5, Label6, Text6, Command1, Command3, Command2, Picture1,
-                Timer1);
+    addControls(mass1Label, mass1Bar, mass1Box, mass2Label, mass2Bar, mass2Box, timeLabel, timeBox,
+                acceleration1Label, acceleration1Box, acceleration2Label, acceleration2Box,
+                tensionLabel, tensionBox, distanceLabel, distanceBox, startButton, stopButton,
+                backButton, picture, timer);
 }
 
-void AtwoodScreen::Form_Load() {
+void AtwoodScreen::onLoad() {
     AtwoodState& s = state_;
-    Picture1.DrawWidth = 2;
-    Picture1.FontSize = 15;
+    picture.DrawWidth = 2;
+    picture.FontSize = 15;
     s.piValue = canvas::kPi;
 
-    Text1.setText(canvas::textOfInteger(massOf(HScroll1.Value())));
-    Text2.setText(canvas::textOfInteger(massOf(HScroll2.Value())));
-    Text4.setText("0.000");
-    Text7.setText("0.000");
-    Text5.setText("490.00");
+    mass1Box.setText(canvas::textOfInteger(massOf(mass1Bar.Value())));
+    mass2Box.setText(canvas::textOfInteger(massOf(mass2Bar.Value())));
+    acceleration1Box.setText("0.000");
+    acceleration2Box.setText("0.000");
+    tensionBox.setText("490.00");
 
     showIdle();
 
     s.pulleyX = 0.5 * W();
     s.pulleyY = 0.16 * H();
-    drawTitleAndPulley(Picture1, s.pulleyX, s.pulleyY);
+    drawTitleAndPulley(picture, s.pulleyX, s.pulleyY);
 
     placeSceneAtHome();
     s.motionRefY1 = s.scene.block1.bottom;
     s.motionRefY2 = s.scene.block2.bottom;
 
     // The tension is known before the figure is drawn, so its heads are arcs like the weights'.
-    s.tension = resultsFor(HScroll1.Value(), HScroll2.Value()).tensionN;
+    s.tension = resultsFor(mass1Bar.Value(), mass2Bar.Value()).tensionN;
     drawScene(kDrawnParts);
     describePicture(PictureMoment::AtRest);
 }
 
-void AtwoodScreen::HScroll1_Change() {
-    Text1.setText(canvas::textOfInteger(massOf(HScroll1.Value())));
+void AtwoodScreen::onMass1Change() {
+    mass1Box.setText(canvas::textOfInteger(massOf(mass1Bar.Value())));
     refreshScene();
 }
 
-void AtwoodScreen::HScroll2_Change() {
-    Text2.setText(canvas::textOfInteger(massOf(HScroll2.Value())));
+void AtwoodScreen::onMass2Change() {
+    mass2Box.setText(canvas::textOfInteger(massOf(mass2Bar.Value())));
     refreshScene();
 }
 
@@ -148,20 +150,20 @@ bool AtwoodScreen::startRun() {
 }
 
 canvas::TickStep AtwoodScreen::nextTick() {
-    return tickStep(state_.scene, HScroll1.Value(), HScroll2.Value(), H());
+    return tickStep(state_.scene, mass1Bar.Value(), mass2Bar.Value(), H());
 }
 
 void AtwoodScreen::moveOneTick() {
     AtwoodState& s = state_;
-    const int bar1 = HScroll1.Value();
-    const int bar2 = HScroll2.Value();
-    Text3.setText(canvas::format3(simTime()));
+    const int bar1 = mass1Bar.Value();
+    const int bar2 = mass2Bar.Value();
+    timeBox.setText(canvas::format3(simTime()));
     eraseScene();
     moveScene(s.scene, bar1, bar2, H(), s.motionRefY1, s.motionRefY2, simTime(), prevSimTime());
     drawScene(kDrawnByATick);
     s.distance = distanceAt(bar1, bar2, simTime());
-    Text6.setText(canvas::format3(s.distance));
-    if (tenthTick()) drawMarks(Picture1, s.scene.block1, s.scene.block2);
+    distanceBox.setText(canvas::format3(s.distance));
+    if (tenthTick()) drawMarks(picture, s.scene.block1, s.scene.block2);
 }
 
 void AtwoodScreen::runOver(PictureMoment how) {
@@ -174,8 +176,8 @@ void AtwoodScreen::leaving() {
 }
 
 void AtwoodScreen::describePicture(PictureMoment moment) {
-    const int mass1 = massOf(HScroll1.Value());
-    const int mass2 = massOf(HScroll2.Value());
+    const int mass1 = massOf(mass1Bar.Value());
+    const int mass2 = massOf(mass2Bar.Value());
     std::string text = "Máquina de Atwood con el bloque 1 de " + canvas::textOfInteger(mass1) +
                        " kg a la izquierda y el bloque 2 de " + canvas::textOfInteger(mass2) +
                        " kg a la derecha.";
@@ -193,7 +195,7 @@ void AtwoodScreen::describePicture(PictureMoment moment) {
                     std::string(" Los bloques están en reposo; al soltarlos bajaría el bloque ") +
                     descending + " con una aceleración de " +
                     canvas::format3(
-                        resultsFor(HScroll1.Value(), HScroll2.Value()).accelerationMps2) +
+                        resultsFor(mass1Bar.Value(), mass2Bar.Value()).accelerationMps2) +
                     " m/s².";
             }
             break;
@@ -210,48 +212,48 @@ void AtwoodScreen::describePicture(PictureMoment moment) {
                     " s.";
             break;
     }
-    Picture1.setAccessibleDescription(text);
+    picture.setAccessibleDescription(text);
 }
 
 void AtwoodScreen::computeResults() {
     AtwoodState& s = state_;
-    const Results r = resultsFor(HScroll1.Value(), HScroll2.Value());
+    const Results r = resultsFor(mass1Bar.Value(), mass2Bar.Value());
     if (!r.solvable) {
-        Text4.setText("No hay solución");
-        Text5.setText("No hay solución");
-        Text7.setText("No hay solución");
+        acceleration1Box.setText("No hay solución");
+        tensionBox.setText("No hay solución");
+        acceleration2Box.setText("No hay solución");
         return;
     }
     s.tension = r.tensionN;
     s.acceleration = r.accelerationMps2;
-    Text4.setText(canvas::format3(r.block1AccelerationMps2));
-    Text7.setText(canvas::format3(r.block2AccelerationMps2));
-    Text5.setText(canvas::format2(s.tension));
+    acceleration1Box.setText(canvas::format3(r.block1AccelerationMps2));
+    acceleration2Box.setText(canvas::format3(r.block2AccelerationMps2));
+    tensionBox.setText(canvas::format2(s.tension));
 }
 
 void AtwoodScreen::placeSceneAtHome() {
-    state_.scene = homeScene(HScroll1.Value(), HScroll2.Value(), W(), H());
+    state_.scene = homeScene(mass1Bar.Value(), mass2Bar.Value(), W(), H());
 }
 
 AtwoodFigure AtwoodScreen::currentFigure() const {
     const AtwoodState& s = state_;
-    const AtwoodHeads heads{.weight1 = HScroll1.Value() != 1,
-                            .weight2 = HScroll2.Value() != 1,
+    const AtwoodHeads heads{.weight1 = mass1Bar.Value() != 1,
+                            .weight2 = mass2Bar.Value() != 1,
                             .tension = s.tension != 0};
     return figureOf(s.scene, heads, s.pulleyY, s.piValue);
 }
 
 void AtwoodScreen::drawScene(std::span<const AtwoodPart> order) {
     state_.drawnFigure = currentFigure();
-    canvas::drawFigure(Picture1, state_.drawnFigure, order, kAtwoodColours);
+    canvas::drawFigure(picture, state_.drawnFigure, order, kAtwoodColours);
 }
 
 void AtwoodScreen::eraseScene() {
-    canvas::drawFigure(Picture1, state_.drawnFigure, kErasedParts, canvas::kErasing<AtwoodPart>);
+    canvas::drawFigure(picture, state_.drawnFigure, kErasedParts, canvas::kErasing<AtwoodPart>);
 }
 
 void AtwoodScreen::eraseMarkerStrips() {
-    for (const canvas::Strip& strip : markerStrips(W(), H())) canvas::wipe(Picture1, strip);
+    for (const canvas::Strip& strip : markerStrips(W(), H())) canvas::wipe(picture, strip);
 }
 
 }  // namespace atwood

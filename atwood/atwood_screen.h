@@ -31,32 +31,34 @@ class AtwoodScreen final : public canvas::SimulationScreen {
   public:
     AtwoodScreen();
 
-    canvas::Label Label1{"Label1"};
-    canvas::HScrollBar HScroll1{"HScroll1"};
-    canvas::TextBox Text1{"Text1"};
-    canvas::Label Label2{"Label2"};
-    canvas::HScrollBar HScroll2{"HScroll2"};
-    canvas::TextBox Text2{"Text2"};
-    canvas::Label Label3{"Label3"};
-    canvas::TextBox Text3{"Text3"};
-    canvas::Label Label4{"Label4"};
-    canvas::TextBox Text4{"Text4"};
-    canvas::Label Label7{"Label7"};
-    canvas::TextBox Text7{"Text7"};
-    canvas::Label Label5{"Label5"};
-    canvas::TextBox Text5{"Text5"};
-    canvas::Label Label6{"Label6"};
-    canvas::TextBox Text6{"Text6"};
-    canvas::CommandButton Command1{"Command1"};
-    canvas::CommandButton Command3{"Command3"};
-    canvas::CommandButton Command2{"Command2"};
-    canvas::PictureBox Picture1{"Picture1"};
-    canvas::Timer Timer1{"Timer1"};
+    // The controls, each named by its role and created with its name on the form, which stays
+    // its object name for the tests, the probes and screen readers.
+    canvas::Label mass1Label{"Label1"};
+    canvas::HScrollBar mass1Bar{"HScroll1"};  // kg + 1, block 1 on the left
+    canvas::TextBox mass1Box{"Text1"};
+    canvas::Label mass2Label{"Label2"};
+    canvas::HScrollBar mass2Bar{"HScroll2"};  // kg + 1, block 2 on the right
+    canvas::TextBox mass2Box{"Text2"};
+    canvas::Label timeLabel{"Label3"};
+    canvas::TextBox timeBox{"Text3"};
+    canvas::Label acceleration1Label{"Label4"};
+    canvas::TextBox acceleration1Box{"Text4"};  // m/s^2, upwards positive
+    canvas::Label acceleration2Label{"Label7"};
+    canvas::TextBox acceleration2Box{"Text7"};  // m/s^2, upwards positive
+    canvas::Label tensionLabel{"Label5"};
+    canvas::TextBox tensionBox{"Text5"};
+    canvas::Label distanceLabel{"Label6"};
+    canvas::TextBox distanceBox{"Text6"};
+    canvas::CommandButton startButton{"Command1"};
+    canvas::CommandButton stopButton{"Command3"};
+    canvas::CommandButton backButton{"Command2"};
+    canvas::PictureBox picture{"Picture1"};
+    canvas::Timer timer{"Timer1"};
 
     const AtwoodState& state() const { return state_; }
 
   protected:
-    void Form_Load() override;
+    void onLoad() override;
     bool startRun() override;
     canvas::TickStep nextTick() override;
     void moveOneTick() override;
@@ -64,8 +66,8 @@ class AtwoodScreen final : public canvas::SimulationScreen {
     void leaving() override;
 
   private:
-    void HScroll1_Change();
-    void HScroll2_Change();
+    void onMass1Change();
+    void onMass2Change();
 
     void computeResults();
     void placeSceneAtHome();
@@ -82,8 +84,8 @@ class AtwoodScreen final : public canvas::SimulationScreen {
     void eraseScene();
     void eraseMarkerStrips();
 
-    double W() const { return Picture1.Width(); }
-    double H() const { return Picture1.Height(); }
+    double W() const { return picture.Width(); }
+    double H() const { return picture.Height(); }
 
     AtwoodState state_;
 };

@@ -29,7 +29,7 @@ PictureMoment SimulationScreen::shownMoment(PictureMoment moment) const {
     return over && simTime_ == 0 ? PictureMoment::AtRest : moment;
 }
 
-void SimulationScreen::Form_Unload() {
+void SimulationScreen::onUnload() {
     run_.timer->setEnabled(false);
     endProgram();
 }

@@ -58,7 +58,7 @@ class SimulationScreen : public Screen {
     virtual void leaving() {}
 
     // Closing the window stops the timer and ends the program.
-    void Form_Unload() override;
+    void onUnload() override;
 
   private:
     void onStart();

@@ -47,55 +47,56 @@ void layOut(canvas::CommandButton& button, canvas::TwipsRect place, const char* 
 }  // namespace
 
 HorizontalScreen::HorizontalScreen() : SimulationScreen("Form3", "Plano Horizontal.") {
-    layOut(Label1, {360, 240, 1935, 375}, kMass1Caption);
-    layOut(HScroll1, {2520, 240, 1335, 375}, kMass1Caption, 1, 101, 51);
-    layOut(Text1, {4200, 240, 1095, 375}, kMass1Caption);
-    layOut(Label2, {360, 960, 1935, 375}, kMass2Caption);
-    layOut(HScroll2, {2520, 960, 1335, 375}, kMass2Caption, 1, 101, 51);
-    layOut(Text2, {4200, 960, 1095, 375}, kMass2Caption);
-    layOut(Label3, {5640, 480, 1695, 615}, kFrictionCaption);
-    layOut(HScroll3, {7680, 600, 1335, 375}, kFrictionCaption, 0, 100, 0);
-    layOut(Text3, {9360, 600, 975, 375}, kFrictionCaption);
-    layOut(Label5, {240, 1680, 1575, 495}, kAccelerationCaption);
-    layOut(Text5, {2160, 1680, 1095, 375}, kAccelerationCaption);
-    layOut(Label4, {240, 2640, 1575, 495}, kTimeCaption);
-    layOut(Text4, {2160, 2640, 1095, 375}, kTimeCaption);
-    layOut(Label6, {240, 3600, 1575, 375}, kDistanceCaption);
-    layOut(Text6, {2160, 3600, 1095, 375}, kDistanceCaption);
-    layOut(Label7, {240, 4560, 1575, 375}, kTensionCaption);
-    layOut(Text7, {2160, 4560, 1095, 375}, kTensionCaption);
-    layOut(Command1, {600, 5160, 2295, 615}, "Iniciar Movimiento");
-    layOut(Command3, {600, 6120, 2295, 615}, "Detener Movimiento");
-    layOut(Command2, {600, 7080, 2295, 615}, "Regresar");
-    Picture1.place({3480, 1680, 7080, 6000});
-    Picture1.BackColor = canvas::kBackground;
+    layOut(mass1Label, {360, 240, 1935, 375}, kMass1Caption);
+    layOut(mass1Bar, {2520, 240, 1335, 375}, kMass1Caption, 1, 101, 51);
+    layOut(mass1Box, {4200, 240, 1095, 375}, kMass1Caption);
+    layOut(mass2Label, {360, 960, 1935, 375}, kMass2Caption);
+    layOut(mass2Bar, {2520, 960, 1335, 375}, kMass2Caption, 1, 101, 51);
+    layOut(mass2Box, {4200, 960, 1095, 375}, kMass2Caption);
+    layOut(frictionLabel, {5640, 480, 1695, 615}, kFrictionCaption);
+    layOut(frictionBar, {7680, 600, 1335, 375}, kFrictionCaption, 0, 100, 0);
+    layOut(frictionBox, {9360, 600, 975, 375}, kFrictionCaption);
+    layOut(accelerationLabel, {240, 1680, 1575, 495}, kAccelerationCaption);
+    layOut(accelerationBox, {2160, 1680, 1095, 375}, kAccelerationCaption);
+    layOut(timeLabel, {240, 2640, 1575, 495}, kTimeCaption);
+    layOut(timeBox, {2160, 2640, 1095, 375}, kTimeCaption);
+    layOut(distanceLabel, {240, 3600, 1575, 375}, kDistanceCaption);
+    layOut(distanceBox, {2160, 3600, 1095, 375}, kDistanceCaption);
+    layOut(tensionLabel, {240, 4560, 1575, 375}, kTensionCaption);
+    layOut(tensionBox, {2160, 4560, 1095, 375}, kTensionCaption);
+    layOut(startButton, {600, 5160, 2295, 615}, "Iniciar Movimiento");
+    layOut(stopButton, {600, 6120, 2295, 615}, "Detener Movimiento");
+    layOut(backButton, {600, 7080, 2295, 615}, "Regresar");
+    picture.place({3480, 1680, 7080, 6000});
+    picture.BackColor = canvas::kBackground;
 
-    HScroll1.onChange = [this] { HScroll1_Change(); };
-    HScroll2.onChange = [this] { HScroll2_Change(); };
-    HScroll3.onChange = [this] { HScroll3_Change(); };
-    bindRun({&HScroll1, &HScroll2, &HScroll3}, Command1, Command3, Command2, Timer1,
+    mass1Bar.onChange = [this] { onMass1Change(); };
+    mass2Bar.onChange = [this] { onMass2Change(); };
+    frictionBar.onChange = [this] { onFrictionChange(); };
+    bindRun({&mass1Bar, &mass2Bar, &frictionBar}, startButton, stopButton, backButton, timer,
             StopButton::FromTheFirstTick);
 
     // Reading order, which is also the Tab order: row by row, then the buttons from the top.
-    addControls(Label1, HScroll1, Text1, Label3, HScroll3, Text3, Label2, HScroll2, Text2, Label5,
-                Text5, Label4, Text4, Label6, Text6, Label7, Text7, Command1, Command3, Command2,
-                Picture1, Timer1);
+    addControls(mass1Label, mass1Bar, mass1Box, frictionLabel, frictionBar, frictionBox, mass2Label,
+                mass2Bar, mass2Box, accelerationLabel, accelerationBox, timeLabel, timeBox,
+                distanceLabel, distanceBox, tensionLabel, tensionBox, startButton, stopButton,
+                backButton, picture, timer);
 }
 
 Setup HorizontalScreen::setup() const {
-    return setupFromBars(HScroll1.Value(), HScroll2.Value(), HScroll3.Value());
+    return setupFromBars(mass1Bar.Value(), mass2Bar.Value(), frictionBar.Value());
 }
 
-void HorizontalScreen::Form_Load() {
+void HorizontalScreen::onLoad() {
     State& s = state_;
     s.piValue = 3.1416;
-    Picture1.DrawWidth = 2;
+    picture.DrawWidth = 2;
 
-    Text1.setText(canvas::textOfInteger(mass1()));
-    Text2.setText(canvas::textOfInteger(mass2()));
-    Text3.setText(canvas::textOfDouble(frictionSteps() * kFrictionScale));
-    Text5.setText(canvas::textOfDouble(4.9));
-    Text7.setText(canvas::textOfInteger(245));
+    mass1Box.setText(canvas::textOfInteger(mass1()));
+    mass2Box.setText(canvas::textOfInteger(mass2()));
+    frictionBox.setText(canvas::textOfDouble(frictionSteps() * kFrictionScale));
+    accelerationBox.setText(canvas::textOfDouble(4.9));
+    tensionBox.setText(canvas::textOfInteger(245));
     showIdle();
 
     struct Segment {
@@ -116,7 +117,7 @@ void HorizontalScreen::Form_Load() {
     };
     // clang-format on
     for (const Segment& g : fixedScene) {
-        Picture1.line(g.x1 * W(), g.y1 * H(), g.x2 * W(), g.y2 * H(), canvas::kBlack);
+        picture.line(g.x1 * W(), g.y1 * H(), g.x2 * W(), g.y2 * H(), canvas::kBlack);
     }
 
     s.block1 = loadBlock1(W(), H());
@@ -132,7 +133,7 @@ void HorizontalScreen::Form_Load() {
     };
     const ArrowHeads loadHeads{.tension = true, .friction = false, .weight = true};
     s.drawnFigure = figureWith(s.block1, s.block2, loadLengths, loadHeads, W(), H(), s.piValue);
-    canvas::drawFigure(Picture1, s.drawnFigure, kLoadedParts, kHorizontalColours);
+    canvas::drawFigure(picture, s.drawnFigure, kLoadedParts, kHorizontalColours);
 
     s.redrawOnStart = 1;
     s.acceleration = 4.9;
@@ -144,34 +145,34 @@ void HorizontalScreen::computeResults(AccelerationFormat accelerationFormat) {
     const Setup now = setup();
     switch (classify(now)) {
         case Verdict::NoSolution:
-            Text5.setText("No solución");
+            accelerationBox.setText("No solución");
             return;
         case Verdict::Static:
-            Text5.setText("0");
+            accelerationBox.setText("0");
             s.tension = staticTension(now);
-            Text7.setText(canvas::format2(s.tension));
+            tensionBox.setText(canvas::format2(s.tension));
             return;
         case Verdict::Moving:
             s.acceleration = movingAcceleration(now);
             s.tension = movingTension(now);
-            Text5.setText(accelerationFormat(s.acceleration));
-            Text7.setText(canvas::format2(s.tension));
+            accelerationBox.setText(accelerationFormat(s.acceleration));
+            tensionBox.setText(canvas::format2(s.tension));
             return;
     }
 }
 
-void HorizontalScreen::HScroll1_Change() {
-    Text1.setText(canvas::textOfInteger(mass1()));
+void HorizontalScreen::onMass1Change() {
+    mass1Box.setText(canvas::textOfInteger(mass1()));
     refreshScene(canvas::format3);
 }
 
-void HorizontalScreen::HScroll2_Change() {
-    Text2.setText(canvas::textOfInteger(mass2()));
+void HorizontalScreen::onMass2Change() {
+    mass2Box.setText(canvas::textOfInteger(mass2()));
     refreshScene(canvas::format3);
 }
 
-void HorizontalScreen::HScroll3_Change() {
-    Text3.setText(canvas::textOfDouble(frictionSteps() * kFrictionScale));
+void HorizontalScreen::onFrictionChange() {
+    frictionBox.setText(canvas::textOfDouble(frictionSteps() * kFrictionScale));
     refreshScene(canvas::format2);
 }
 
@@ -208,14 +209,14 @@ canvas::TickStep HorizontalScreen::nextTick() {
 
 void HorizontalScreen::moveOneTick() {
     State& s = state_;
-    Text4.setText(canvas::format3(simTime()));
+    timeBox.setText(canvas::format3(simTime()));
     eraseScene(kErasedByATick);
     applyMotion(tickMotion(setup(), W(), H(), s.motionRefY, simTime(), prevSimTime()), s.block1,
                 s.block2);
     drawScene();
-    if (tenthTick()) drawMarks(Picture1, s.block1, s.block2);
+    if (tenthTick()) drawMarks(picture, s.block1, s.block2);
     s.distance = distanceTravelled(setup(), simTime());
-    Text6.setText(canvas::format3(s.distance));
+    distanceBox.setText(canvas::format3(s.distance));
 }
 
 void HorizontalScreen::runOver(PictureMoment how) {
@@ -264,15 +265,15 @@ void HorizontalScreen::describePicture(PictureMoment moment) {
                     " s.";
             break;
     }
-    Picture1.setAccessibleDescription(text);
+    picture.setAccessibleDescription(text);
 }
 
 void HorizontalScreen::eraseMarkerStrips() {
-    for (const canvas::Strip& strip : markerStrips(W(), H())) canvas::wipe(Picture1, strip);
+    for (const canvas::Strip& strip : markerStrips(W(), H())) canvas::wipe(picture, strip);
 }
 
 void HorizontalScreen::eraseScene(std::span<const HorizontalPart> order) {
-    canvas::drawFigure(Picture1, state_.drawnFigure, order, canvas::kErasing<HorizontalPart>);
+    canvas::drawFigure(picture, state_.drawnFigure, order, canvas::kErasing<HorizontalPart>);
 }
 
 void HorizontalScreen::placeBlocksAtHome() {
@@ -283,7 +284,7 @@ void HorizontalScreen::placeBlocksAtHome() {
 void HorizontalScreen::drawScene() {
     State& s = state_;
     s.drawnFigure = figureOf(s.block1, s.block2, s.tension, setup(), W(), H(), s.piValue);
-    canvas::drawFigure(Picture1, s.drawnFigure, kDrawnParts, kHorizontalColours);
+    canvas::drawFigure(picture, s.drawnFigure, kDrawnParts, kHorizontalColours);
 }
 
 }  // namespace horizontal

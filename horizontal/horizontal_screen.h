@@ -34,31 +34,33 @@ class HorizontalScreen final : public canvas::SimulationScreen {
     };
     const State& state() const { return state_; }
 
-    canvas::Label Label1{"Label1"};
-    canvas::HScrollBar HScroll1{"HScroll1"};
-    canvas::TextBox Text1{"Text1"};
-    canvas::Label Label2{"Label2"};
-    canvas::HScrollBar HScroll2{"HScroll2"};
-    canvas::TextBox Text2{"Text2"};
-    canvas::Label Label3{"Label3"};
-    canvas::HScrollBar HScroll3{"HScroll3"};
-    canvas::TextBox Text3{"Text3"};
-    canvas::Label Label5{"Label5"};
-    canvas::TextBox Text5{"Text5"};
-    canvas::Label Label4{"Label4"};
-    canvas::TextBox Text4{"Text4"};
-    canvas::Label Label6{"Label6"};
-    canvas::TextBox Text6{"Text6"};
-    canvas::Label Label7{"Label7"};
-    canvas::TextBox Text7{"Text7"};
-    canvas::CommandButton Command1{"Command1"};
-    canvas::CommandButton Command3{"Command3"};
-    canvas::CommandButton Command2{"Command2"};
-    canvas::PictureBox Picture1{"Picture1"};
-    canvas::Timer Timer1{"Timer1"};
+    // The controls, each named by its role and created with its name on the form, which stays
+    // its object name for the tests, the probes and screen readers.
+    canvas::Label mass1Label{"Label1"};
+    canvas::HScrollBar mass1Bar{"HScroll1"};  // kg + 1
+    canvas::TextBox mass1Box{"Text1"};
+    canvas::Label mass2Label{"Label2"};
+    canvas::HScrollBar mass2Bar{"HScroll2"};  // kg + 1
+    canvas::TextBox mass2Box{"Text2"};
+    canvas::Label frictionLabel{"Label3"};
+    canvas::HScrollBar frictionBar{"HScroll3"};  // hundredths of the coefficient
+    canvas::TextBox frictionBox{"Text3"};
+    canvas::Label accelerationLabel{"Label5"};
+    canvas::TextBox accelerationBox{"Text5"};
+    canvas::Label timeLabel{"Label4"};
+    canvas::TextBox timeBox{"Text4"};
+    canvas::Label distanceLabel{"Label6"};
+    canvas::TextBox distanceBox{"Text6"};
+    canvas::Label tensionLabel{"Label7"};
+    canvas::TextBox tensionBox{"Text7"};
+    canvas::CommandButton startButton{"Command1"};
+    canvas::CommandButton stopButton{"Command3"};
+    canvas::CommandButton backButton{"Command2"};
+    canvas::PictureBox picture{"Picture1"};
+    canvas::Timer timer{"Timer1"};
 
   protected:
-    void Form_Load() override;
+    void onLoad() override;
     bool startRun() override;
     canvas::TickStep nextTick() override;
     void moveOneTick() override;
@@ -68,17 +70,17 @@ class HorizontalScreen final : public canvas::SimulationScreen {
   private:
     using AccelerationFormat = std::string (*)(double);
 
-    void HScroll1_Change();
-    void HScroll2_Change();
-    void HScroll3_Change();
+    void onMass1Change();
+    void onMass2Change();
+    void onFrictionChange();
 
     int mass1() const { return setup().mass1; }
     int mass2() const { return setup().mass2; }
     int frictionSteps() const { return setup().frictionSteps; }
     Setup setup() const;
     // The picture's size in twips, read afresh at every use.
-    double W() const { return Picture1.Width(); }
-    double H() const { return Picture1.Height(); }
+    double W() const { return picture.Width(); }
+    double H() const { return picture.Height(); }
 
     void computeResults(AccelerationFormat accelerationFormat);
     // What the three bars' Change events share once each has written its own box.

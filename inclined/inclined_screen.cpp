@@ -24,87 +24,91 @@ InclinedScreen::InclinedScreen() : SimulationScreen("Form2", "Plano Inclinado.")
         canvas::TwipsRect place;
         const char* caption;
     };
-    for (const Captioned& c : {Captioned{Label1, {360, 360, 1575, 495}, "Ángulo de Inclinación"},
-                               Captioned{Label2, {5640, 240, 1695, 495}, "Coeficiente de Fricción"},
-                               Captioned{Label3, {240, 1560, 1695, 495}, "Aceleración del Bloque"},
-                               Captioned{Label4, {240, 2400, 1695, 495}, "Tiempo de Deslizamiento"},
-                               Captioned{Label5, {360, 3360, 1575, 255}, "Distancia Recorrida"}}) {
+    for (const Captioned& c :
+         {Captioned{angleLabel, {360, 360, 1575, 495}, "Ángulo de Inclinación"},
+          Captioned{frictionLabel, {5640, 240, 1695, 495}, "Coeficiente de Fricción"},
+          Captioned{accelerationLabel, {240, 1560, 1695, 495}, "Aceleración del Bloque"},
+          Captioned{timeLabel, {240, 2400, 1695, 495}, "Tiempo de Deslizamiento"},
+          Captioned{distanceLabel, {360, 3360, 1575, 255}, "Distancia Recorrida"}}) {
         c.label.place(c.place);
         c.label.setCaption(c.caption);
         c.label.setFont(kScreenFont);
     }
 
-    HScroll1.place({2280, 360, 1215, 375});
-    HScroll1.configure(0, 90, 1, 5, 0);
-    HScroll1.setAccessibleName(Label1.Caption());
-    HScroll2.place({7680, 360, 1215, 375});
-    HScroll2.configure(0, 1000, 10, 50, 0);
-    HScroll2.setAccessibleName(Label2.Caption());
+    angleBar.place({2280, 360, 1215, 375});
+    angleBar.configure(0, 90, 1, 5, 0);
+    angleBar.setAccessibleName(angleLabel.Caption());
+    frictionBar.place({7680, 360, 1215, 375});
+    frictionBar.configure(0, 1000, 10, 50, 0);
+    frictionBar.setAccessibleName(frictionLabel.Caption());
 
     struct Box {
         canvas::TextBox& box;
         canvas::TwipsRect place;
         const canvas::Label& label;
     };
-    for (const Box& b :
-         {Box{Text1, {3960, 360, 1215, 375}, Label1}, Box{Text2, {9240, 360, 1215, 375}, Label2},
-          Box{Text3, {2280, 1560, 1695, 375}, Label3}, Box{Text4, {2280, 2400, 1095, 375}, Label4},
-          Box{Text5, {2280, 3360, 1095, 375}, Label5}}) {
+    for (const Box& b : {Box{angleBox, {3960, 360, 1215, 375}, angleLabel},
+                         Box{frictionBox, {9240, 360, 1215, 375}, frictionLabel},
+                         Box{accelerationBox, {2280, 1560, 1695, 375}, accelerationLabel},
+                         Box{timeBox, {2280, 2400, 1095, 375}, timeLabel},
+                         Box{distanceBox, {2280, 3360, 1095, 375}, distanceLabel}}) {
         b.box.place(b.place);
         b.box.setFont(kScreenFont);
         b.box.setAccessibleName(b.label.Caption());
     }
 
-    Command1.place({600, 4440, 2655, 615});
-    Command1.setCaption("Iniciar Movimiento");
-    Command1.setFont(kScreenFont);
-    Command3.place({600, 5400, 2655, 615});
-    Command3.setCaption("Detener Movimiento");
-    Command3.setFont(kStopFont);
-    Command2.place({600, 6360, 2655, 615});
-    Command2.setCaption("Regresar");
-    Command2.setFont(kScreenFont);
+    startButton.place({600, 4440, 2655, 615});
+    startButton.setCaption("Iniciar Movimiento");
+    startButton.setFont(kScreenFont);
+    stopButton.place({600, 5400, 2655, 615});
+    stopButton.setCaption("Detener Movimiento");
+    stopButton.setFont(kStopFont);
+    backButton.place({600, 6360, 2655, 615});
+    backButton.setCaption("Regresar");
+    backButton.setFont(kScreenFont);
 
-    Picture1.place({4440, 1560, 6000, 6000});
-    Picture1.BackColor = canvas::kBackground;
+    picture.place({4440, 1560, 6000, 6000});
+    picture.BackColor = canvas::kBackground;
 
-    HScroll1.onChange = [this] { HScroll1_Change(); };
-    HScroll2.onChange = [this] { HScroll2_Change(); };
-    bindRun({&HScroll1, &HScroll2}, Command1, Command3, Command2, Timer1, StopButton::FromTheStart);
+    angleBar.onChange = [this] { onAngleChange(); };
+    frictionBar.onChange = [this] { onFrictionChange(); };
+    bindRun({&angleBar, &frictionBar}, startButton, stopButton, backButton, timer,
+            StopButton::FromTheStart);
 
-    addControls(Label1, HScroll1, Text1, Label2, HScroll2, Text2, Label3, Text3, Label4, Text4,
-                Label5, Text5, Command1, Command3, Command2, Picture1, Timer1);
+    addControls(angleLabel, angleBar, angleBox, frictionLabel, frictionBar, frictionBox,
+                accelerationLabel, accelerationBox, timeLabel, timeBox, distanceLabel, distanceBox,
+                startButton, stopButton, backButton, picture, timer);
 }
 
-void InclinedScreen::Form_Load() {
+void InclinedScreen::onLoad() {
     piValue = canvas::kPi;
-    Picture1.DrawWidth = 2;
-    Picture1.FontSize = 15;
-    writeTitle(Picture1);
+    picture.DrawWidth = 2;
+    picture.FontSize = 15;
+    writeTitle(picture);
     const InclineScene loaded = loadScene(W(), H());
-    drawLoadPicture(Picture1, loaded, piValue);
+    drawLoadPicture(picture, loaded, piValue);
     // What the first change erases: the figure of the loaded scene at the bar's angle.
-    drawnFigure = figureOf(loaded, HScroll1.Value(), piValue, W(), H());
+    drawnFigure = figureOf(loaded, angleBar.Value(), piValue, W(), H());
     // Both bars hold 0 already: no Change follows.
-    HScroll1.setValue(0);
-    HScroll2.setValue(0);
-    Text1.setText("0");
-    Text2.setText("0");
+    angleBar.setValue(0);
+    frictionBar.setValue(0);
+    angleBox.setText("0");
+    frictionBox.setText("0");
     showIdle();
     describePicture(PictureMoment::AtRest);
 }
 
-void InclinedScreen::HScroll1_Change() {
+void InclinedScreen::onAngleChange() {
     refreshScene(true);
 }
 
-void InclinedScreen::HScroll2_Change() {
+void InclinedScreen::onFrictionChange() {
     refreshScene(false);
 }
 
 bool InclinedScreen::startRun() {
     if (!canSlide()) {
-        if (planeAngleDeg() != 0) Text3.setText(kFrictionGreater);
+        if (planeAngleDeg() != 0) accelerationBox.setText(kFrictionGreater);
         return false;
     }
     clearTraceStrips();
@@ -122,12 +126,12 @@ canvas::TickStep InclinedScreen::nextTick() {
 }
 
 void InclinedScreen::moveOneTick() {
-    Text4.setText(canvas::format2(simTime()));
+    timeBox.setText(canvas::format2(simTime()));
     slideScene();
     eraseScene(kErasedByATick);
     drawScene();
     if (tenthTick()) drawTraceMarks();
-    Text5.setText(canvas::format2(distanceAt(simTime())));
+    distanceBox.setText(canvas::format2(distanceAt(simTime())));
 }
 
 void InclinedScreen::runOver(PictureMoment how) {
@@ -167,7 +171,7 @@ void InclinedScreen::describePicture(PictureMoment moment) {
                     " s.";
             break;
     }
-    Picture1.setAccessibleDescription(text);
+    picture.setAccessibleDescription(text);
 }
 
 void InclinedScreen::computeScene() {
@@ -178,13 +182,13 @@ void InclinedScreen::showAcceleration(bool fromAngleBar) {
     const Results results = computeResults(planeAngleDeg(), frictionCoef, fromAngleBar);
     switch (results.shown) {
         case AccelerationShown::Value:
-            Text3.setText(canvas::format2(results.accelerationMps2));
+            accelerationBox.setText(canvas::format2(results.accelerationMps2));
             break;
         case AccelerationShown::FrictionGreater:
-            Text3.setText(kFrictionGreater);
+            accelerationBox.setText(kFrictionGreater);
             break;
         case AccelerationShown::Zero:
-            Text3.setText("0");
+            accelerationBox.setText("0");
             break;
     }
 }
@@ -199,10 +203,10 @@ double InclinedScreen::distanceAt(double simTimeS) const {
 
 void InclinedScreen::refreshScene(bool fromAngleBar) {
     if (fromAngleBar) {
-        Text1.setText(canvas::textOfInteger(HScroll1.Value()));
+        angleBox.setText(canvas::textOfInteger(angleBar.Value()));
     } else {
-        Text2.setText(canvas::textOfDouble(frictionCoefOf(HScroll2.Value())));
-        frictionCoef = frictionCoefOf(HScroll2.Value());
+        frictionBox.setText(canvas::textOfDouble(frictionCoefOf(frictionBar.Value())));
+        frictionCoef = frictionCoefOf(frictionBar.Value());
     }
     clearTraceStrips();
     computeScene();
@@ -213,16 +217,16 @@ void InclinedScreen::refreshScene(bool fromAngleBar) {
 }
 
 void InclinedScreen::eraseScene(std::span<const InclinePart> order) {
-    canvas::drawFigure(Picture1, drawnFigure, order, canvas::kErasing<InclinePart>);
+    canvas::drawFigure(picture, drawnFigure, order, canvas::kErasing<InclinePart>);
 }
 
 void InclinedScreen::drawScene() {
     drawnFigure = figureOf(scene, planeAngleDeg(), piValue, W(), H());
-    canvas::drawFigure(Picture1, drawnFigure, kDrawnParts, kInclineColours);
+    canvas::drawFigure(picture, drawnFigure, kDrawnParts, kInclineColours);
 }
 
 void InclinedScreen::clearTraceStrips() {
-    for (const canvas::Strip& strip : traceStrips(W(), H())) canvas::wipe(Picture1, strip);
+    for (const canvas::Strip& strip : traceStrips(W(), H())) canvas::wipe(picture, strip);
 }
 
 void InclinedScreen::slideScene() {
@@ -230,7 +234,7 @@ void InclinedScreen::slideScene() {
 }
 
 void InclinedScreen::drawTraceMarks() {
-    inclined::drawTraceMarks(Picture1, scene.cornerA);
+    inclined::drawTraceMarks(picture, scene.cornerA);
 }
 
 }  // namespace inclined

@@ -127,7 +127,7 @@ class CountingScreen final : public canvas::Screen {
     int loads = 0;
 
   protected:
-    void Form_Load() override { ++loads; }
+    void onLoad() override { ++loads; }
 };
 
 TEST(Screen, LoadRunsOnce) {

@@ -9,9 +9,9 @@ namespace horizontal_testing {
 // Sets the bars, one Change each where the value differs: friction, then block 1, then block 2.
 inline void setSetup(horizontal::HorizontalScreen& screen, int mass1, int mass2,
                      int frictionSteps) {
-    screen.HScroll3.setValue(frictionSteps);
-    screen.HScroll1.setValue(mass1 + 1);
-    screen.HScroll2.setValue(mass2 + 1);
+    screen.frictionBar.setValue(frictionSteps);
+    screen.mass1Bar.setValue(mass1 + 1);
+    screen.mass2Bar.setValue(mass2 + 1);
 }
 
 }  // namespace horizontal_testing

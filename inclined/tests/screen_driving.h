@@ -11,8 +11,8 @@ namespace inclined_testing {
 
 // Brings a loaded screen to the given bars, moving each at least once, the angle last.
 inline void bringTo(inclined::InclinedScreen& screen, int angleDeg, int frictionBar) {
-    testing_support::moveBar(screen.HScroll2, frictionBar);
-    testing_support::moveBar(screen.HScroll1, angleDeg);
+    testing_support::moveBar(screen.frictionBar, frictionBar);
+    testing_support::moveBar(screen.angleBar, angleDeg);
 }
 
 struct ControlStates {
@@ -32,8 +32,8 @@ inline std::ostream& operator<<(std::ostream& out, const ControlStates& c) {
 }
 
 inline ControlStates statesOf(const inclined::InclinedScreen& s) {
-    return {s.Command1.Enabled(), s.Command3.Enabled(), s.HScroll1.Enabled(),
-            s.HScroll2.Enabled(), s.Timer1.ticking(),   s.Command2.Enabled()};
+    return {s.startButton.Enabled(), s.stopButton.Enabled(), s.angleBar.Enabled(),
+            s.frictionBar.Enabled(), s.timer.ticking(),      s.backButton.Enabled()};
 }
 
 inline constexpr ControlStates kIdle{true, false, true, true, false, true};
