@@ -24,11 +24,6 @@ struct Setup {
 // The mass bars hold the mass plus 1; the friction bar holds the hundredths themselves.
 Setup setupFromBars(std::int16_t massBar1, std::int16_t massBar2, std::int16_t frictionBar);
 
-// Gravity in m/s^2, half of it (the motion law), a hundredth of it (the kinetic friction per
-// kg and hundredth of the coefficient).
-inline constexpr double kGravity = canvas::kG;
-inline constexpr double kHalfGravity = 4.9;
-inline constexpr double kGravityHundredth = 0.098;
 // Hundredths of the coefficient to the coefficient.
 inline constexpr double kFrictionScale = 0.01;
 // Arrow length per newton, as a fraction of the picture's width (horizontal arrows) or height

@@ -11,6 +11,12 @@ const canvas::FontSpec kFont{.face = "@Arial Unicode MS", .sizePt = 9.75, .bold 
 
 using canvas::PictureMoment;
 
+// The results of the bars as laid out, 50 kg on the table pulled by 50 kg hanging without
+// friction, which the first picture shows before any change computes them.
+constexpr double kLaidOutAccelerationMps2 = 4.9;
+constexpr int kLaidOutTensionN = 245;
+constexpr int kLaidOutWeightN = 490;
+
 constexpr const char* kMass1Caption = "Masa del Bloque 1";
 constexpr const char* kMass2Caption = "Masa del Bloque 2";
 constexpr const char* kFrictionCaption = "Coeficiente de fricción";
@@ -89,14 +95,14 @@ Setup HorizontalScreen::setup() const {
 
 void HorizontalScreen::onLoad() {
     State& s = state_;
-    s.piValue = 3.1416;
+    s.piValue = canvas::kPi;
     picture.DrawWidth = 2;
 
     mass1Box.setText(canvas::textOfInteger(mass1()));
     mass2Box.setText(canvas::textOfInteger(mass2()));
     frictionBox.setText(canvas::textOfDouble(frictionSteps() * kFrictionScale));
-    accelerationBox.setText(canvas::textOfDouble(4.9));
-    tensionBox.setText(canvas::textOfInteger(245));
+    accelerationBox.setText(canvas::textOfDouble(kLaidOutAccelerationMps2));
+    tensionBox.setText(canvas::textOfInteger(kLaidOutTensionN));
     showIdle();
 
     struct Segment {
@@ -126,17 +132,17 @@ void HorizontalScreen::onLoad() {
     // The forces of the bars as laid out: 50 kg, 50 kg and no friction, whose arrow always ends
     // in a ring.
     const ArrowLengths loadLengths{
-        .tension1 = kForceScale * W() * 245,
-        .tension2 = kForceScale * H() * 245,
-        .friction = kForceScale * W() * mass1() * frictionSteps() * kGravityHundredth,
-        .weight = kForceScale * H() * 490,
+        .tension1 = kForceScale * W() * kLaidOutTensionN,
+        .tension2 = kForceScale * H() * kLaidOutTensionN,
+        .friction = kForceScale * W() * mass1() * frictionSteps() * canvas::kHundredthG,
+        .weight = kForceScale * H() * kLaidOutWeightN,
     };
     const ArrowHeads loadHeads{.tension = true, .friction = false, .weight = true};
     s.drawnFigure = figureWith(s.block1, s.block2, loadLengths, loadHeads, W(), H(), s.piValue);
     canvas::drawFigure(picture, s.drawnFigure, kLoadedParts, kHorizontalColours);
 
     s.redrawOnStart = 1;
-    s.acceleration = 4.9;
+    s.acceleration = kLaidOutAccelerationMps2;
     describePicture(PictureMoment::AtRest);
 }
 
