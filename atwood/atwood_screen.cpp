@@ -2,6 +2,7 @@
 #include "atwood/atwood_screen.h"
 
 #include "canvas/constants.h"
+#include "canvas/layout.h"
 #include "canvas/numbers.h"
 
 namespace atwood {
@@ -13,66 +14,35 @@ using canvas::PictureMoment;
 constexpr const char* kFace = "@Arial Unicode MS";
 const canvas::FontSpec kMassLabelFont{.face = kFace, .sizePt = 12, .bold = true, .italic = true};
 const canvas::FontSpec kBodyFont{.face = kFace, .sizePt = 9.75, .bold = true};
+// Both mass bars hold the mass plus 1.
+constexpr canvas::BarRange kMassRange{
+    .min = 1, .max = 101, .smallChange = 1, .largeChange = 5, .value = 51};
 
 }  // namespace
 
 AtwoodScreen::AtwoodScreen() : SimulationScreen("Form6", "Máquina de Atwood.") {
-    mass1Label.place({360, 360, 975, 255});
-    mass1Label.setCaption("Masa 1");
-    mass1Label.setFont(kMassLabelFont);
-    mass1Bar.place({2160, 360, 1095, 255});
-    mass1Bar.configure(1, 101, 1, 5, 51);
-    mass1Box.place({3480, 360, 1095, 375});
-
-    mass2Label.place({360, 1080, 975, 255});
-    mass2Label.setCaption("Masa 2");
-    mass2Label.setFont(kMassLabelFont);
-    mass2Bar.place({2160, 1080, 1095, 255});
-    mass2Bar.configure(1, 101, 1, 5, 51);
-    mass2Box.place({3480, 1080, 1095, 375});
-
-    timeLabel.place({720, 1800, 1695, 615});
-    timeLabel.setCaption("Tiempo de Simulación");
-    timeBox.place({3120, 1920, 1095, 375});
-    acceleration1Label.place({840, 2880, 1575, 495});
-    acceleration1Label.setCaption("Aceleración Masa 1");
-    acceleration1Box.place({3120, 2880, 1095, 405});
-    acceleration2Label.place({840, 3720, 1575, 495});
-    acceleration2Label.setCaption("Aceleración Masa 2");
-    acceleration2Box.place({3120, 3720, 1095, 405});
-    tensionLabel.place({840, 4560, 1575, 255});
-    tensionLabel.setCaption("Tensión");
-    tensionBox.place({3120, 4560, 1095, 375});
-    distanceLabel.place({840, 5280, 1575, 255});
-    distanceLabel.setCaption("Distancia ");
-    distanceBox.place({3120, 5280, 1095, 375});
-
-    startButton.place({360, 6120, 1815, 615});
-    startButton.setCaption("Iniciar Movimiento");
-    stopButton.place({2760, 6120, 1815, 615});
-    stopButton.setCaption("Detener Movimiento");
-    backButton.place({1560, 7080, 1815, 615});
-    backButton.setCaption("Regresar");
-
+    using canvas::layOut;
+    layOut(mass1Label, {360, 360, 975, 255}, "Masa 1", kMassLabelFont);
+    layOut(mass1Bar, {2160, 360, 1095, 255}, mass1Label, kMassRange);
+    layOut(mass1Box, {3480, 360, 1095, 375}, mass1Label, kBodyFont);
+    layOut(mass2Label, {360, 1080, 975, 255}, "Masa 2", kMassLabelFont);
+    layOut(mass2Bar, {2160, 1080, 1095, 255}, mass2Label, kMassRange);
+    layOut(mass2Box, {3480, 1080, 1095, 375}, mass2Label, kBodyFont);
+    layOut(timeLabel, {720, 1800, 1695, 615}, "Tiempo de Simulación", kBodyFont);
+    layOut(timeBox, {3120, 1920, 1095, 375}, timeLabel, kBodyFont);
+    layOut(acceleration1Label, {840, 2880, 1575, 495}, "Aceleración Masa 1", kBodyFont);
+    layOut(acceleration1Box, {3120, 2880, 1095, 405}, acceleration1Label, kBodyFont);
+    layOut(acceleration2Label, {840, 3720, 1575, 495}, "Aceleración Masa 2", kBodyFont);
+    layOut(acceleration2Box, {3120, 3720, 1095, 405}, acceleration2Label, kBodyFont);
+    layOut(tensionLabel, {840, 4560, 1575, 255}, "Tensión", kBodyFont);
+    layOut(tensionBox, {3120, 4560, 1095, 375}, tensionLabel, kBodyFont);
+    layOut(distanceLabel, {840, 5280, 1575, 255}, "Distancia ", kBodyFont);
+    layOut(distanceBox, {3120, 5280, 1095, 375}, distanceLabel, kBodyFont);
+    layOut(startButton, {360, 6120, 1815, 615}, "Iniciar Movimiento", kBodyFont);
+    layOut(stopButton, {2760, 6120, 1815, 615}, "Detener Movimiento", kBodyFont);
+    layOut(backButton, {1560, 7080, 1815, 615}, "Regresar", kBodyFont);
     picture.place({4920, 480, 5535, 6855});
     picture.BackColor = canvas::kBackground;
-
-    for (canvas::Control* c : std::initializer_list<canvas::Control*>{
-             &timeLabel, &acceleration1Label, &acceleration2Label, &tensionLabel, &distanceLabel,
-             &mass1Box, &mass2Box, &timeBox, &acceleration1Box, &acceleration2Box, &tensionBox,
-             &distanceBox, &startButton, &stopButton, &backButton}) {
-        c->setFont(kBodyFont);
-    }
-
-    mass1Bar.setAccessibleName(mass1Label.Caption());
-    mass1Box.setAccessibleName(mass1Label.Caption());
-    mass2Bar.setAccessibleName(mass2Label.Caption());
-    mass2Box.setAccessibleName(mass2Label.Caption());
-    timeBox.setAccessibleName(timeLabel.Caption());
-    acceleration1Box.setAccessibleName(acceleration1Label.Caption());
-    acceleration2Box.setAccessibleName(acceleration2Label.Caption());
-    tensionBox.setAccessibleName(tensionLabel.Caption());
-    distanceBox.setAccessibleName(distanceLabel.Caption());
 
     mass1Bar.onChange = [this] { onMass1Change(); };
     mass2Bar.onChange = [this] { onMass2Change(); };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "horizontal/horizontal_screen.h"
 
+#include "canvas/layout.h"
 #include "canvas/numbers.h"
 
 namespace horizontal {
@@ -17,62 +18,36 @@ constexpr double kLaidOutAccelerationMps2 = 4.9;
 constexpr int kLaidOutTensionN = 245;
 constexpr int kLaidOutWeightN = 490;
 
-constexpr const char* kMass1Caption = "Masa del Bloque 1";
-constexpr const char* kMass2Caption = "Masa del Bloque 2";
-constexpr const char* kFrictionCaption = "Coeficiente de fricción";
-constexpr const char* kAccelerationCaption = "Aceleración de los Bloques";
-constexpr const char* kTimeCaption = "Tiempo de Simulación";
-constexpr const char* kDistanceCaption = "Distancia";
-constexpr const char* kTensionCaption = "Tensión";
-
-void layOut(canvas::Label& label, canvas::TwipsRect place, const char* caption) {
-    label.place(place);
-    label.setCaption(caption);
-    label.setFont(kFont);
-}
-
-void layOut(canvas::TextBox& box, canvas::TwipsRect place, const char* labelCaption) {
-    box.place(place);
-    box.setFont(kFont);
-    box.setAccessibleName(labelCaption);
-}
-
-void layOut(canvas::HScrollBar& bar, canvas::TwipsRect place, const char* labelCaption,
-            std::int16_t min, std::int16_t max, std::int16_t value) {
-    bar.place(place);
-    bar.configure(min, max, 1, 5, value);
-    bar.setAccessibleName(labelCaption);
-}
-
-void layOut(canvas::CommandButton& button, canvas::TwipsRect place, const char* caption) {
-    button.place(place);
-    button.setCaption(caption);
-    button.setFont(kFont);
-}
+// Both mass bars hold the mass plus 1; the friction bar the hundredths of the coefficient.
+constexpr canvas::BarRange kMassRange{
+    .min = 1, .max = 101, .smallChange = 1, .largeChange = 5, .value = 51};
+constexpr canvas::BarRange kFrictionRange{
+    .min = 0, .max = 100, .smallChange = 1, .largeChange = 5, .value = 0};
 
 }  // namespace
 
 HorizontalScreen::HorizontalScreen() : SimulationScreen("Form3", "Plano Horizontal.") {
-    layOut(mass1Label, {360, 240, 1935, 375}, kMass1Caption);
-    layOut(mass1Bar, {2520, 240, 1335, 375}, kMass1Caption, 1, 101, 51);
-    layOut(mass1Box, {4200, 240, 1095, 375}, kMass1Caption);
-    layOut(mass2Label, {360, 960, 1935, 375}, kMass2Caption);
-    layOut(mass2Bar, {2520, 960, 1335, 375}, kMass2Caption, 1, 101, 51);
-    layOut(mass2Box, {4200, 960, 1095, 375}, kMass2Caption);
-    layOut(frictionLabel, {5640, 480, 1695, 615}, kFrictionCaption);
-    layOut(frictionBar, {7680, 600, 1335, 375}, kFrictionCaption, 0, 100, 0);
-    layOut(frictionBox, {9360, 600, 975, 375}, kFrictionCaption);
-    layOut(accelerationLabel, {240, 1680, 1575, 495}, kAccelerationCaption);
-    layOut(accelerationBox, {2160, 1680, 1095, 375}, kAccelerationCaption);
-    layOut(timeLabel, {240, 2640, 1575, 495}, kTimeCaption);
-    layOut(timeBox, {2160, 2640, 1095, 375}, kTimeCaption);
-    layOut(distanceLabel, {240, 3600, 1575, 375}, kDistanceCaption);
-    layOut(distanceBox, {2160, 3600, 1095, 375}, kDistanceCaption);
-    layOut(tensionLabel, {240, 4560, 1575, 375}, kTensionCaption);
-    layOut(tensionBox, {2160, 4560, 1095, 375}, kTensionCaption);
-    layOut(startButton, {600, 5160, 2295, 615}, "Iniciar Movimiento");
-    layOut(stopButton, {600, 6120, 2295, 615}, "Detener Movimiento");
-    layOut(backButton, {600, 7080, 2295, 615}, "Regresar");
+    using canvas::layOut;
+    layOut(mass1Label, {360, 240, 1935, 375}, "Masa del Bloque 1", kFont);
+    layOut(mass1Bar, {2520, 240, 1335, 375}, mass1Label, kMassRange);
+    layOut(mass1Box, {4200, 240, 1095, 375}, mass1Label, kFont);
+    layOut(mass2Label, {360, 960, 1935, 375}, "Masa del Bloque 2", kFont);
+    layOut(mass2Bar, {2520, 960, 1335, 375}, mass2Label, kMassRange);
+    layOut(mass2Box, {4200, 960, 1095, 375}, mass2Label, kFont);
+    layOut(frictionLabel, {5640, 480, 1695, 615}, "Coeficiente de fricción", kFont);
+    layOut(frictionBar, {7680, 600, 1335, 375}, frictionLabel, kFrictionRange);
+    layOut(frictionBox, {9360, 600, 975, 375}, frictionLabel, kFont);
+    layOut(accelerationLabel, {240, 1680, 1575, 495}, "Aceleración de los Bloques", kFont);
+    layOut(accelerationBox, {2160, 1680, 1095, 375}, accelerationLabel, kFont);
+    layOut(timeLabel, {240, 2640, 1575, 495}, "Tiempo de Simulación", kFont);
+    layOut(timeBox, {2160, 2640, 1095, 375}, timeLabel, kFont);
+    layOut(distanceLabel, {240, 3600, 1575, 375}, "Distancia", kFont);
+    layOut(distanceBox, {2160, 3600, 1095, 375}, distanceLabel, kFont);
+    layOut(tensionLabel, {240, 4560, 1575, 375}, "Tensión", kFont);
+    layOut(tensionBox, {2160, 4560, 1095, 375}, tensionLabel, kFont);
+    layOut(startButton, {600, 5160, 2295, 615}, "Iniciar Movimiento", kFont);
+    layOut(stopButton, {600, 6120, 2295, 615}, "Detener Movimiento", kFont);
+    layOut(backButton, {600, 7080, 2295, 615}, "Regresar", kFont);
     picture.place({3480, 1680, 7080, 6000});
     picture.BackColor = canvas::kBackground;
 

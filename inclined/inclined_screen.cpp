@@ -2,6 +2,7 @@
 #include "inclined/inclined_screen.h"
 
 #include "canvas/constants.h"
+#include "canvas/layout.h"
 #include "canvas/numbers.h"
 #include "inclined/incline_figure.h"
 
@@ -11,6 +12,11 @@ namespace {
 
 const canvas::FontSpec kScreenFont{.face = "Arial Unicode MS", .sizePt = 9.75, .bold = true};
 const canvas::FontSpec kStopFont{.face = "@Arial Unicode MS", .sizePt = 9.75, .bold = true};
+// Degrees; thousandths of the friction coefficient.
+constexpr canvas::BarRange kAngleRange{
+    .min = 0, .max = 90, .smallChange = 1, .largeChange = 5, .value = 0};
+constexpr canvas::BarRange kFrictionRange{
+    .min = 0, .max = 1000, .smallChange = 10, .largeChange = 50, .value = 0};
 
 constexpr const char* kFrictionGreater = "Fricción mayor";
 
@@ -19,53 +25,22 @@ using canvas::PictureMoment;
 }  // namespace
 
 InclinedScreen::InclinedScreen() : SimulationScreen("Form2", "Plano Inclinado.") {
-    struct Captioned {
-        canvas::Label& label;
-        canvas::TwipsRect place;
-        const char* caption;
-    };
-    for (const Captioned& c :
-         {Captioned{angleLabel, {360, 360, 1575, 495}, "Ángulo de Inclinación"},
-          Captioned{frictionLabel, {5640, 240, 1695, 495}, "Coeficiente de Fricción"},
-          Captioned{accelerationLabel, {240, 1560, 1695, 495}, "Aceleración del Bloque"},
-          Captioned{timeLabel, {240, 2400, 1695, 495}, "Tiempo de Deslizamiento"},
-          Captioned{distanceLabel, {360, 3360, 1575, 255}, "Distancia Recorrida"}}) {
-        c.label.place(c.place);
-        c.label.setCaption(c.caption);
-        c.label.setFont(kScreenFont);
-    }
-
-    angleBar.place({2280, 360, 1215, 375});
-    angleBar.configure(0, 90, 1, 5, 0);
-    angleBar.setAccessibleName(angleLabel.Caption());
-    frictionBar.place({7680, 360, 1215, 375});
-    frictionBar.configure(0, 1000, 10, 50, 0);
-    frictionBar.setAccessibleName(frictionLabel.Caption());
-
-    struct Box {
-        canvas::TextBox& box;
-        canvas::TwipsRect place;
-        const canvas::Label& label;
-    };
-    for (const Box& b : {Box{angleBox, {3960, 360, 1215, 375}, angleLabel},
-                         Box{frictionBox, {9240, 360, 1215, 375}, frictionLabel},
-                         Box{accelerationBox, {2280, 1560, 1695, 375}, accelerationLabel},
-                         Box{timeBox, {2280, 2400, 1095, 375}, timeLabel},
-                         Box{distanceBox, {2280, 3360, 1095, 375}, distanceLabel}}) {
-        b.box.place(b.place);
-        b.box.setFont(kScreenFont);
-        b.box.setAccessibleName(b.label.Caption());
-    }
-
-    startButton.place({600, 4440, 2655, 615});
-    startButton.setCaption("Iniciar Movimiento");
-    startButton.setFont(kScreenFont);
-    stopButton.place({600, 5400, 2655, 615});
-    stopButton.setCaption("Detener Movimiento");
-    stopButton.setFont(kStopFont);
-    backButton.place({600, 6360, 2655, 615});
-    backButton.setCaption("Regresar");
-    backButton.setFont(kScreenFont);
+    using canvas::layOut;
+    layOut(angleLabel, {360, 360, 1575, 495}, "Ángulo de Inclinación", kScreenFont);
+    layOut(angleBar, {2280, 360, 1215, 375}, angleLabel, kAngleRange);
+    layOut(angleBox, {3960, 360, 1215, 375}, angleLabel, kScreenFont);
+    layOut(frictionLabel, {5640, 240, 1695, 495}, "Coeficiente de Fricción", kScreenFont);
+    layOut(frictionBar, {7680, 360, 1215, 375}, frictionLabel, kFrictionRange);
+    layOut(frictionBox, {9240, 360, 1215, 375}, frictionLabel, kScreenFont);
+    layOut(accelerationLabel, {240, 1560, 1695, 495}, "Aceleración del Bloque", kScreenFont);
+    layOut(accelerationBox, {2280, 1560, 1695, 375}, accelerationLabel, kScreenFont);
+    layOut(timeLabel, {240, 2400, 1695, 495}, "Tiempo de Deslizamiento", kScreenFont);
+    layOut(timeBox, {2280, 2400, 1095, 375}, timeLabel, kScreenFont);
+    layOut(distanceLabel, {360, 3360, 1575, 255}, "Distancia Recorrida", kScreenFont);
+    layOut(distanceBox, {2280, 3360, 1095, 375}, distanceLabel, kScreenFont);
+    layOut(startButton, {600, 4440, 2655, 615}, "Iniciar Movimiento", kScreenFont);
+    layOut(stopButton, {600, 5400, 2655, 615}, "Detener Movimiento", kStopFont);
+    layOut(backButton, {600, 6360, 2655, 615}, "Regresar", kScreenFont);
 
     picture.place({4440, 1560, 6000, 6000});
     picture.BackColor = canvas::kBackground;
