@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,10 @@ struct ResultsCase {
     const char* text5;
 };
 
+std::ostream& operator<<(std::ostream& out, const ResultsCase& c) {
+    return out << c.kg1 << " kg against " << c.kg2 << " kg";
+}
+
 class AtwoodResultsShown : public AtwoodDriven,
                            public ::testing::WithParamInterface<ResultsCase> {};
 
@@ -277,6 +282,10 @@ struct RunCase {
     const char* lastDistance;
     int markerPairs;
 };
+
+std::ostream& operator<<(std::ostream& out, const RunCase& c) {
+    return out << c.kg1 << " kg against " << c.kg2 << " kg";
+}
 
 class AtwoodRunShown : public AtwoodDriven, public ::testing::WithParamInterface<RunCase> {};
 
