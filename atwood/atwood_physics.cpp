@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "atwood/atwood_physics.h"
 
+#include "canvas/constants.h"
+
 namespace atwood {
 
 namespace {
 
 // Every product and quotient below is evaluated left to right, so that the figure lands on the
 // same twips whichever screen or sweep computes it.
+
+// The arrows are 0.0001 H long per newton with g taken as 9.81, not the 9.8 of the results:
+// 0.000981 H per kg of weight, and 0.001962 H per kg of 2 m1 m2 / (m1 + m2) for the tension.
+constexpr double kWeightArrowPerKg = 0.000981;
+constexpr double kTensionArrowPerKg = 0.001962;
 
 BlockRect homeBlock(double leftFraction, double rightFraction, int massKg, double widthTwips,
                     double heightTwips) {
@@ -22,7 +29,8 @@ BlockRect homeBlock(double leftFraction, double rightFraction, int massKg, doubl
 ForceArrow weightArrowOf(const BlockRect& block, int massKg, double heightTwips) {
     const double tailY = block.centreY();
     const double m = massKg;
-    return {.x = block.centreX(), .tailY = tailY, .tipY = tailY + heightTwips * 0.000981 * m};
+    return {
+        .x = block.centreX(), .tailY = tailY, .tipY = tailY + heightTwips * kWeightArrowPerKg * m};
 }
 
 ForceArrow tensionArrowOf(const BlockRect& block, int massBar1, int massBar2, double heightTwips) {
@@ -34,7 +42,7 @@ ForceArrow tensionArrowOf(const BlockRect& block, int massBar1, int massBar2, do
     const double massSum = massBar1 + massBar2 - 2;
     return {.x = block.centreX(),
             .tailY = tailY,
-            .tipY = tailY - heightTwips * 0.001962 * m1 * m2 / massSum};
+            .tipY = tailY - heightTwips * kTensionArrowPerKg * m1 * m2 / massSum};
 }
 
 void shift(ForceArrow& arrow, double dy) {
@@ -51,16 +59,16 @@ Results resultsFor(int massBar1, int massBar2) {
     const double m1 = massOf(massBar1);
     const double m2 = massOf(massBar2);
     const double massSum = massBar1 + massBar2 - 2;
-    r.tensionN = m1 * 19.6 * m2 / massSum;
+    r.tensionN = m1 * canvas::kTwiceG * m2 / massSum;
     if (massOf(massBar2) - massOf(massBar1) < 1) {
         // Block 1 is at least as heavy and goes down: its acceleration shows negative.
         const double diff = massOf(massBar1) - massOf(massBar2);
-        r.accelerationMps2 = diff * 9.8 / massSum;
+        r.accelerationMps2 = diff * canvas::kG / massSum;
         r.block1AccelerationMps2 = -r.accelerationMps2;
         r.block2AccelerationMps2 = r.accelerationMps2;
     } else {
         const double diff = massOf(massBar2) - massOf(massBar1);
-        r.accelerationMps2 = diff * 9.8 / massSum;
+        r.accelerationMps2 = diff * canvas::kG / massSum;
         r.block1AccelerationMps2 = r.accelerationMps2;
         r.block2AccelerationMps2 = -r.accelerationMps2;
     }
@@ -95,7 +103,7 @@ double tickDisplacement(int massBar1, int massBar2, double heightTwips, double r
     const double massDiff = massOf(massBar1) - massOf(massBar2);
     const double massSum = massBar1 + massBar2 - 2;
     // One metre is drawn as the height from refY down to the stop line.
-    return (t * t - tp * tp) * (4.9 * massDiff * (0.94 * heightTwips - refY)) / massSum;
+    return (t * t - tp * tp) * (canvas::kHalfG * massDiff * (0.94 * heightTwips - refY)) / massSum;
 }
 
 void moveScene(AtwoodScene& scene, int massBar1, int massBar2, double heightTwips, double refY1,
@@ -120,15 +128,7 @@ double distanceAt(int massBar1, int massBar2, double simTimeS) {
     const int lighter = massOf(massBar1) > massOf(massBar2) ? massOf(massBar2) : massOf(massBar1);
     const double massDiff = heavier - lighter;
     const double massSum = massBar1 + massBar2 - 2;
-    return 4.9 * massDiff * t * t / massSum;
-}
-
-StripRect markerStrip1(double widthTwips, double heightTwips) {
-    return {0.2 * widthTwips, 0.2 * heightTwips, 0.3 * widthTwips, 0.97 * heightTwips};
-}
-
-StripRect markerStrip2(double widthTwips, double heightTwips) {
-    return {0.73 * widthTwips, 0.2 * heightTwips, 0.8 * widthTwips, 0.97 * heightTwips};
+    return canvas::kHalfG * massDiff * t * t / massSum;
 }
 
 }  // namespace atwood

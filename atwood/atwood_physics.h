@@ -9,6 +9,7 @@
 #pragma once
 
 #include "canvas/block_rect.h"
+#include "canvas/types.h"
 
 namespace atwood {
 
@@ -63,12 +64,9 @@ inline double stopLineY(double heightTwips) {
     return 0.94 * heightTwips;
 }
 
-// What one timer tick does.
-enum class TickStep {
-    Move,       // the heavier block is still above the stop line
-    EndRun,     // the heavier block has passed the stop line
-    StopTimer,  // equal masses: nothing moves
-};
+// What one timer tick does: move while the heavier block is above the stop line, end the run
+// once it has passed it, and for equal masses, where nothing moves, stop the timer.
+using canvas::TickStep;
 TickStep tickStep(const AtwoodScene& scene, int massBar1, int massBar2, double heightTwips);
 
 // Twips that the reference bottom edge refY moves down (for a heavier block 1) between the
@@ -84,17 +82,5 @@ void moveScene(AtwoodScene& scene, int massBar1, int massBar2, double heightTwip
 
 // Metres each block has moved after simTimeS seconds of a run; the masses differ.
 double distanceAt(int massBar1, int massBar2, double simTimeS);
-
-// A rectangle between two opposite corners, twips.
-struct StripRect {
-    double x1 = 0;
-    double y1 = 0;
-    double x2 = 0;
-    double y2 = 0;
-};
-// The two strips beside the blocks that hold a run's marker rings. They reach down to 0.97 H, so
-// that a ring of the last tick, whose centre may lie a little below 0.95 H, is wholly inside.
-StripRect markerStrip1(double widthTwips, double heightTwips);
-StripRect markerStrip2(double widthTwips, double heightTwips);
 
 }  // namespace atwood

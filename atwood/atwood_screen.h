@@ -4,95 +4,88 @@
 // leaves marker rings every tenth of a simulated second.
 #pragma once
 
+#include "atwood/atwood_figure.h"
 #include "atwood/atwood_physics.h"
-#include "canvas/screen.h"
+#include "canvas/simulation_screen.h"
 
 namespace atwood {
 
 // Everything the screen remembers between events. Twips for coordinates, seconds, newtons.
 struct AtwoodState {
-    AtwoodScene scene;       // where the figure is now
-    AtwoodScene drawnScene;  // what is on the picture; erasing draws it in the background
-    // The values that decided the heads of drawnScene: a ring for a force of zero, else an arc.
-    int drawnMass1 = 0;  // kg
-    int drawnMass2 = 0;  // kg
-    double drawnTension = 0;
-    double acceleration = 0;  // m/s^2, magnitude
-    double tension = 0;       // N
-    double distance = 0;      // m
+    AtwoodScene scene;         // where the blocks and their arrows are now
+    AtwoodFigure drawnFigure;  // what is on the picture; erasing draws it in the background
+    double acceleration = 0;   // m/s^2, magnitude
+    double tension = 0;        // N
+    double distance = 0;       // m
     double pulleyX = 0;
     double pulleyY = 0;
     // Home bottom edges of the first showing; the motion is scaled from them.
     double motionRefY1 = 0;
     double motionRefY2 = 0;
-    double simTime = 0;      // s
-    double prevSimTime = 0;  // s
     // 1 while the picture may show the figure away from home, so that Start redraws it first.
     int redrawOnStart = 0;
     double piValue = 0;
 };
 
-class AtwoodScreen final : public canvas::Screen {
+class AtwoodScreen final : public canvas::SimulationScreen {
   public:
     AtwoodScreen();
 
-    canvas::Label Label1{"Label1"};
-    canvas::HScrollBar HScroll1{"HScroll1"};
-    canvas::TextBox Text1{"Text1"};
-    canvas::Label Label2{"Label2"};
-    canvas::HScrollBar HScroll2{"HScroll2"};
-    canvas::TextBox Text2{"Text2"};
-    canvas::Label Label3{"Label3"};
-    canvas::TextBox Text3{"Text3"};
-    canvas::Label Label4{"Label4"};
-    canvas::TextBox Text4{"Text4"};
-    canvas::Label Label7{"Label7"};
-    canvas::TextBox Text7{"Text7"};
-    canvas::Label Label5{"Label5"};
-    canvas::TextBox Text5{"Text5"};
-    canvas::Label Label6{"Label6"};
-    canvas::TextBox Text6{"Text6"};
-    canvas::CommandButton Command1{"Command1"};
-    canvas::CommandButton Command3{"Command3"};
-    canvas::CommandButton Command2{"Command2"};
-    canvas::PictureBox Picture1{"Picture1"};
-    canvas::Timer Timer1{"Timer1"};
+    // The controls, each named by its role and created with its name on the form, which stays
+    // its object name for the tests, the probes and screen readers.
+    canvas::Label mass1Label{"Label1"};
+    canvas::HScrollBar mass1Bar{"HScroll1"};  // kg + 1, block 1 on the left
+    canvas::TextBox mass1Box{"Text1"};
+    canvas::Label mass2Label{"Label2"};
+    canvas::HScrollBar mass2Bar{"HScroll2"};  // kg + 1, block 2 on the right
+    canvas::TextBox mass2Box{"Text2"};
+    canvas::Label timeLabel{"Label3"};
+    canvas::TextBox timeBox{"Text3"};
+    canvas::Label acceleration1Label{"Label4"};
+    canvas::TextBox acceleration1Box{"Text4"};  // m/s^2, upwards positive
+    canvas::Label acceleration2Label{"Label7"};
+    canvas::TextBox acceleration2Box{"Text7"};  // m/s^2, upwards positive
+    canvas::Label tensionLabel{"Label5"};
+    canvas::TextBox tensionBox{"Text5"};
+    canvas::Label distanceLabel{"Label6"};
+    canvas::TextBox distanceBox{"Text6"};
+    canvas::CommandButton startButton{"Command1"};
+    canvas::CommandButton stopButton{"Command3"};
+    canvas::CommandButton backButton{"Command2"};
+    canvas::PictureBox picture{"Picture1"};
+    canvas::Timer timer{"Timer1"};
 
     const AtwoodState& state() const { return state_; }
 
   protected:
-    void Form_Load() override;
-    void Form_Unload() override;
+    void onLoad() override;
+    bool startRun() override;
+    canvas::TickStep nextTick() override;
+    void moveOneTick() override;
+    void runOver(canvas::PictureMoment how) override;
+    void leaving() override;
 
   private:
-    void HScroll1_Change();
-    void HScroll2_Change();
-    void Command1_Click();
-    void Command3_Click();
-    void Command2_Click();
-    void Timer1_Timer();
+    void onMass1Change();
+    void onMass2Change();
 
     void computeResults();
     void placeSceneAtHome();
     void refreshScene();
-    void moveOneTick();
-    void endRun();
 
     // What the picture shows, in words for a screen reader: written at a change, a start, a
     // stop and the end of a run, never at a tick.
-    enum class Moment { AtRest, Started, Stopped, Ended };
-    void describePicture(Moment moment);
+    void describePicture(canvas::PictureMoment moment);
 
-    void drawBlockOutline(const BlockRect& block, canvas::Rgb colour);
-    void drawForceArrow(const ForceArrow& arrow, canvas::Rgb colour, bool pointsDown, bool withArc);
-    void drawString(const BlockRect& block, canvas::Rgb colour);
-    void drawScene();
+    // The figure of the scene with the current masses and tension: a ring for a force of zero.
+    AtwoodFigure currentFigure() const;
+    // Draws the scene in the order of `order` and records what it drew.
+    void drawScene(std::span<const AtwoodPart> order);
     void eraseScene();
     void eraseMarkerStrips();
-    void recordDrawnScene();
 
-    double W() const { return Picture1.Width(); }
-    double H() const { return Picture1.Height(); }
+    double W() const { return picture.Width(); }
+    double H() const { return picture.Height(); }
 
     AtwoodState state_;
 };

@@ -27,18 +27,18 @@ void reportShareOfTick(benchmark::State& state, Clock::duration spent) {
 template <typename ScreenT>
 void tickBenchmark(benchmark::State& state, const std::function<void(ScreenT&)>& setUp) {
     ScreenT screen;
-    auto image = testing_support::attachImage(screen.Picture1);
+    auto image = testing_support::attachImage(screen.picture);
     screen.raiseLoad();
     setUp(screen);
-    screen.Command1.click();
+    screen.startButton.click();
     Clock::duration spent{};
     for (auto _ : state) {
         const auto before = Clock::now();
-        screen.Timer1.fire();
+        screen.timer.fire();
         spent += Clock::now() - before;
-        if (!screen.Timer1.ticking()) {
+        if (!screen.timer.ticking()) {
             state.PauseTiming();
-            screen.Command1.click();
+            screen.startButton.click();
             state.ResumeTiming();
         }
     }
@@ -51,7 +51,7 @@ template <typename ScreenT>
 void refreshBenchmark(benchmark::State& state, canvas::HScrollBar ScreenT::*bar, int from, int to,
                       const std::function<void(ScreenT&)>& setUp) {
     ScreenT screen;
-    auto image = testing_support::attachImage(screen.Picture1);
+    auto image = testing_support::attachImage(screen.picture);
     screen.raiseLoad();
     setUp(screen);
     int value = from;
@@ -73,29 +73,29 @@ using inclined::InclinedScreen;
 void BM_InclinedTick(benchmark::State& state) {
     // The longest run: 45 degrees with friction 1.000, about 28,000 ticks to the foot.
     tickBenchmark<InclinedScreen>(state, [](InclinedScreen& s) {
-        s.HScroll2.setValue(1000);
-        s.HScroll1.setValue(45);
+        s.frictionBar.setValue(1000);
+        s.angleBar.setValue(45);
     });
 }
 BENCHMARK(BM_InclinedTick);
 
 void BM_InclinedRefresh(benchmark::State& state) {
-    refreshBenchmark<InclinedScreen>(state, &InclinedScreen::HScroll1, 30, 60,
-                                     [](InclinedScreen& s) { s.HScroll2.setValue(500); });
+    refreshBenchmark<InclinedScreen>(state, &InclinedScreen::angleBar, 30, 60,
+                                     [](InclinedScreen& s) { s.frictionBar.setValue(500); });
 }
 BENCHMARK(BM_InclinedRefresh);
 
 void BM_HorizontalTick(benchmark::State& state) {
     // A long run: 100 kg on the table, 50 kg hanging, friction 0.49; 554 ticks before it ends.
     tickBenchmark<HorizontalScreen>(state, [](HorizontalScreen& s) {
-        s.HScroll1.setValue(101);
-        s.HScroll3.setValue(49);
+        s.mass1Bar.setValue(101);
+        s.frictionBar.setValue(49);
     });
 }
 BENCHMARK(BM_HorizontalTick);
 
 void BM_HorizontalRefresh(benchmark::State& state) {
-    refreshBenchmark<HorizontalScreen>(state, &HorizontalScreen::HScroll2, 51, 81,
+    refreshBenchmark<HorizontalScreen>(state, &HorizontalScreen::mass2Bar, 51, 81,
                                        [](HorizontalScreen&) {});
 }
 BENCHMARK(BM_HorizontalRefresh);
@@ -103,14 +103,14 @@ BENCHMARK(BM_HorizontalRefresh);
 void BM_AtwoodTick(benchmark::State& state) {
     // The longest run: 100 kg against 99 kg, 580 moving ticks before the stop line.
     tickBenchmark<AtwoodScreen>(state, [](AtwoodScreen& s) {
-        s.HScroll1.setValue(101);
-        s.HScroll2.setValue(100);
+        s.mass1Bar.setValue(101);
+        s.mass2Bar.setValue(100);
     });
 }
 BENCHMARK(BM_AtwoodTick);
 
 void BM_AtwoodRefresh(benchmark::State& state) {
-    refreshBenchmark<AtwoodScreen>(state, &AtwoodScreen::HScroll1, 31, 91, [](AtwoodScreen&) {});
+    refreshBenchmark<AtwoodScreen>(state, &AtwoodScreen::mass1Bar, 31, 91, [](AtwoodScreen&) {});
 }
 BENCHMARK(BM_AtwoodRefresh);
 

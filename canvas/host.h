@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the shell needs from the windowing side: windows for screens, showing, hiding, ending.
-// The Qt binding implements it for the real program; tests use the headless host.
+// The Qt binding implements it for the real program; tests have a headless one.
 #pragma once
-
-#include <string>
-#include <vector>
 
 namespace canvas {
 
@@ -22,20 +19,6 @@ class ScreenHost {
     virtual void forget(Screen& screen) = 0;
     // Ends the program at once.
     virtual void quit() = 0;
-};
-
-// Keeps track of visibility only; for driving screens and the shell without a display.
-class HeadlessHost : public ScreenHost {
-  public:
-    void prepare(Screen& screen) override { prepared.push_back(&screen); }
-    void show(Screen& screen, Screen*) override;
-    void hide(Screen& screen) override;
-    void forget(Screen& screen) override;
-    void quit() override { quitRequested = true; }
-
-    std::vector<Screen*> prepared;
-    std::vector<Screen*> visible;
-    bool quitRequested = false;
 };
 
 }  // namespace canvas

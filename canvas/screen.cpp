@@ -23,7 +23,7 @@ void Screen::missingControl(const std::string& name) const {
 void Screen::raiseLoad() {
     if (loaded_) return;
     loaded_ = true;
-    Form_Load();
+    onLoad();
 }
 
 void Screen::switchTo(const std::string& target) {

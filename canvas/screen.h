@@ -54,12 +54,12 @@ class Screen {
     void raiseLoad();
     bool loaded() const { return loaded_; }
     // The user closes the window.
-    void raiseUnload() { Form_Unload(); }
+    void raiseUnload() { onUnload(); }
 
   protected:
-    virtual void Form_Load() {}
+    virtual void onLoad() {}
     // Closing any window ends the program.
-    virtual void Form_Unload() { endProgram(); }
+    virtual void onUnload() { endProgram(); }
 
     template <typename... C>
     void addControls(C&... controls) {

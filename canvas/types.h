@@ -22,6 +22,20 @@ inline constexpr Rgb kYellow{255, 255, 0};
 // Every simulation picture has this background; drawing in it erases.
 inline constexpr Rgb kBackground{0, 255, 255};
 
+// A point on a picture, twips from the top-left corner of its interior, y downward.
+struct Point {
+    double x = 0;
+    double y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+// What one tick of a simulation's run does.
+enum class TickStep {
+    Move,       // the figure moves on
+    EndRun,     // the run is over: the controls go back to idle
+    StopTimer,  // nothing can move: the timer stops and the controls stay as they are
+};
+
 // A control's place inside its window's client area, in twips.
 struct TwipsRect {
     int left = 0;

@@ -13,7 +13,7 @@ set(MOVAREL_TEST_ENVIRONMENT
 function(movarel_add_test name)
     cmake_parse_arguments(ARG "QT" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} movarel_flags GTest::gtest)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} movarel_test_support movarel_flags GTest::gtest)
     if(ARG_QT)
         target_link_libraries(${name} PRIVATE movarel_qt_test_main)
     else()

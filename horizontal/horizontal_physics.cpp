@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "horizontal/horizontal_physics.h"
 
+#include "canvas/constants.h"
+
 namespace horizontal {
 
 Setup setupFromBars(std::int16_t massBar1, std::int16_t massBar2, std::int16_t frictionBar) {
@@ -20,23 +22,23 @@ double movingAcceleration(const Setup& setup) {
     const int m1 = setup.mass1;
     const int m2 = setup.mass2;
     const int steps = setup.frictionSteps;
-    return (m2 - m1 * kFrictionScale * steps) * kGravity / (m1 + m2);
+    return (m2 - m1 * kFrictionScale * steps) * canvas::kG / (m1 + m2);
 }
 
 double movingTension(const Setup& setup) {
     const int m1 = setup.mass1;
     const int m2 = setup.mass2;
     const int steps = setup.frictionSteps;
-    return m1 * kGravity * m2 * (steps * kFrictionScale + 1) / (m1 + m2);
+    return m1 * canvas::kG * m2 * (steps * kFrictionScale + 1) / (m1 + m2);
 }
 
 double staticTension(const Setup& setup) {
-    return setup.mass2 * kGravity;
+    return setup.mass2 * canvas::kG;
 }
 
 double frictionForce(const Setup& setup) {
-    if (canMove(setup)) return setup.mass1 * setup.frictionSteps * kGravityHundredth;
-    return setup.mass2 * kGravity;
+    if (canMove(setup)) return setup.mass1 * setup.frictionSteps * canvas::kHundredthG;
+    return setup.mass2 * canvas::kG;
 }
 
 double tensionOnBlock1LengthTwips(double W, double tensionN) {
@@ -52,7 +54,7 @@ double frictionLengthTwips(double W, const Setup& setup) {
 }
 
 double weightLengthTwips(double H, int mass2) {
-    return kForceScale * H * kGravity * mass2;
+    return kForceScale * H * canvas::kG * mass2;
 }
 
 BlockRect homeBlock1(double W, double H, int mass1) {
@@ -81,7 +83,7 @@ TickMotion tickMotion(const Setup& setup, double W, double H, double motionRefY,
     const int m2 = setup.mass2;
     const int steps = setup.frictionSteps;
     // Newtons per kg of total mass times a half: K t^2 / (m1 + m2) is the distance in m.
-    const double K = (m2 - m1 * kFrictionScale * steps) * kHalfGravity;
+    const double K = (m2 - m1 * kFrictionScale * steps) * canvas::kHalfG;
     return {
         .block1RightTwips = K * (kStopLine * W - motionRefY) * (t * t - tp * tp) / (m1 + m2),
         .block2DownTwips = K * (kStopLine * H - motionRefY) * (t * t - tp * tp) / (m1 + m2),
@@ -99,7 +101,7 @@ double distanceTravelled(const Setup& setup, double t) {
     const int m1 = setup.mass1;
     const int m2 = setup.mass2;
     const int steps = setup.frictionSteps;
-    const double K = (m2 - m1 * kFrictionScale * steps) * kHalfGravity;
+    const double K = (m2 - m1 * kFrictionScale * steps) * canvas::kHalfG;
     return K * t * t / (m1 + m2);
 }
 
@@ -109,42 +111,6 @@ bool pastStopLine(const BlockRect& block2, double H) {
 
 bool tickEndsRun(const Setup& setup, const BlockRect& block2, double H) {
     return !canMove(setup) || pastStopLine(block2, H);
-}
-
-ArrowShape arrowShape(ArrowKind kind, double cx, double cy, double lengthTwips, bool head,
-                      double piValue) {
-    ArrowShape a{.fromX = cx, .fromY = cy, .tipX = cx, .tipY = cy, .head = head};
-    switch (kind) {
-        case ArrowKind::TensionOnBlock1:
-            a.tipX = cx + lengthTwips;
-            a.arcX = a.tipX - kHeadRadiusTwips;
-            a.arcY = cy;
-            a.startRad = piValue * 3 / 2;
-            a.endRad = piValue / 2;
-            break;
-        case ArrowKind::TensionOnBlock2:
-            a.tipY = cy - lengthTwips;
-            a.arcX = cx;
-            a.arcY = a.tipY + kHeadRadiusTwips;
-            a.startRad = 0;
-            a.endRad = piValue;
-            break;
-        case ArrowKind::FrictionOnBlock1:
-            a.tipX = cx - lengthTwips;
-            a.arcX = a.tipX + kHeadRadiusTwips;
-            a.arcY = cy;
-            a.startRad = piValue / 2;
-            a.endRad = piValue * 3 / 2;
-            break;
-        case ArrowKind::WeightOfBlock2:
-            a.tipY = cy + lengthTwips;
-            a.arcX = cx;
-            a.arcY = a.tipY - kHeadRadiusTwips;
-            a.startRad = piValue;
-            a.endRad = 0;
-            break;
-    }
-    return a;
 }
 
 }  // namespace horizontal

@@ -24,11 +24,6 @@ struct Setup {
 // The mass bars hold the mass plus 1; the friction bar holds the hundredths themselves.
 Setup setupFromBars(std::int16_t massBar1, std::int16_t massBar2, std::int16_t frictionBar);
 
-// Gravity in m/s^2, half of it (the motion law), a hundredth of it (the kinetic friction per
-// kg and hundredth of the coefficient).
-inline constexpr double kGravity = canvas::kG;
-inline constexpr double kHalfGravity = 4.9;
-inline constexpr double kGravityHundredth = 0.098;
 // Hundredths of the coefficient to the coefficient.
 inline constexpr double kFrictionScale = 0.01;
 // Arrow length per newton, as a fraction of the picture's width (horizontal arrows) or height
@@ -91,23 +86,5 @@ bool pastStopLine(const BlockRect& block2, double H);
 // A tick ends the run instead of moving when the bars no longer let the set-up move (changed
 // between the start and the first tick) or block 2 is past the stop line.
 bool tickEndsRun(const Setup& setup, const BlockRect& block2, double H);
-
-// The four force arrows: from the block's centre to the tip, then a half-circle head of radius
-// 60 that bulges in the arrow's direction, or a dot of radius 30 on the tip for a zero force.
-enum class ArrowKind { TensionOnBlock1, TensionOnBlock2, FrictionOnBlock1, WeightOfBlock2 };
-
-inline constexpr double kHeadRadiusTwips = 60;
-inline constexpr double kDotRadiusTwips = 30;
-
-struct ArrowShape {
-    double fromX = 0, fromY = 0;
-    double tipX = 0, tipY = 0;
-    bool head = false;
-    // The head's arc: centre in twips, angles in radians counter-clockwise from the right.
-    double arcX = 0, arcY = 0;
-    double startRad = 0, endRad = 0;
-};
-ArrowShape arrowShape(ArrowKind kind, double cx, double cy, double lengthTwips, bool head,
-                      double piValue);
 
 }  // namespace horizontal

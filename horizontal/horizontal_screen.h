@@ -5,14 +5,16 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
-#include "canvas/screen.h"
+#include "canvas/simulation_screen.h"
+#include "horizontal/horizontal_figure.h"
 #include "horizontal/horizontal_physics.h"
 
 namespace horizontal {
 
-class HorizontalScreen final : public canvas::Screen {
+class HorizontalScreen final : public canvas::SimulationScreen {
   public:
     HorizontalScreen();
 
@@ -22,93 +24,77 @@ class HorizontalScreen final : public canvas::Screen {
         BlockRect block1;
         BlockRect block2;
         // What is on the picture now, so that the next erase removes exactly that.
-        BlockRect drawnBlock1;
-        BlockRect drawnBlock2;
-        std::int16_t drawnMass1 = 0;          // kg
-        std::int16_t drawnMass2 = 0;          // kg
-        std::int16_t drawnFrictionSteps = 0;  // hundredths of the coefficient
-        double drawnTension = 0;              // N
-        double acceleration = 0;              // m/s^2
-        double tension = 0;                   // N
-        double distance = 0;                  // m
-        double motionRefY = 0;                // twips, block 2's bottom when first drawn
-        double simTime = 0;                   // s
-        double prevSimTime = 0;               // s
+        HorizontalFigure drawnFigure;
+        double acceleration = 0;  // m/s^2
+        double tension = 0;       // N
+        double distance = 0;      // m
+        double motionRefY = 0;    // twips, block 2's bottom when first drawn
         // 1 when the next start must erase the blocks and begin again from home.
         std::int16_t redrawOnStart = 0;
     };
     const State& state() const { return state_; }
 
-    canvas::Label Label1{"Label1"};
-    canvas::HScrollBar HScroll1{"HScroll1"};
-    canvas::TextBox Text1{"Text1"};
-    canvas::Label Label2{"Label2"};
-    canvas::HScrollBar HScroll2{"HScroll2"};
-    canvas::TextBox Text2{"Text2"};
-    canvas::Label Label3{"Label3"};
-    canvas::HScrollBar HScroll3{"HScroll3"};
-    canvas::TextBox Text3{"Text3"};
-    canvas::Label Label5{"Label5"};
-    canvas::TextBox Text5{"Text5"};
-    canvas::Label Label4{"Label4"};
-    canvas::TextBox Text4{"Text4"};
-    canvas::Label Label6{"Label6"};
-    canvas::TextBox Text6{"Text6"};
-    canvas::Label Label7{"Label7"};
-    canvas::TextBox Text7{"Text7"};
-    canvas::CommandButton Command1{"Command1"};
-    canvas::CommandButton Command3{"Command3"};
-    canvas::CommandButton Command2{"Command2"};
-    canvas::PictureBox Picture1{"Picture1"};
-    canvas::Timer Timer1{"Timer1"};
+    // The controls, each named by its role and created with its name on the form, which stays
+    // its object name for the tests, the probes and screen readers.
+    canvas::Label mass1Label{"Label1"};
+    canvas::HScrollBar mass1Bar{"HScroll1"};  // kg + 1
+    canvas::TextBox mass1Box{"Text1"};
+    canvas::Label mass2Label{"Label2"};
+    canvas::HScrollBar mass2Bar{"HScroll2"};  // kg + 1
+    canvas::TextBox mass2Box{"Text2"};
+    canvas::Label frictionLabel{"Label3"};
+    canvas::HScrollBar frictionBar{"HScroll3"};  // hundredths of the coefficient
+    canvas::TextBox frictionBox{"Text3"};
+    canvas::Label accelerationLabel{"Label5"};
+    canvas::TextBox accelerationBox{"Text5"};
+    canvas::Label timeLabel{"Label4"};
+    canvas::TextBox timeBox{"Text4"};
+    canvas::Label distanceLabel{"Label6"};
+    canvas::TextBox distanceBox{"Text6"};
+    canvas::Label tensionLabel{"Label7"};
+    canvas::TextBox tensionBox{"Text7"};
+    canvas::CommandButton startButton{"Command1"};
+    canvas::CommandButton stopButton{"Command3"};
+    canvas::CommandButton backButton{"Command2"};
+    canvas::PictureBox picture{"Picture1"};
+    canvas::Timer timer{"Timer1"};
 
   protected:
-    void Form_Load() override;
-    void Form_Unload() override;
+    void onLoad() override;
+    bool startRun() override;
+    canvas::TickStep nextTick() override;
+    void moveOneTick() override;
+    void runOver(canvas::PictureMoment how) override;
+    void leaving() override;
 
   private:
     using AccelerationFormat = std::string (*)(double);
 
-    void HScroll1_Change();
-    void HScroll2_Change();
-    void HScroll3_Change();
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void Timer1_Timer();
+    void onMass1Change();
+    void onMass2Change();
+    void onFrictionChange();
 
     int mass1() const { return setup().mass1; }
     int mass2() const { return setup().mass2; }
     int frictionSteps() const { return setup().frictionSteps; }
     Setup setup() const;
     // The picture's size in twips, read afresh at every use.
-    double W() const { return Picture1.Width(); }
-    double H() const { return Picture1.Height(); }
+    double W() const { return picture.Width(); }
+    double H() const { return picture.Height(); }
 
     void computeResults(AccelerationFormat accelerationFormat);
     // What the three bars' Change events share once each has written its own box.
     void refreshScene(AccelerationFormat accelerationFormat);
-    void endRun();
-    void enableSettings(bool enabled);
 
     // What the picture shows, in words for a screen reader: written at a change, a start, a
     // stop and the end of a run, never at a tick.
-    enum class Moment { AtRest, Started, Stopped, Ended };
-    void describePicture(Moment moment);
+    void describePicture(canvas::PictureMoment moment);
 
-    void drawBlockOutline(const BlockRect& block, canvas::Rgb colour);
-    void drawString1(const BlockRect& block1, canvas::Rgb colour);
-    void drawString2(const BlockRect& block2, canvas::Rgb colour);
-    void drawForceArrow(ArrowKind kind, double cx, double cy, double lengthTwips, bool head,
-                        canvas::Rgb colour);
-    void drawPulley();
     void eraseMarkerStrips();
-    // A tick leaves string 2 standing: it only grows during a run and is drawn again over itself.
-    void eraseFigure(bool withString2);
-    void eraseScene() { eraseFigure(true); }
+    void eraseScene(std::span<const HorizontalPart> order);
     void placeBlocksAtHome();
+    // Draws the blocks where they stand with the current forces, and records what it drew.
     void drawScene();
-    void recordDrawnState();
 
     State state_;
 };

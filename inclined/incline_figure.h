@@ -1,68 +1,81 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The inclined plane on the picture: the plane triangle, the block, its five force arrows, the
-// trace marks of a run and the title. A figure is removed by drawing it again in the background
-// colour from the same stored points by the same expressions, so it covers exactly the pixels it
-// set.
+// The inclined plane on the picture: the figure laid out from a scene (the plane triangle, the
+// block and its five force arrows), its drawing in colours or in the background colour, the
+// trace marks of a run and the title. A figure is removed by drawing the recorded copy again in
+// the background colour, so it covers exactly the pixels it set.
 #pragma once
 
-#include <optional>
+#include <span>
 
-#include "canvas/controls.h"
+#include "canvas/figure.h"
 #include "inclined/incline_physics.h"
 
 namespace inclined {
 
-// Radius of an arrowhead, a half circle whose apex touches the arrow's tip, twips.
-inline constexpr double kArrowHeadRadius = 60;
-// Radius of a trace mark, twips.
-inline constexpr double kTraceMarkRadius = 30;
-
-struct ArrowHead {
-    Point centre;
-    double startRad = 0;
-    double endRad = 0;
+enum class InclinePart {
+    Slope,    // the plane from its foot to its top
+    Base,     // from the foot to the right angle under the top
+    Upright,  // from the right angle up to the top
+    Block,
+    Weight,
+    Perpendicular,  // the weight's component into the plane
+    AlongPlane,     // the weight's component down the slope, head at its tail
+    Normal,
+    Friction,
+    Count
 };
+using InclineFigure = canvas::Figure<InclinePart>;
 
-// A shaft from `from` to `to` and, unless omitted, its head.
-struct Arrow {
-    Point from;
-    Point to;
-    std::optional<ArrowHead> head;
-};
+// The figure of `scene` drawn at `angleDeg`, its arc angles formed from piValue; W and H are the
+// picture's size in twips. At 90 degrees the heads along the plane and of the friction are left
+// out, since their arc angle would pass a full turn; the friction head also when the arrow has
+// no length along either axis.
+InclineFigure figureOf(const InclineScene& scene, double angleDeg, double piValue,
+                       double widthTwips, double heightTwips);
 
-struct FigureArrows {
-    Arrow weight;
-    Arrow perpendicular;  // the weight's component into the plane
-    Arrow alongPlane;     // the weight's component down the slope, head at the weight's tip
-    Arrow normal;
-    Arrow friction;
-};
+// The orders of the three passes over a figure. Drawn: the plane, the block, then the arrows, the
+// weight over the components it is split into. A change erases the whole figure; a tick leaves
+// the plane, which does not move and is drawn again in full.
+inline constexpr InclinePart kDrawnParts[] = {
+    InclinePart::Slope,  InclinePart::Base,          InclinePart::Upright,
+    InclinePart::Block,  InclinePart::Perpendicular, InclinePart::AlongPlane,
+    InclinePart::Normal, InclinePart::Weight,        InclinePart::Friction};
+inline constexpr InclinePart kErasedByAChange[] = {
+    InclinePart::Slope,      InclinePart::Base,   InclinePart::Upright,
+    InclinePart::Block,      InclinePart::Weight, InclinePart::Perpendicular,
+    InclinePart::AlongPlane, InclinePart::Normal, InclinePart::Friction};
+inline constexpr InclinePart kErasedByATick[] = {
+    InclinePart::Block,      InclinePart::Weight, InclinePart::Perpendicular,
+    InclinePart::AlongPlane, InclinePart::Normal, InclinePart::Friction};
 
-// The arrows of `scene` drawn at `angleDeg`. thetaRad places the heads' centres; the heads' arc
-// angles are formed from piValue. At 90 degrees the heads along the plane and of the friction
-// are left out, since their arc angle would pass a full turn; the friction head also when the
-// arrow has no length along either axis.
-FigureArrows arrowsOf(const InclineScene& scene, double angleDeg, double thetaRad, double piValue);
+constexpr canvas::Rgb inclineColourOf(InclinePart part) {
+    switch (part) {
+        case InclinePart::Block:
+            return canvas::kBlue;
+        case InclinePart::Weight:
+            return canvas::kRed;
+        case InclinePart::Perpendicular:
+        case InclinePart::Normal:
+            return canvas::kGreen;
+        case InclinePart::AlongPlane:
+        case InclinePart::Friction:
+            return canvas::kYellow;
+        default:
+            return canvas::kBlack;  // the plane
+    }
+}
+inline constexpr auto kInclineColours = canvas::Palette<InclinePart>::of(inclineColourOf);
 
-// The plane, the block and the five arrows in their colours.
-void drawScene(canvas::PictureBox& picture, const InclineScene& scene, double angleDeg,
-               double piValue);
-// The block and the five arrows of a figure drawn at angleDeg, in the background colour.
-void eraseScene(canvas::PictureBox& picture, const InclineScene& scene, double angleDeg,
-                double piValue);
-// The plane triangle of a figure, in the background colour.
-void erasePlane(canvas::PictureBox& picture, const InclineScene& scene);
-
-// Wipes the two strips, near the left and bottom edges, where a run leaves its trace marks.
-void clearTraceStrips(canvas::PictureBox& picture);
+// The two strips, near the left and bottom edges, where a run leaves its trace marks.
+std::array<canvas::Strip, 2> traceStrips(double widthTwips, double heightTwips);
 // One mark on each strip at the position of the block's downhill lower corner.
 void drawTraceMarks(canvas::PictureBox& picture, const Point& cornerA);
 
 // "Plano Inclinado" near the top; written once and never redrawn.
 void writeTitle(canvas::PictureBox& picture);
-// The first figure: the flat plane, the block at its right end, the weight and the normal force.
-// No component of the weight and no friction: at 0 degrees the first coincides with the weight
-// and the others have no length.
-void drawLoadFigure(canvas::PictureBox& picture, const InclineScene& loaded, double piValue);
+// The first picture: the flat plane as one segment, the block at its right end, the weight and
+// the normal force. No component of the weight and no friction: at 0 degrees the first coincides
+// with the weight and the others have no length.
+void drawLoadPicture(canvas::PictureBox& picture, const InclineScene& loaded, double piValue);
 
 }  // namespace inclined

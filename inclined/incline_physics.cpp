@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "canvas/constants.h"
 #include "canvas/numbers.h"
 
 namespace inclined {
@@ -51,7 +52,7 @@ double frictionCoefOf(int frictionBarValue) {
 
 double accelerationMps2(int angleDeg, double frictionCoef) {
     const Slope slope = slopeOf(angleDeg);
-    return 9.8 * slope.s - slope.c * (frictionCoef * 9.8);
+    return canvas::kG * slope.s - slope.c * (frictionCoef * canvas::kG);
 }
 
 bool canSlide(int angleDeg, double frictionCoef) {
@@ -74,9 +75,9 @@ double frictionMagnitude(int angleDeg, double frictionCoef, double W) {
     // A vertical plane holds nothing: its tangent comes out negative with pi as 3.1416 and would
     // pass for static friction, so it takes the kinetic form, next to no length.
     if (angleDeg == kUprightDeg || frictionCoef <= slope.t) {
-        return 0.01 * W * 9.8 * frictionCoef * slope.c;
+        return 0.01 * W * canvas::kG * frictionCoef * slope.c;
     }
-    return 0.01 * W * 9.8 * slope.t * slope.c;
+    return 0.01 * W * canvas::kG * slope.t * slope.c;
 }
 
 InclineScene computeScene(int angleDeg, double frictionCoef, double W, double H) {
@@ -92,7 +93,7 @@ InclineScene startScene(const Point& planeTop, int angleDeg, double frictionCoef
     const Slope slope = slopeOf(angleDeg);
     InclineScene scene;
     scene.planeTop = planeTop;
-    placeBlock(scene, slope, 0.01 * W * 9.8 * frictionCoef * slope.c, W, H);
+    placeBlock(scene, slope, 0.01 * W * canvas::kG * frictionCoef * slope.c, W, H);
     return scene;
 }
 
@@ -120,9 +121,9 @@ void slideScene(InclineScene& scene, int angleDeg, double frictionCoef, double W
     const double k = (simTimeS * simTimeS - prevSimTimeS * prevSimTimeS) / 2;
     // Down the slope under gravity, and back up it by the friction, twips.
     const double gravityX = kPlaneScaleTimesG * W * c * s * k;
-    const double frictionX = mu * 0.65 * W * c * 9.8 * c * k;
+    const double frictionX = mu * 0.65 * W * c * canvas::kG * c * k;
     const double gravityY = kPlaneScaleTimesG * W * s * s * k;
-    const double frictionY = mu * 0.65 * W * s * 9.8 * c * k;
+    const double frictionY = mu * 0.65 * W * s * canvas::kG * c * k;
     for (Point* p :
          {&scene.cornerA, &scene.cornerB, &scene.cornerC, &scene.cornerD, &scene.blockCentre,
           &scene.weightTip, &scene.weightPerpTip, &scene.normalTip, &scene.frictionTip}) {
@@ -138,7 +139,7 @@ bool tickEndsRun(const InclineScene& scene, int angleDeg, double frictionCoef, d
 
 double distanceAt(int angleDeg, double frictionCoef, double simTimeS) {
     const Slope slope = slopeOf(angleDeg);
-    return (9.8 * slope.s - slope.c * (9.8 * frictionCoef)) * simTimeS * simTimeS / 2;
+    return (canvas::kG * slope.s - slope.c * (canvas::kG * frictionCoef)) * simTimeS * simTimeS / 2;
 }
 
 }  // namespace inclined

@@ -8,13 +8,12 @@
 // top-left corner of the picture's interior, y downward.
 #pragma once
 
+#include "canvas/constants.h"
+#include "canvas/types.h"
+
 namespace inclined {
 
-struct Point {
-    double x = 0;
-    double y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
-};
+using canvas::Point;
 
 // The movable figure. The component of the weight along the plane has no point of its own: it
 // runs between weightPerpTip and weightTip.
@@ -33,9 +32,9 @@ struct InclineScene {
     friend bool operator==(const InclineScene&, const InclineScene&) = default;
 };
 
-// The slope is drawn at 0.65 W twips per metre. 0.65 x 9.8 as the double product
+// The slope is drawn at 0.65 W twips per metre. g x 0.65 as the double product
 // (6.370000000000001), the scale of one tick's slide.
-inline constexpr double kPlaneScaleTimesG = 9.8 * 0.65;
+inline constexpr double kPlaneScaleTimesG = canvas::kG * 0.65;
 
 // The friction coefficient of an HScroll2 position.
 double frictionCoefOf(int frictionBarValue);

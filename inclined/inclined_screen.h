@@ -3,77 +3,74 @@
 // acceleration, and a slow-motion slide that reports time and distance.
 #pragma once
 
-#include "canvas/screen.h"
+#include <span>
+
+#include "canvas/simulation_screen.h"
+#include "inclined/incline_figure.h"
 #include "inclined/incline_physics.h"
 
 namespace inclined {
 
-class InclinedScreen final : public canvas::Screen {
+class InclinedScreen final : public canvas::SimulationScreen {
   public:
     InclinedScreen();
 
-    canvas::Label Label1{"Label1"};
-    canvas::HScrollBar HScroll1{"HScroll1"};  // plane angle, degrees
-    canvas::TextBox Text1{"Text1"};
-    canvas::Label Label2{"Label2"};
-    canvas::HScrollBar HScroll2{"HScroll2"};  // friction coefficient, thousandths
-    canvas::TextBox Text2{"Text2"};
-    canvas::Label Label3{"Label3"};
-    canvas::TextBox Text3{"Text3"};  // acceleration, m/s^2
-    canvas::Label Label4{"Label4"};
-    canvas::TextBox Text4{"Text4"};  // simulated time of the run, s
-    canvas::Label Label5{"Label5"};
-    canvas::TextBox Text5{"Text5"};  // distance travelled, m
-    canvas::CommandButton Command1{"Command1"};
-    canvas::CommandButton Command3{"Command3"};
-    canvas::CommandButton Command2{"Command2"};
-    canvas::PictureBox Picture1{"Picture1"};
-    canvas::Timer Timer1{"Timer1"};
+    // The controls, each named by its role and created with its name on the form, which stays
+    // its object name for the tests, the probes and screen readers.
+    canvas::Label angleLabel{"Label1"};
+    canvas::HScrollBar angleBar{"HScroll1"};  // degrees
+    canvas::TextBox angleBox{"Text1"};
+    canvas::Label frictionLabel{"Label2"};
+    canvas::HScrollBar frictionBar{"HScroll2"};  // thousandths of the coefficient
+    canvas::TextBox frictionBox{"Text2"};
+    canvas::Label accelerationLabel{"Label3"};
+    canvas::TextBox accelerationBox{"Text3"};  // m/s^2
+    canvas::Label timeLabel{"Label4"};
+    canvas::TextBox timeBox{"Text4"};  // simulated s
+    canvas::Label distanceLabel{"Label5"};
+    canvas::TextBox distanceBox{"Text5"};  // m
+    canvas::CommandButton startButton{"Command1"};
+    canvas::CommandButton stopButton{"Command3"};
+    canvas::CommandButton backButton{"Command2"};
+    canvas::PictureBox picture{"Picture1"};
+    canvas::Timer timer{"Timer1"};
 
   protected:
-    void Form_Load() override;
-    void Form_Unload() override;
+    void onLoad() override;
+    bool startRun() override;
+    canvas::TickStep nextTick() override;
+    void moveOneTick() override;
+    void runOver(canvas::PictureMoment how) override;
 
   private:
-    void HScroll1_Change();
-    void HScroll2_Change();
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void Timer1_Timer();
+    void onAngleChange();
+    void onFrictionChange();
 
-    int planeAngleDeg() const { return HScroll1.Value(); }
-    double W() const { return Picture1.Width(); }
-    double H() const { return Picture1.Height(); }
+    int planeAngleDeg() const { return angleBar.Value(); }
+    double W() const { return picture.Width(); }
+    double H() const { return picture.Height(); }
 
     void computeScene();
     void showAcceleration(bool fromAngleBar);
     bool canSlide() const;
     double distanceAt(double simTimeS) const;
     void refreshScene(bool fromAngleBar);
-    void drawScene(const InclineScene& S, double angleDeg);
-    void eraseScene(const InclineScene& S, double angleDeg);
-    void erasePlane(const InclineScene& S);
-    void storeDrawnScene();
+    void eraseScene(std::span<const InclinePart> order);
+    // Draws the figure of the scene at the bar's angle, and records what it drew.
+    void drawScene();
     void clearTraceStrips();
     void slideScene();
     void drawTraceMarks();
-    void endRun();
 
     // What the picture shows, in words for a screen reader: written at a change, a start, a
     // stop and the end of a run, never at a tick.
-    enum class Moment { AtRest, Started, Stopped, Ended };
-    void describePicture(Moment moment);
+    void describePicture(canvas::PictureMoment moment);
 
     double frictionCoef = 0;
     double piValue = 0;
-    // Degrees of the figure now on the picture.
-    double drawnAngleDeg = 0;
+    // Where the block is, and the figure now on the picture.
     InclineScene scene;
-    InclineScene drawnScene;
-    // Seconds of simulated time since the start of the run, and at the previous tick.
-    double simTime = 0;
-    double prevSimTime = 0;
+    InclineFigure drawnFigure;
 };
 
 }  // namespace inclined

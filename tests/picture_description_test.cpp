@@ -8,6 +8,7 @@
 
 #include "canvas/numbers.h"
 #include "shell/navigation.h"
+#include "tests/support/driving.h"
 
 namespace {
 
@@ -154,14 +155,7 @@ TEST(PictureDescriptionAtRest, SaysWhyNothingMoves) {
           Still{"Form6", {1, 1}, "Sin masas"}}) {
         auto screen = shell::makeProgramScreen(s.screen);
         screen->raiseLoad();
-        int i = 0;
-        for (canvas::Control* c : screen->controls()) {
-            if (c->kind() != canvas::ControlKind::HScrollBar) continue;
-            auto* bar = static_cast<canvas::HScrollBar*>(c);
-            const int target = s.bars.at(i++);
-            if (bar->Value() == target) bar->setValue(target + 1);
-            bar->setValue(target);
-        }
+        testing_support::bringBarsTo(*screen, s.bars);
         const std::string d = screen->findControl("Picture1")->accessibleDescription();
         EXPECT_NE(d.find(s.words), std::string::npos) << s.screen << ": " << d;
     }

@@ -13,6 +13,7 @@
 
 #include "shell/navigation.h"
 #include "tests/support/checking_surface.h"
+#include "tests/support/driving.h"
 #include "tests/support/image_host.h"
 #include "tests/support/picture_testing.h"
 

@@ -7,11 +7,11 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "canvas/host.h"
 #include "canvas/qt/qt_host.h"
 #include "shell/menu_screen.h"
 #include "shell/navigation.h"
 #include "shell/title_screen.h"
+#include "tests/support/headless_host.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ int visibleTopLevels() {
 }
 
 TEST(Shell, AtStartOnlyTheTitleExistsAndNoSimulationIsCreated) {
-    canvas::HeadlessHost host;
+    testing_support::HeadlessHost host;
     shell::Shell program(host);
     shell::addProgramScreens(program);
     program.start("Form1");
@@ -35,7 +35,7 @@ TEST(Shell, AtStartOnlyTheTitleExistsAndNoSimulationIsCreated) {
 }
 
 TEST(Shell, NavigationGraph) {
-    canvas::HeadlessHost host;
+    testing_support::HeadlessHost host;
     shell::Shell program(host);
     shell::addProgramScreens(program);
     program.start("Form1");
@@ -76,7 +76,7 @@ TEST(Shell, SalirAndClosingAnyWindowEndTheProgramWithoutHiddenUnloads) {
         {{{"Command2", "Form7"}, {"Command1", "Form2"}, {"Command2", "Form7"}}, true},
     };
     for (const Route& route : routes) {
-        canvas::HeadlessHost host;
+        testing_support::HeadlessHost host;
         shell::Shell program(host);
         shell::addProgramScreens(program);
         program.start("Form1");
@@ -128,7 +128,7 @@ TEST(Shell, TenThousandSwitchesKeepOneVisibleWindowAndNoGrowth) {
 }
 
 TEST(Shell, SecondShowingRunsNoSecondLoad) {
-    canvas::HeadlessHost host;
+    testing_support::HeadlessHost host;
     shell::Shell program(host);
     shell::addProgramScreens(program);
     program.start("Form1");

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "atwood/atwood_screen.h"
-#include "canvas/recording_surface.h"
+#include "tests/support/driving.h"
 #include "tests/support/picture_testing.h"
+#include "tests/support/recording_surface.h"
 #include "tests/support/tee_surface.h"
 
 namespace {
@@ -21,44 +22,35 @@ using testing_support::differingPixels;
 using testing_support::pixelsOf;
 using testing_support::saveForInspection;
 
-class NavigatorStub final : public canvas::Navigator {
-  public:
-    void switchTo(canvas::Screen&, const std::string&) override {}
-    void endProgram() override {}
-};
-
 using testing_support::TeeSurface;
 
 // A loaded screen with the program's retained image behind its picture.
 struct Shown {
     explicit Shown(double dpr) {
-        image = attachImage(screen.Picture1, dpr);
+        image = attachImage(screen.picture, dpr);
         tee = std::make_unique<TeeSurface>(*image, calls);
-        screen.Picture1.setSurface(tee.get());
+        screen.picture.setSurface(tee.get());
         screen.setNavigator(&navigator);
         screen.raiseLoad();
     }
     const QImage& picture() const { return image->image(); }
-    double W() const { return screen.Picture1.Width(); }
-    double H() const { return screen.Picture1.Height(); }
-    void tickToEnd() {
-        for (int guard = 0; screen.Timer1.ticking() && guard < 2000; ++guard) screen.Timer1.fire();
-    }
+    double W() const { return screen.picture.Width(); }
+    double H() const { return screen.picture.Height(); }
 
     AtwoodScreen screen;
     std::unique_ptr<canvas::qt::ImageSurface> image;
-    canvas::RecordingSurface calls;
+    testing_support::RecordingSurface calls;
     std::unique_ptr<TeeSurface> tee;
-    NavigatorStub navigator;
+    testing_support::NavigatorStub navigator;
 };
 
 // A freshly loaded screen brought to the bar positions by scroll changes alone, each bar moved.
 std::unique_ptr<Shown> freshAt(double dpr, int bar1, int bar2) {
     auto s = std::make_unique<Shown>(dpr);
-    if (bar1 == 51) s->screen.HScroll1.userSetValue(52);
-    s->screen.HScroll1.userSetValue(bar1);
-    if (bar2 == 51) s->screen.HScroll2.userSetValue(52);
-    s->screen.HScroll2.userSetValue(bar2);
+    if (bar1 == 51) s->screen.mass1Bar.userSetValue(52);
+    s->screen.mass1Bar.userSetValue(bar1);
+    if (bar2 == 51) s->screen.mass2Bar.userSetValue(52);
+    s->screen.mass2Bar.userSetValue(bar2);
     return s;
 }
 
@@ -86,25 +78,25 @@ struct Sequence {
 void apply(Shown& s, const Step& step) {
     switch (step.op) {
         case Op::Bar1:
-            s.screen.HScroll1.userSetValue(step.value);
+            s.screen.mass1Bar.userSetValue(step.value);
             break;
         case Op::Bar2:
-            s.screen.HScroll2.userSetValue(step.value);
+            s.screen.mass2Bar.userSetValue(step.value);
             break;
         case Op::Start:
-            s.screen.Command1.click();
+            s.screen.startButton.click();
             break;
         case Op::Ticks:
-            for (int i = 0; i < step.value; ++i) s.screen.Timer1.fire();
+            for (int i = 0; i < step.value; ++i) s.screen.timer.fire();
             break;
         case Op::ToEnd:
-            s.tickToEnd();
+            testing_support::runToEnd(s.screen.timer);
             break;
         case Op::Stop:
-            s.screen.Command3.click();
+            s.screen.stopButton.click();
             break;
         case Op::Return:
-            s.screen.Command2.click();
+            s.screen.backButton.click();
             break;
     }
 }
@@ -196,10 +188,10 @@ TEST_P(AtwoodPicture, OneMoreScrollChangeLeavesThePictureOfAFreshScreen) {
             << "title or pulley touched at step " << i << " "
             << saveForInspection(s.picture(), std::string("atwood_top_") + seq.name);
     }
-    ASSERT_TRUE(s.screen.HScroll1.Enabled());
+    ASSERT_TRUE(s.screen.mass1Bar.Enabled());
     saveForInspection(s.picture(), std::string("atwood_before_") + seq.name);
-    (seq.finalBar == 1 ? s.screen.HScroll1 : s.screen.HScroll2).userSetValue(seq.finalValue);
-    const auto fresh = freshAt(dpr, s.screen.HScroll1.Value(), s.screen.HScroll2.Value());
+    (seq.finalBar == 1 ? s.screen.mass1Bar : s.screen.mass2Bar).userSetValue(seq.finalValue);
+    const auto fresh = freshAt(dpr, s.screen.mass1Bar.Value(), s.screen.mass2Bar.Value());
     EXPECT_EQ(differingPixels(s.picture(), fresh->picture()), 0)
         << saveForInspection(s.picture(), std::string("atwood_after_") + seq.name) << " vs "
         << saveForInspection(fresh->picture(), std::string("atwood_fresh_") + seq.name);
@@ -230,7 +222,7 @@ long pixelsNear(const Shown& s, double x, double y, double halfTwips, canvas::Rg
 
 TEST(AtwoodPictureRings, RingsOfZeroForcesEraseCompletely) {
     Shown s(1.0);
-    s.screen.HScroll1.userSetValue(1);
+    s.screen.mass1Bar.userSetValue(1);
     // Block 1 is a flat line: its weight ring and the green tension ring over it share a centre.
     const double x1 = 0.35 * s.W();
     const double y1 = 0.6 * s.H();
@@ -238,18 +230,18 @@ TEST(AtwoodPictureRings, RingsOfZeroForcesEraseCompletely) {
     EXPECT_GT(pixelsNear(s, x1, y1, 60, canvas::kGreen), 0);
     EXPECT_GT(pixelsNear(s, x2, s.screen.state().scene.block2.centreY(), 60, canvas::kGreen), 0);
     saveForInspection(s.picture(), "atwood_zero_mass_rings");
-    s.screen.HScroll2.userSetValue(1);
+    s.screen.mass2Bar.userSetValue(1);
     saveForInspection(s.picture(), "atwood_both_massless");
-    s.screen.HScroll2.userSetValue(31);
+    s.screen.mass2Bar.userSetValue(31);
     // During a run the weight goes over the tension: the red ring rises with the flat block.
-    s.screen.Command1.click();
-    for (int i = 0; i < 30; ++i) s.screen.Timer1.fire();
+    s.screen.startButton.click();
+    for (int i = 0; i < 30; ++i) s.screen.timer.fire();
     const double risen = s.screen.state().scene.block1.centreY();
     EXPECT_LT(risen, y1 - 200);
     EXPECT_GT(pixelsNear(s, x1, risen, 45, canvas::kRed), 0);
     saveForInspection(s.picture(), "atwood_zero_mass_rising");
-    s.screen.Command3.click();
-    s.screen.HScroll1.userSetValue(2);
+    s.screen.stopButton.click();
+    s.screen.mass1Bar.userSetValue(2);
     EXPECT_EQ(pixelsNear(s, x1, risen, 45, canvas::kRed), 0);
     const auto fresh = freshAt(1.0, 2, 31);
     EXPECT_EQ(differingPixels(s.picture(), fresh->picture()), 0)
@@ -258,26 +250,26 @@ TEST(AtwoodPictureRings, RingsOfZeroForcesEraseCompletely) {
 
 TEST(AtwoodPictureRings, TheLastRingOfTheOneAgainstTwentyFiveRunIsLowestAndWiped) {
     Shown s(1.0);
-    s.screen.HScroll1.userSetValue(2);
-    s.screen.HScroll2.userSetValue(26);
+    s.screen.mass1Bar.userSetValue(2);
+    s.screen.mass2Bar.userSetValue(26);
     s.calls.clear();
-    s.screen.Command1.click();
-    s.tickToEnd();
-    std::vector<canvas::DrawCall> rings;
-    for (const canvas::DrawCall& c : s.calls.calls()) {
-        if (c.kind == canvas::DrawCall::Kind::Circle && c.colour == canvas::kBlue) {
+    s.screen.startButton.click();
+    testing_support::runToEnd(s.screen.timer);
+    std::vector<testing_support::DrawCall> rings;
+    for (const testing_support::DrawCall& c : s.calls.calls()) {
+        if (c.kind == testing_support::DrawCall::Kind::Circle && c.colour == canvas::kBlue) {
             rings.push_back(c);
         }
     }
     ASSERT_EQ(rings.size(), 10u);
-    const float lowest = rings.back().b;
-    for (const canvas::DrawCall& r : rings) EXPECT_LE(r.b, lowest);
+    const float lowest = rings.back().cy;
+    for (const testing_support::DrawCall& r : rings) EXPECT_LE(r.cy, lowest);
     EXPECT_GT(lowest, 0.95 * s.H()) << "below the old strip ends";
-    EXPECT_EQ(rings.back().a, static_cast<float>(0.75 * s.W()));
+    EXPECT_EQ(rings.back().cx, static_cast<float>(0.75 * s.W()));
     EXPECT_GT(pixelsNear(s, 0.75 * s.W(), lowest, 45, canvas::kBlue), 0);
     saveForInspection(s.picture(), "atwood_run_1_25");
 
-    s.screen.HScroll1.userSetValue(3);
+    s.screen.mass1Bar.userSetValue(3);
     EXPECT_EQ(pixelsNear(s, 0.75 * s.W(), lowest, 45, canvas::kBlue), 0);
     const auto fresh = freshAt(1.0, 3, 26);
     EXPECT_EQ(differingPixels(s.picture(), fresh->picture()), 0)
@@ -287,7 +279,7 @@ TEST(AtwoodPictureRings, TheLastRingOfTheOneAgainstTwentyFiveRunIsLowestAndWiped
 TEST(AtwoodPictureLoad, ChangingAMassAndBackRestoresTheLoadedPicture) {
     // The load's heads must be erased in the form they were drawn, arcs for all four.
     for (canvas::HScrollBar AtwoodScreen::*bar :
-         {&AtwoodScreen::HScroll1, &AtwoodScreen::HScroll2}) {
+         {&AtwoodScreen::mass1Bar, &AtwoodScreen::mass2Bar}) {
         Shown s(1.0);
         const QImage loaded = s.picture();
         saveForInspection(loaded, "atwood_loaded");

@@ -2,61 +2,49 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "atwood/atwood_screen.h"
 #include "canvas/numbers.h"
-#include "canvas/recording_surface.h"
+#include "tests/support/driving.h"
+#include "tests/support/recording_surface.h"
 
 namespace {
 
 using atwood::AtwoodScreen;
-using canvas::DrawCall;
-
-class NavigatorStub final : public canvas::Navigator {
-  public:
-    void switchTo(canvas::Screen& from, const std::string& target) override {
-        switches.push_back(from.name() + ">" + target);
-    }
-    void endProgram() override { ++ends; }
-    std::vector<std::string> switches;
-    int ends = 0;
-};
+using testing_support::DrawCall;
 
 // A loaded screen drawing into a recorder.
 class AtwoodDriven : public ::testing::Test {
   protected:
     void SetUp() override {
         canvas::setNumberLocale({});
-        screen.Picture1.setSurface(&calls);
+        screen.picture.setSurface(&calls);
         screen.setNavigator(&navigator);
         screen.raiseLoad();
     }
 
-    double W() const { return screen.Picture1.Width(); }
-    double H() const { return screen.Picture1.Height(); }
+    double W() const { return screen.picture.Width(); }
+    double H() const { return screen.picture.Height(); }
 
     void setMasses(int kg1, int kg2) {
-        screen.HScroll1.userSetValue(kg1 + 1);
-        screen.HScroll2.userSetValue(kg2 + 1);
+        screen.mass1Bar.userSetValue(kg1 + 1);
+        screen.mass2Bar.userSetValue(kg2 + 1);
     }
 
-    // Ticks until the timer stops; returns the ticks that moved the figure.
-    int tickToEnd() {
-        int moving = 0;
-        for (int guard = 0; screen.Timer1.ticking() && guard < 2000; ++guard) {
-            const double before = screen.state().simTime;
-            screen.Timer1.fire();
-            moving += screen.state().simTime != before;
-        }
-        EXPECT_FALSE(screen.Timer1.ticking());
-        return moving;
+    // The figure of `scene` with the screen's masses and tension.
+    atwood::AtwoodFigure figureOf(const atwood::AtwoodScene& scene) const {
+        const atwood::AtwoodHeads heads{.weight1 = screen.mass1Bar.Value() != 1,
+                                        .weight2 = screen.mass2Bar.Value() != 1,
+                                        .tension = screen.state().tension != 0};
+        return atwood::figureOf(scene, heads, 0.16 * H(), 3.1416);
     }
 
     long count(DrawCall::Kind kind, canvas::Rgb colour, float radius = -1) const {
         return std::count_if(calls.calls().begin(), calls.calls().end(), [&](const DrawCall& c) {
-            return c.kind == kind && c.colour == colour && (radius < 0 || c.c == radius);
+            return c.kind == kind && c.colour == colour && (radius < 0 || c.radius == radius);
         });
     }
 
@@ -65,14 +53,14 @@ class AtwoodDriven : public ::testing::Test {
         friend bool operator==(const Enabled&, const Enabled&) = default;
     };
     Enabled enabled() const {
-        EXPECT_EQ(screen.HScroll1.Enabled(), screen.HScroll2.Enabled());
-        return {screen.HScroll1.Enabled(), screen.Command1.Enabled(), screen.Command3.Enabled(),
-                screen.Timer1.ticking()};
+        EXPECT_EQ(screen.mass1Bar.Enabled(), screen.mass2Bar.Enabled());
+        return {screen.mass1Bar.Enabled(), screen.startButton.Enabled(),
+                screen.stopButton.Enabled(), screen.timer.ticking()};
     }
 
     AtwoodScreen screen;
-    canvas::RecordingSurface calls;
-    NavigatorStub navigator;
+    testing_support::RecordingSurface calls;
+    testing_support::NavigatorStub navigator;
 };
 
 TEST(AtwoodLayout, ControlsInReadingOrderAtTheirPlacesWithTheirTexts) {
@@ -132,61 +120,68 @@ TEST(AtwoodLayout, ControlsInReadingOrderAtTheirPlacesWithTheirTexts) {
             EXPECT_EQ(static_cast<const canvas::CommandButton&>(c).Caption(), row.text);
         }
     }
-    for (const canvas::HScrollBar* bar : {&screen.HScroll1, &screen.HScroll2}) {
+    for (const canvas::HScrollBar* bar : {&screen.mass1Bar, &screen.mass2Bar}) {
         EXPECT_EQ(bar->Min(), 1);
         EXPECT_EQ(bar->Max(), 101);
         EXPECT_EQ(bar->SmallChange(), 1);
         EXPECT_EQ(bar->LargeChange(), 5);
         EXPECT_EQ(bar->Value(), 51);
     }
-    EXPECT_EQ(screen.Timer1.Interval(), 0);
-    EXPECT_TRUE(screen.Picture1.BackColor == canvas::kBackground);
+    EXPECT_EQ(screen.timer.Interval(), 0);
+    EXPECT_TRUE(screen.picture.BackColor == canvas::kBackground);
 }
 
 TEST(AtwoodLayout, BarsAndBoxesAreNamedAfterTheLabelBesideThem) {
     AtwoodScreen s;
     const std::vector<std::pair<const canvas::Control*, const canvas::Label*>> pairs{
-        {&s.HScroll1, &s.Label1}, {&s.Text1, &s.Label1}, {&s.HScroll2, &s.Label2},
-        {&s.Text2, &s.Label2},    {&s.Text3, &s.Label3}, {&s.Text4, &s.Label4},
-        {&s.Text7, &s.Label7},    {&s.Text5, &s.Label5}, {&s.Text6, &s.Label6}};
+        {&s.mass1Bar, &s.mass1Label},
+        {&s.mass1Box, &s.mass1Label},
+        {&s.mass2Bar, &s.mass2Label},
+        {&s.mass2Box, &s.mass2Label},
+        {&s.timeBox, &s.timeLabel},
+        {&s.acceleration1Box, &s.acceleration1Label},
+        {&s.acceleration2Box, &s.acceleration2Label},
+        {&s.tensionBox, &s.tensionLabel},
+        {&s.distanceBox, &s.distanceLabel}};
     for (const auto& [control, label] : pairs) {
         EXPECT_EQ(control->accessibleName(), label->Caption()) << control->name();
     }
 }
 
 TEST_F(AtwoodDriven, LoadWritesTheTextsAndDrawsTitlePulleyAndFigureWithFourArcHeads) {
-    EXPECT_EQ(screen.Text1.Text(), "50");
-    EXPECT_EQ(screen.Text2.Text(), "50");
-    EXPECT_EQ(screen.Text4.Text(), "0.000");
-    EXPECT_EQ(screen.Text7.Text(), "0.000");
-    EXPECT_EQ(screen.Text5.Text(), "490.00");
-    EXPECT_EQ(screen.Text3.Text(), "");
-    EXPECT_EQ(screen.Text6.Text(), "");
+    EXPECT_EQ(screen.mass1Box.Text(), "50");
+    EXPECT_EQ(screen.mass2Box.Text(), "50");
+    EXPECT_EQ(screen.acceleration1Box.Text(), "0.000");
+    EXPECT_EQ(screen.acceleration2Box.Text(), "0.000");
+    EXPECT_EQ(screen.tensionBox.Text(), "490.00");
+    EXPECT_EQ(screen.timeBox.Text(), "");
+    EXPECT_EQ(screen.distanceBox.Text(), "");
     EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
 
     const auto& c = calls.calls();
     ASSERT_EQ(c.size(), 2u + 2u + 18u);
     EXPECT_EQ(c[0].kind, DrawCall::Kind::Text);
     EXPECT_EQ(c[0].text, "Máquina de");
-    EXPECT_EQ(c[0].a, static_cast<float>(0.05 * W()));
-    EXPECT_EQ(c[0].b, static_cast<float>(0.05 * H()));
+    EXPECT_EQ(c[0].x, static_cast<float>(0.05 * W()));
+    EXPECT_EQ(c[0].y, static_cast<float>(0.05 * H()));
     EXPECT_EQ(c[0].sizePt, 15);
     EXPECT_EQ(c[1].text, "Atwood");
-    EXPECT_EQ(c[1].a, static_cast<float>(0.08 * W()));
-    EXPECT_EQ(c[1].b, static_cast<float>(0.10 * H()));
+    EXPECT_EQ(c[1].x, static_cast<float>(0.08 * W()));
+    EXPECT_EQ(c[1].y, static_cast<float>(0.10 * H()));
     for (int i : {2, 3}) {
         EXPECT_EQ(c[i].kind, DrawCall::Kind::Circle);
-        EXPECT_EQ(c[i].a, static_cast<float>(0.5 * W()));
-        EXPECT_EQ(c[i].b, static_cast<float>(0.16 * H()));
+        EXPECT_EQ(c[i].cx, static_cast<float>(0.5 * W()));
+        EXPECT_EQ(c[i].cy, static_cast<float>(0.16 * H()));
         EXPECT_TRUE(c[i].colour == canvas::kBlack);
     }
-    EXPECT_EQ(c[2].c, static_cast<float>(0.15 * W()));
-    EXPECT_EQ(c[3].c, static_cast<float>(0.02 * W()));
+    EXPECT_EQ(c[2].radius, static_cast<float>(0.15 * W()));
+    EXPECT_EQ(c[3].radius, static_cast<float>(0.02 * W()));
     // The tension is known before the figure is drawn: every head is an arc.
     EXPECT_EQ(count(DrawCall::Kind::Arc, canvas::kRed), 2);
     EXPECT_EQ(count(DrawCall::Kind::Arc, canvas::kGreen), 2);
     EXPECT_EQ(count(DrawCall::Kind::Circle, canvas::kGreen), 0);
-    EXPECT_DOUBLE_EQ(screen.state().drawnTension, 490);
+    EXPECT_DOUBLE_EQ(screen.state().tension, 490);
+    EXPECT_EQ(screen.state().drawnFigure, figureOf(screen.state().scene));
     for (const DrawCall& call : c) {
         if (call.kind != DrawCall::Kind::Text) {
             EXPECT_EQ(call.penWidth, 2);
@@ -194,8 +189,8 @@ TEST_F(AtwoodDriven, LoadWritesTheTextsAndDrawsTitlePulleyAndFigureWithFourArcHe
     }
     // Strings hang from the pulley's rim to the tops of the blocks.
     EXPECT_EQ(c[4].kind, DrawCall::Kind::Line);
-    EXPECT_EQ(c[4].b, static_cast<float>(0.16 * H()));
-    EXPECT_EQ(c[4].d, static_cast<float>(0.6 * H()));
+    EXPECT_EQ(c[4].y1, static_cast<float>(0.16 * H()));
+    EXPECT_EQ(c[4].y2, static_cast<float>(0.6 * H()));
 }
 
 struct ResultsCase {
@@ -206,6 +201,10 @@ struct ResultsCase {
     const char* text5;
 };
 
+std::ostream& operator<<(std::ostream& out, const ResultsCase& c) {
+    return out << c.kg1 << " kg against " << c.kg2 << " kg";
+}
+
 class AtwoodResultsShown : public AtwoodDriven,
                            public ::testing::WithParamInterface<ResultsCase> {};
 
@@ -214,12 +213,12 @@ TEST_P(AtwoodResultsShown, AfterTheScrollChangesAndAgainAfterStart) {
     setMasses(c.kg1, c.kg2);
     for (const char* when : {"after the changes", "after Start"}) {
         SCOPED_TRACE(when);
-        EXPECT_EQ(screen.Text1.Text(), std::to_string(c.kg1));
-        EXPECT_EQ(screen.Text2.Text(), std::to_string(c.kg2));
-        EXPECT_EQ(screen.Text4.Text(), c.text4);
-        EXPECT_EQ(screen.Text7.Text(), c.text7);
-        EXPECT_EQ(screen.Text5.Text(), c.text5);
-        screen.Command1.click();
+        EXPECT_EQ(screen.mass1Box.Text(), std::to_string(c.kg1));
+        EXPECT_EQ(screen.mass2Box.Text(), std::to_string(c.kg2));
+        EXPECT_EQ(screen.acceleration1Box.Text(), c.text4);
+        EXPECT_EQ(screen.acceleration2Box.Text(), c.text7);
+        EXPECT_EQ(screen.tensionBox.Text(), c.text5);
+        screen.startButton.click();
     }
 }
 
@@ -237,21 +236,22 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultsCase{0, 0, "No hay solución", "No hay solución", "No hay solución"}));
 
 TEST_F(AtwoodDriven, StartAtLoadShowsTheBalanceWithoutASignedZero) {
-    screen.Command1.click();
-    EXPECT_EQ(screen.Text4.Text(), "0.000");
-    EXPECT_EQ(screen.Text7.Text(), "0.000");
-    EXPECT_EQ(screen.Text5.Text(), "490.00");
+    screen.startButton.click();
+    EXPECT_EQ(screen.acceleration1Box.Text(), "0.000");
+    EXPECT_EQ(screen.acceleration2Box.Text(), "0.000");
+    EXPECT_EQ(screen.tensionBox.Text(), "490.00");
 }
 
 TEST_F(AtwoodDriven, BothMasslessAfterOneKilogramLeavesTheTensionAtZero) {
-    screen.HScroll2.userSetValue(1);
-    screen.HScroll1.userSetValue(2);
-    EXPECT_EQ(screen.Text4.Text(), "-9.800");
-    EXPECT_EQ(screen.Text7.Text(), "9.800");
-    EXPECT_EQ(screen.Text5.Text(), "0.00");
+    screen.mass2Bar.userSetValue(1);
+    screen.mass1Bar.userSetValue(2);
+    EXPECT_EQ(screen.acceleration1Box.Text(), "-9.800");
+    EXPECT_EQ(screen.acceleration2Box.Text(), "9.800");
+    EXPECT_EQ(screen.tensionBox.Text(), "0.00");
     calls.clear();
-    screen.HScroll1.userSetValue(1);
-    for (const auto* box : {&screen.Text4, &screen.Text5, &screen.Text7}) {
+    screen.mass1Bar.userSetValue(1);
+    for (const auto* box :
+         {&screen.acceleration1Box, &screen.tensionBox, &screen.acceleration2Box}) {
         EXPECT_EQ(box->Text(), "No hay solución") << box->name();
     }
     EXPECT_EQ(screen.state().tension, 0);
@@ -262,15 +262,15 @@ TEST_F(AtwoodDriven, BothMasslessAfterOneKilogramLeavesTheTensionAtZero) {
         if (c.colour == canvas::kBackground) continue;
         EXPECT_NE(c.kind, DrawCall::Kind::Arc) << "an arc with no force";
         if (c.kind == DrawCall::Kind::Circle) {
-            EXPECT_EQ(c.b, centreY);
-            EXPECT_EQ(c.c, 30);
+            EXPECT_EQ(c.cy, centreY);
+            EXPECT_EQ(c.radius, 30);
             ringColours.push_back(c.colour);
         }
     }
     EXPECT_EQ(ringColours, (std::vector<canvas::Rgb>{canvas::kRed, canvas::kRed, canvas::kGreen,
                                                      canvas::kGreen}));
-    screen.Command1.click();
-    EXPECT_EQ(screen.Text5.Text(), "No hay solución");
+    screen.startButton.click();
+    EXPECT_EQ(screen.tensionBox.Text(), "No hay solución");
     EXPECT_EQ(screen.state().tension, 0);
 }
 
@@ -283,27 +283,31 @@ struct RunCase {
     int markerPairs;
 };
 
+std::ostream& operator<<(std::ostream& out, const RunCase& c) {
+    return out << c.kg1 << " kg against " << c.kg2 << " kg";
+}
+
 class AtwoodRunShown : public AtwoodDriven, public ::testing::WithParamInterface<RunCase> {};
 
 TEST_P(AtwoodRunShown, TickByTickToTheStopLine) {
     const RunCase c = GetParam();
     setMasses(c.kg1, c.kg2);
-    screen.Command1.click();
+    screen.startButton.click();
     EXPECT_EQ(enabled(), (Enabled{true, true, false, true})) << "Start changes no control";
     calls.clear();
-    screen.Timer1.fire();
-    EXPECT_EQ(screen.Text3.Text(), "0.010");
+    screen.timer.fire();
+    EXPECT_EQ(screen.timeBox.Text(), "0.010");
     EXPECT_EQ(enabled(), (Enabled{false, false, true, true}));
-    const int moving = 1 + tickToEnd();
+    const int moving = 1 + testing_support::runToEnd(screen.timer);
     EXPECT_EQ(moving, c.movingTicks);
-    EXPECT_EQ(screen.Text3.Text(), c.lastTime);
-    EXPECT_EQ(screen.Text6.Text(), c.lastDistance);
+    EXPECT_EQ(screen.timeBox.Text(), c.lastTime);
+    EXPECT_EQ(screen.distanceBox.Text(), c.lastDistance);
     EXPECT_EQ(count(DrawCall::Kind::Circle, canvas::kBlue, 30), 2 * c.markerPairs);
     // Block 1's rings on the strip at 0.25 W, block 2's at 0.75 W, in pairs.
     std::vector<float> ringColumns;
     for (const DrawCall& call : calls.calls()) {
         if (call.kind == DrawCall::Kind::Circle && call.colour == canvas::kBlue) {
-            ringColumns.push_back(call.a);
+            ringColumns.push_back(call.cx);
         }
     }
     for (std::size_t i = 0; i < ringColumns.size(); ++i) {
@@ -311,7 +315,7 @@ TEST_P(AtwoodRunShown, TickByTickToTheStopLine) {
     }
     EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
     EXPECT_EQ(screen.state().redrawOnStart, 1);
-    EXPECT_EQ(screen.state().drawnScene, screen.state().scene);
+    EXPECT_EQ(screen.state().drawnFigure, figureOf(screen.state().scene));
     const atwood::BlockRect& down =
         c.kg1 > c.kg2 ? screen.state().scene.block1 : screen.state().scene.block2;
     EXPECT_GT(down.bottom, 0.94 * H());
@@ -333,9 +337,10 @@ INSTANTIATE_TEST_SUITE_P(Masses, AtwoodRunShown,
 
 TEST_F(AtwoodDriven, TickOfAMovingRunErasesMovesAndDrawsTensionBeforeWeight) {
     setMasses(60, 40);
-    screen.Command1.click();
+    screen.startButton.click();
+    const atwood::AtwoodScene before = screen.state().scene;
     calls.clear();
-    screen.Timer1.fire();
+    screen.timer.fire();
     const auto& c = calls.calls();
     ASSERT_EQ(c.size(), 36u);
     for (size_t i = 0; i < 18; ++i) EXPECT_TRUE(c[i].colour == canvas::kBackground) << i;
@@ -347,24 +352,24 @@ TEST_F(AtwoodDriven, TickOfAMovingRunErasesMovesAndDrawsTensionBeforeWeight) {
         canvas::kGreen, canvas::kGreen, canvas::kGreen, canvas::kGreen, canvas::kRed,
         canvas::kRed,   canvas::kRed,   canvas::kRed};
     EXPECT_EQ(colours, expected);
-    EXPECT_GT(screen.state().scene.block1.bottom, screen.state().drawnScene.block1.bottom);
+    EXPECT_GT(screen.state().scene.block1.bottom, before.block1.bottom);
 }
 
 class AtwoodEqualMasses : public AtwoodDriven, public ::testing::WithParamInterface<int> {};
 
 TEST_P(AtwoodEqualMasses, TheFirstTickOnlyStopsTheTimer) {
     setMasses(GetParam(), GetParam());
-    screen.Command1.click();
-    ASSERT_TRUE(screen.Timer1.ticking());
-    const std::string text3 = screen.Text3.Text();
-    const std::string text6 = screen.Text6.Text();
+    screen.startButton.click();
+    ASSERT_TRUE(screen.timer.ticking());
+    const std::string text3 = screen.timeBox.Text();
+    const std::string text6 = screen.distanceBox.Text();
     const atwood::AtwoodScene before = screen.state().scene;
     calls.clear();
-    screen.Timer1.fire();
-    EXPECT_FALSE(screen.Timer1.ticking());
+    screen.timer.fire();
+    EXPECT_FALSE(screen.timer.ticking());
     EXPECT_TRUE(calls.calls().empty());
-    EXPECT_EQ(screen.Text3.Text(), text3);
-    EXPECT_EQ(screen.Text6.Text(), text6);
+    EXPECT_EQ(screen.timeBox.Text(), text3);
+    EXPECT_EQ(screen.distanceBox.Text(), text6);
     EXPECT_EQ(screen.state().scene, before);
     EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
 }
@@ -373,32 +378,32 @@ INSTANTIATE_TEST_SUITE_P(Masses, AtwoodEqualMasses, ::testing::Values(50, 0, 100
 
 TEST_F(AtwoodDriven, StopFreezesTheRunAndStartRedrawsAtHomeAndRunsFromZero) {
     setMasses(70, 30);
-    screen.Command1.click();
-    for (int i = 0; i < 23; ++i) screen.Timer1.fire();
-    const std::string time = screen.Text3.Text();
-    screen.Command3.click();
+    screen.startButton.click();
+    for (int i = 0; i < 23; ++i) screen.timer.fire();
+    const std::string time = screen.timeBox.Text();
+    screen.stopButton.click();
     EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
     EXPECT_EQ(screen.state().redrawOnStart, 1);
-    EXPECT_EQ(screen.state().drawnScene, screen.state().scene);
-    EXPECT_EQ(screen.Text3.Text(), time);
-    screen.Timer1.fire();
-    EXPECT_EQ(screen.Text3.Text(), time) << "a stopped timer does not tick";
+    EXPECT_EQ(screen.state().drawnFigure, figureOf(screen.state().scene));
+    EXPECT_EQ(screen.timeBox.Text(), time);
+    screen.timer.fire();
+    EXPECT_EQ(screen.timeBox.Text(), time) << "a stopped timer does not tick";
 
     calls.clear();
-    screen.Command1.click();
+    screen.startButton.click();
     EXPECT_EQ(count(DrawCall::Kind::FillRect, canvas::kBackground), 2) << "marker strips wiped";
     const atwood::AtwoodScene home = atwood::homeScene(71, 31, W(), H());
     EXPECT_EQ(screen.state().scene, home);
     // What Start drew is recorded, so a scroll change before the first tick erases it.
-    EXPECT_EQ(screen.state().drawnScene, home);
+    EXPECT_EQ(screen.state().drawnFigure, figureOf(home));
     EXPECT_EQ(screen.state().redrawOnStart, 1);
-    screen.Timer1.fire();
-    EXPECT_EQ(screen.Text3.Text(), "0.010");
+    screen.timer.fire();
+    EXPECT_EQ(screen.timeBox.Text(), "0.010");
 }
 
 TEST_F(AtwoodDriven, MarkerStripsReachBelowTheLowestRing) {
     for (const DrawCall& c : calls.calls()) ASSERT_NE(c.kind, DrawCall::Kind::FillRect);
-    screen.HScroll1.userSetValue(52);
+    screen.mass1Bar.userSetValue(52);
     std::vector<DrawCall> strips;
     for (const DrawCall& c : calls.calls()) {
         if (c.kind == DrawCall::Kind::FillRect) strips.push_back(c);
@@ -406,74 +411,75 @@ TEST_F(AtwoodDriven, MarkerStripsReachBelowTheLowestRing) {
     ASSERT_EQ(strips.size(), 2u);
     const float top = static_cast<float>(0.2 * H());
     const float bottom = static_cast<float>(0.97 * H());
-    EXPECT_EQ(strips[0].a, static_cast<float>(0.2 * W()));
-    EXPECT_EQ(strips[0].c, static_cast<float>(0.3 * W()));
-    EXPECT_EQ(strips[1].a, static_cast<float>(0.73 * W()));
-    EXPECT_EQ(strips[1].c, static_cast<float>(0.8 * W()));
+    EXPECT_EQ(strips[0].x1, static_cast<float>(0.2 * W()));
+    EXPECT_EQ(strips[0].x2, static_cast<float>(0.3 * W()));
+    EXPECT_EQ(strips[1].x1, static_cast<float>(0.73 * W()));
+    EXPECT_EQ(strips[1].x2, static_cast<float>(0.8 * W()));
     for (const DrawCall& s : strips) {
-        EXPECT_EQ(s.b, top);
-        EXPECT_EQ(s.d, bottom);
+        EXPECT_EQ(s.y1, top);
+        EXPECT_EQ(s.y2, bottom);
     }
 }
 
 TEST_F(AtwoodDriven, ScrollChangeBetweenStartAndTheFirstTickRedrawsAtHomeAndTheRunGoesOn) {
-    screen.Command1.click();
-    screen.HScroll1.userSetValue(61);
-    EXPECT_TRUE(screen.Timer1.ticking());
+    screen.startButton.click();
+    screen.mass1Bar.userSetValue(61);
+    EXPECT_TRUE(screen.timer.ticking());
     EXPECT_EQ(screen.state().redrawOnStart, 0);
-    screen.Timer1.fire();
-    EXPECT_EQ(screen.Text3.Text(), "0.010");
-    EXPECT_EQ(screen.Text1.Text(), "60");
+    screen.timer.fire();
+    EXPECT_EQ(screen.timeBox.Text(), "0.010");
+    EXPECT_EQ(screen.mass1Box.Text(), "60");
 }
 
 TEST_F(AtwoodDriven, ReturnDuringARunGoesToTheMenuAndStartRedrawsAtHome) {
     setMasses(20, 80);
-    screen.Command1.click();
-    for (int i = 0; i < 12; ++i) screen.Timer1.fire();
+    screen.startButton.click();
+    for (int i = 0; i < 12; ++i) screen.timer.fire();
     const atwood::AtwoodScene moved = screen.state().scene;
-    screen.Command2.click();
-    EXPECT_EQ(navigator.switches, (std::vector<std::string>{"Form6>Form7"}));
+    screen.backButton.click();
+    EXPECT_EQ(navigator.switchedFrom, (std::vector<std::string>{"Form6"}));
+    EXPECT_EQ(navigator.switches, (std::vector<std::string>{"Form7"}));
     EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
-    EXPECT_EQ(screen.state().drawnScene, moved);
+    EXPECT_EQ(screen.state().drawnFigure, figureOf(moved));
     EXPECT_EQ(screen.state().redrawOnStart, 1);
     screen.raiseLoad();
     EXPECT_EQ(screen.state().scene, moved) << "showing the screen again does not load it again";
-    screen.Command1.click();
+    screen.startButton.click();
     EXPECT_EQ(screen.state().scene, atwood::homeScene(21, 81, W(), H()));
 }
 
 TEST_F(AtwoodDriven, ReturnFromHomeAlsoMakesStartRedraw) {
-    screen.Command2.click();
+    screen.backButton.click();
     EXPECT_EQ(screen.state().redrawOnStart, 1);
     EXPECT_EQ(navigator.switches.size(), 1u);
     calls.clear();
-    screen.Command1.click();
+    screen.startButton.click();
     EXPECT_EQ(count(DrawCall::Kind::FillRect, canvas::kBackground), 2);
 }
 
 TEST_F(AtwoodDriven, ClosingTheWindowDuringARunEndsTheProgram) {
     setMasses(60, 40);
-    screen.Command1.click();
-    screen.Timer1.fire();
+    screen.startButton.click();
+    screen.timer.fire();
     screen.raiseUnload();
-    EXPECT_FALSE(screen.Timer1.Enabled());
+    EXPECT_FALSE(screen.timer.Enabled());
     EXPECT_EQ(navigator.ends, 1);
 }
 
 TEST_F(AtwoodDriven, TheTitleAndThePulleyAreDrawnOnlyOnLoad) {
     calls.clear();
     setMasses(0, 30);
-    screen.Command1.click();
-    tickToEnd();
-    screen.Command1.click();
-    for (int i = 0; i < 15; ++i) screen.Timer1.fire();
-    screen.Command3.click();
+    screen.startButton.click();
+    testing_support::runToEnd(screen.timer);
+    screen.startButton.click();
+    for (int i = 0; i < 15; ++i) screen.timer.fire();
+    screen.stopButton.click();
     setMasses(90, 30);
-    screen.Command2.click();
+    screen.backButton.click();
     for (const DrawCall& c : calls.calls()) {
         EXPECT_NE(c.kind, DrawCall::Kind::Text);
         if (c.kind == DrawCall::Kind::Circle) {
-            EXPECT_EQ(c.c, 30);
+            EXPECT_EQ(c.radius, 30);
         }
     }
 }

@@ -5,8 +5,8 @@
 #include <numbers>
 
 #include "canvas/controls.h"
-#include "canvas/recording_surface.h"
 #include "canvas/screen.h"
+#include "tests/support/recording_surface.h"
 
 namespace {
 
@@ -77,20 +77,20 @@ TEST(TextBox, ProgramWriteReplacesTypedText) {
 
 TEST(PictureBox, CoordinatesReachTheSurfaceInSinglePrecision) {
     canvas::PictureBox picture("Picture1");
-    canvas::RecordingSurface surface;
+    testing_support::RecordingSurface surface;
     picture.setSurface(&surface);
     picture.DrawWidth = 2;
     const double x = 0.1 + 0.2;  // 0.30000000000000004
     picture.line(x, 1.0 / 3, 100, 200, canvas::kBlue);
     ASSERT_EQ(surface.calls().size(), 1u);
-    EXPECT_EQ(surface.calls()[0].a, static_cast<float>(x));
-    EXPECT_EQ(surface.calls()[0].b, static_cast<float>(1.0 / 3));
+    EXPECT_EQ(surface.calls()[0].x1, static_cast<float>(x));
+    EXPECT_EQ(surface.calls()[0].y1, static_cast<float>(1.0 / 3));
     EXPECT_EQ(surface.calls()[0].penWidth, 2);
     EXPECT_EQ(picture.CurrentX, 100);
     EXPECT_EQ(picture.CurrentY, 200);
     picture.print("Plano");
-    EXPECT_EQ(surface.calls()[1].kind, canvas::DrawCall::Kind::Text);
-    EXPECT_EQ(surface.calls()[1].a, 100.0f);
+    EXPECT_EQ(surface.calls()[1].kind, testing_support::DrawCall::Kind::Text);
+    EXPECT_EQ(surface.calls()[1].x, 100.0f);
     EXPECT_EQ(surface.calls()[1].colour, canvas::kBlack);
 }
 
@@ -101,13 +101,20 @@ TEST(PictureBoxDeathTest, ArcAngleOutsideAFullTurnFailsLoudly) {
     EXPECT_DEATH(picture.arc(0, 0, 60, canvas::kRed, -0.001, 1), "arc angle");
     EXPECT_DEATH(picture.arc(0, 0, 60, canvas::kRed, std::nan(""), 1), "arc angle");
 #else
-    GTEST_SKIP() << "contracts are not enforced in this build";
+    // Without contracts the offending arc is left out.
+    canvas::PictureBox picture("Picture1");
+    testing_support::RecordingSurface surface;
+    picture.setSurface(&surface);
+    picture.arc(0, 0, 60, canvas::kRed, 3.1416, 6.2832);
+    picture.arc(0, 0, 60, canvas::kRed, -0.001, 1);
+    picture.arc(0, 0, 60, canvas::kRed, std::nan(""), 1);
+    EXPECT_TRUE(surface.calls().empty());
 #endif
 }
 
 TEST(PictureBox, ArcAnglesAtTheEndsOfAFullTurnPass) {
     canvas::PictureBox picture("Picture1");
-    canvas::RecordingSurface surface;
+    testing_support::RecordingSurface surface;
     picture.setSurface(&surface);
     picture.arc(0, 0, 60, canvas::kRed, 0, 2 * std::numbers::pi);
     picture.arc(0, 0, 60, canvas::kRed, 6.2657, 1.5708);
@@ -120,7 +127,7 @@ class CountingScreen final : public canvas::Screen {
     int loads = 0;
 
   protected:
-    void Form_Load() override { ++loads; }
+    void onLoad() override { ++loads; }
 };
 
 TEST(Screen, LoadRunsOnce) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "horizontal/horizontal_figure.h"
 #include "horizontal/horizontal_physics.h"
 #include "tests/support/checking_surface.h"
 
@@ -149,16 +150,16 @@ TEST(HorizontalPhysics, ArrowHeadsBulgeInTheArrowsDirection) {
     for (const Case c :
          {Case{ArrowKind::TensionOnBlock1, 1, 0}, Case{ArrowKind::TensionOnBlock2, 0, -1},
           Case{ArrowKind::FrictionOnBlock1, -1, 0}, Case{ArrowKind::WeightOfBlock2, 0, 1}}) {
-        const auto a = horizontal::arrowShape(c.kind, 1000, 2000, 250, true, pi);
-        EXPECT_EQ(a.tipX, 1000 + 250 * c.dx);
-        EXPECT_EQ(a.tipY, 2000 + 250 * c.dy);
-        EXPECT_EQ(std::hypot(a.tipX - a.arcX, a.tipY - a.arcY), 60);
-        EXPECT_GE(a.startRad, 0);
-        EXPECT_LE(a.endRad, 2 * std::numbers::pi);
+        const canvas::ForceArrow a = horizontal::forceArrow(c.kind, 1000, 2000, 250, true, pi);
+        EXPECT_EQ(a.shaft.to.x, 1000 + 250 * c.dx);
+        EXPECT_EQ(a.shaft.to.y, 2000 + 250 * c.dy);
+        EXPECT_EQ(std::hypot(a.shaft.to.x - a.head.centre.x, a.shaft.to.y - a.head.centre.y), 60);
+        EXPECT_GE(a.head.startRad, 0);
+        EXPECT_LE(a.head.endRad, 2 * std::numbers::pi);
         // The middle of the counter-clockwise arc, as a direction with y downward.
-        double span = a.endRad - a.startRad;
+        double span = a.head.endRad - a.head.startRad;
         if (span < 0) span += 2 * pi;
-        const double middle = a.startRad + span / 2;
+        const double middle = a.head.startRad + span / 2;
         EXPECT_NEAR(std::cos(middle), c.dx, 1e-4);
         EXPECT_NEAR(-std::sin(middle), c.dy, 1e-4);
     }

@@ -8,21 +8,22 @@
 #include <tuple>
 #include <vector>
 
-#include "canvas/recording_surface.h"
 #include "horizontal/horizontal_screen.h"
 #include "horizontal/tests/driving.h"
+#include "tests/support/driving.h"
 #include "tests/support/picture_testing.h"
+#include "tests/support/recording_surface.h"
 #include "tests/support/tee_surface.h"
 
 namespace {
 
-using canvas::DrawCall;
 using horizontal::HorizontalScreen;
-using horizontal_testing::NavigatorStub;
-using horizontal_testing::runToEnd;
 using testing_support::attachImage;
 using testing_support::differingPixels;
+using testing_support::DrawCall;
+using testing_support::NavigatorStub;
 using testing_support::pixelsOf;
+using testing_support::runToEnd;
 
 constexpr double W = 7080;
 constexpr double H = 6000;
@@ -49,36 +50,36 @@ void PrintTo(const Scenario& scenario, std::ostream* out) {
 void apply(HorizontalScreen& screen, const Step& step) {
     switch (step.op) {
         case Op::Mass1:
-            screen.HScroll1.setValue(step.value + 1);
+            screen.mass1Bar.setValue(step.value + 1);
             break;
         case Op::Mass2:
-            screen.HScroll2.setValue(step.value + 1);
+            screen.mass2Bar.setValue(step.value + 1);
             break;
         case Op::Friction:
-            screen.HScroll3.setValue(step.value);
+            screen.frictionBar.setValue(step.value);
             break;
         case Op::Start:
-            screen.Command1.click();
+            screen.startButton.click();
             break;
         case Op::Ticks:
-            for (int i = 0; i < step.value; ++i) screen.Timer1.fire();
+            for (int i = 0; i < step.value; ++i) screen.timer.fire();
             break;
         case Op::TicksToEnd:
-            runToEnd(screen);
+            runToEnd(screen.timer);
             break;
         case Op::Stop:
-            screen.Command3.click();
+            screen.stopButton.click();
             break;
         case Op::Return:
-            screen.Command2.click();
+            screen.backButton.click();
             break;
     }
 }
 
 bool isPulley(const DrawCall& c) {
-    const bool wheel = c.kind == DrawCall::Kind::Circle && c.c == static_cast<float>(0.03 * H);
-    const bool arm = c.kind == DrawCall::Kind::Line && c.a == static_cast<float>(0.8 * W) &&
-                     c.b == static_cast<float>(0.2 * H);
+    const bool wheel = c.kind == DrawCall::Kind::Circle && c.radius == static_cast<float>(0.03 * H);
+    const bool arm = c.kind == DrawCall::Kind::Line && c.x1 == static_cast<float>(0.8 * W) &&
+                     c.y1 == static_cast<float>(0.2 * H);
     return c.colour == canvas::kBlack && (wheel || arm);
 }
 
@@ -88,7 +89,11 @@ bool isMarkerDot(const DrawCall& c) {
 
 // A shape regardless of colour and of the direction a segment was drawn in.
 std::tuple<int, float, float, float, float, double, double, int> shapeOf(const DrawCall& c) {
-    float a = c.a, b = c.b, x = c.c, y = c.d;
+    const bool round = c.kind == DrawCall::Kind::Circle || c.kind == DrawCall::Kind::Arc;
+    float a = round ? c.cx : c.x1 + c.x;
+    float b = round ? c.cy : c.y1 + c.y;
+    float x = round ? c.radius : c.x2;
+    float y = c.y2;
     if (c.kind == DrawCall::Kind::Line && std::tie(x, y) < std::tie(a, b)) {
         std::swap(a, x);
         std::swap(b, y);
@@ -106,9 +111,9 @@ std::vector<std::tuple<int, float, float, float, float, double, double, int>> sh
 
 // The screen as the student leaves it, drawing into an image and a recorder at once.
 struct Driven {
-    explicit Driven(double dpr) : image(attachImage(screen.Picture1, dpr)), tee(*image, recorder) {
+    explicit Driven(double dpr) : image(attachImage(screen.picture, dpr)), tee(*image, recorder) {
         screen.setNavigator(&navigator);
-        screen.Picture1.setSurface(&tee);
+        screen.picture.setSurface(&tee);
         screen.raiseLoad();
     }
     const QImage& picture() const { return image->image(); }
@@ -116,7 +121,7 @@ struct Driven {
     NavigatorStub navigator;
     HorizontalScreen screen;
     std::unique_ptr<canvas::qt::ImageSurface> image;
-    canvas::RecordingSurface recorder;
+    testing_support::RecordingSurface recorder;
     TeeSurface tee;
 };
 
@@ -124,15 +129,11 @@ struct Driven {
 // once (away and back when it already stands there).
 QImage freshPicture(int mass1, int mass2, int frictionSteps, double dpr) {
     HorizontalScreen screen;
-    auto image = attachImage(screen.Picture1, dpr);
+    auto image = attachImage(screen.picture, dpr);
     screen.raiseLoad();
-    auto move = [](canvas::HScrollBar& bar, int value) {
-        if (bar.Value() == value) bar.setValue(value == bar.Max() ? value - 1 : value + 1);
-        bar.setValue(value);
-    };
-    move(screen.HScroll3, frictionSteps);
-    move(screen.HScroll1, mass1 + 1);
-    move(screen.HScroll2, mass2 + 1);
+    testing_support::moveBar(screen.frictionBar, frictionSteps);
+    testing_support::moveBar(screen.mass1Bar, mass1 + 1);
+    testing_support::moveBar(screen.mass2Bar, mass2 + 1);
     return image->image().copy();
 }
 
@@ -162,9 +163,9 @@ TEST_P(Pictures, OneMoreChangeLeavesThePictureOfAFreshScreen) {
     for (const Step& step : scenario.steps) {
         // One event at a time, so that the figure kept is the last pass's.
         if (step.op == Op::Ticks || step.op == Op::TicksToEnd) {
-            for (int i = 0; step.op == Op::Ticks ? i < step.value : screen.Timer1.ticking(); ++i) {
+            for (int i = 0; step.op == Op::Ticks ? i < step.value : screen.timer.ticking(); ++i) {
                 driven.recorder.clear();
-                screen.Timer1.fire();
+                screen.timer.fire();
                 keepFigure();
             }
             continue;
@@ -173,7 +174,7 @@ TEST_P(Pictures, OneMoreChangeLeavesThePictureOfAFreshScreen) {
         apply(screen, step);
         keepFigure();
     }
-    ASSERT_TRUE(screen.HScroll1.Enabled()) << "the sequence must leave the bars free";
+    ASSERT_TRUE(screen.mass1Bar.Enabled()) << "the sequence must leave the bars free";
     driven.recorder.clear();
     apply(screen, scenario.finalChange);
 
@@ -186,9 +187,9 @@ TEST_P(Pictures, OneMoreChangeLeavesThePictureOfAFreshScreen) {
     }
     EXPECT_EQ(shapes(erased), shapes(onPicture));
 
-    const int mass1 = screen.HScroll1.Value() - 1;
-    const int mass2 = screen.HScroll2.Value() - 1;
-    const int steps = screen.HScroll3.Value();
+    const int mass1 = screen.mass1Bar.Value() - 1;
+    const int mass2 = screen.mass2Bar.Value() - 1;
+    const int steps = screen.frictionBar.Value();
     const QImage reference = freshPicture(mass1, mass2, steps, dpr);
     const long differing = differingPixels(driven.picture(), reference);
     const std::string name =
@@ -278,9 +279,9 @@ QImage segmentAlone(double x1, double y1, double x2, double y2, double dpr) {
 TEST(Form3Picture, ThePulleyArmStaysWholeWhileBlock1CrossesIt) {
     Driven driven(1.0);
     HorizontalScreen& screen = driven.screen;
-    screen.HScroll1.setValue(1);
-    screen.HScroll2.setValue(2);
-    screen.Command1.click();
+    screen.mass1Bar.setValue(1);
+    screen.mass2Bar.setValue(2);
+    screen.startButton.click();
     const QImage arm = segmentAlone(0.8 * W, 0.2 * H, 0.873 * W, 0.1565 * H, 1.0);
     std::vector<QPoint> armPixels;
     for (int y = 0; y < arm.height(); ++y) {
@@ -290,8 +291,8 @@ TEST(Form3Picture, ThePulleyArmStaysWholeWhileBlock1CrossesIt) {
     }
     ASSERT_GT(armPixels.size(), 30u);
     bool crossed = false;
-    while (screen.Timer1.ticking()) {
-        screen.Timer1.fire();
+    while (screen.timer.ticking()) {
+        screen.timer.fire();
         // Block 1, a line of zero width, reaches the arm's height range near the end.
         crossed |= screen.state().block1.right > 0.8 * W;
         for (const QPoint& at : armPixels) {
@@ -324,8 +325,8 @@ TEST(Form3Picture, LoadDrawsEveryPartInItsColour) {
 TEST(Form3Picture, ARunLeavesMarksThatTheNextChangeWipes) {
     Driven driven(1.0);
     HorizontalScreen& screen = driven.screen;
-    screen.Command1.click();
-    runToEnd(screen);
+    screen.startButton.click();
+    runToEnd(screen.timer);
     // Six marks per block, each a blue ring of radius 30 twips (2 pixels).
     const QImage& p = driven.picture();
     auto blueIn = [&](double left, double top, double right, double bottom) {
@@ -340,7 +341,7 @@ TEST(Form3Picture, ARunLeavesMarksThatTheNextChangeWipes) {
     EXPECT_GT(blueIn(0.1 * W, 0.04 * H, 0.9 * W, 0.06 * H), 6 * 8);
     EXPECT_GT(blueIn(0.75 * W, 0.26 * H, 0.84 * W, 0.9 * H), 6 * 8);
     if (savingPictures()) testing_support::saveForInspection(p, "horizontal_after_run");
-    screen.HScroll3.setValue(1);
+    screen.frictionBar.setValue(1);
     EXPECT_EQ(blueIn(0.1 * W, 0.04 * H, 0.9 * W, 0.06 * H), 0);
     EXPECT_EQ(blueIn(0.75 * W, 0.26 * H, 0.84 * W, 0.9 * H), 0);
 }

@@ -5,17 +5,19 @@
 #include <cmath>
 
 #include "canvas/numbers.h"
-#include "canvas/recording_surface.h"
 #include "horizontal/horizontal_screen.h"
 #include "horizontal/tests/driving.h"
+#include "tests/support/driving.h"
+#include "tests/support/recording_surface.h"
 
 namespace {
 
-using canvas::DrawCall;
+using horizontal::HorizontalPart;
 using horizontal::HorizontalScreen;
-using horizontal_testing::NavigatorStub;
-using horizontal_testing::runToEnd;
 using horizontal_testing::setSetup;
+using testing_support::DrawCall;
+using testing_support::NavigatorStub;
+using testing_support::runToEnd;
 
 constexpr double W = 7080;
 constexpr double H = 6000;
@@ -26,7 +28,7 @@ class Form3 : public ::testing::Test {
     Form3() {
         canvas::setNumberLocale({});
         screen.setNavigator(&navigator);
-        screen.Picture1.setSurface(&recorder);
+        screen.picture.setSurface(&recorder);
         screen.raiseLoad();
     }
 
@@ -36,6 +38,21 @@ class Form3 : public ::testing::Test {
         }
         return nullptr;
     }
+    // A block's outline as the screen draws it.
+    static canvas::BlockOutline outline(const horizontal::BlockRect& block) {
+        return canvas::outlineOf(block, canvas::SideOrder::TopBottomLeftRight);
+    }
+    // A piece of the figure now on the picture.
+    const canvas::Piece& drawnPiece(horizontal::HorizontalPart part) const {
+        return screen.state().drawnFigure[part];
+    }
+    // The figure of the screen's blocks and forces as they are now.
+    horizontal::HorizontalFigure currentFigure() const {
+        const HorizontalScreen::State& s = screen.state();
+        const horizontal::Setup now = horizontal::setupFromBars(
+            screen.mass1Bar.Value(), screen.mass2Bar.Value(), screen.frictionBar.Value());
+        return horizontal::figureOf(s.block1, s.block2, s.tension, now, W, H, 3.1416);
+    }
     long countOf(DrawCall::Kind kind, canvas::Rgb colour) const {
         return std::count_if(
             recorder.calls().begin(), recorder.calls().end(),
@@ -43,7 +60,7 @@ class Form3 : public ::testing::Test {
     }
 
     NavigatorStub navigator;
-    canvas::RecordingSurface recorder;
+    testing_support::RecordingSurface recorder;
     HorizontalScreen screen;
 };
 
@@ -115,30 +132,30 @@ TEST_F(Form3, ControlsStandWhereTheLayoutPutsThem) {
         const canvas::HScrollBar& bar;
         int min, max, value;
     };
-    for (const Range& r : {Range{screen.HScroll1, 1, 101, 51}, Range{screen.HScroll2, 1, 101, 51},
-                           Range{screen.HScroll3, 0, 100, 0}}) {
+    for (const Range& r : {Range{screen.mass1Bar, 1, 101, 51}, Range{screen.mass2Bar, 1, 101, 51},
+                           Range{screen.frictionBar, 0, 100, 0}}) {
         EXPECT_EQ(r.bar.Min(), r.min);
         EXPECT_EQ(r.bar.Max(), r.max);
         EXPECT_EQ(r.bar.SmallChange(), 1);
         EXPECT_EQ(r.bar.LargeChange(), 5);
         EXPECT_EQ(r.bar.Value(), r.value);
     }
-    EXPECT_EQ(screen.Picture1.BackColor, canvas::kBackground);
+    EXPECT_EQ(screen.picture.BackColor, canvas::kBackground);
 }
 
 TEST_F(Form3, LoadShowsTheLaidOutSetupAndTheWholeScene) {
-    EXPECT_EQ(screen.Text1.Text(), "50");
-    EXPECT_EQ(screen.Text2.Text(), "50");
-    EXPECT_EQ(screen.Text3.Text(), "0");
-    EXPECT_EQ(screen.Text5.Text(), "4.9");
-    EXPECT_EQ(screen.Text7.Text(), "245");
-    EXPECT_EQ(screen.Text4.Text(), "");
-    EXPECT_EQ(screen.Text6.Text(), "");
-    EXPECT_TRUE(screen.Command1.Enabled());
-    EXPECT_FALSE(screen.Command3.Enabled());
-    EXPECT_TRUE(screen.Timer1.Enabled());
-    EXPECT_EQ(screen.Timer1.Interval(), 0);
-    EXPECT_EQ(screen.Picture1.DrawWidth, 2);
+    EXPECT_EQ(screen.mass1Box.Text(), "50");
+    EXPECT_EQ(screen.mass2Box.Text(), "50");
+    EXPECT_EQ(screen.frictionBox.Text(), "0");
+    EXPECT_EQ(screen.accelerationBox.Text(), "4.9");
+    EXPECT_EQ(screen.tensionBox.Text(), "245");
+    EXPECT_EQ(screen.timeBox.Text(), "");
+    EXPECT_EQ(screen.distanceBox.Text(), "");
+    EXPECT_TRUE(screen.startButton.Enabled());
+    EXPECT_FALSE(screen.stopButton.Enabled());
+    EXPECT_TRUE(screen.timer.Enabled());
+    EXPECT_EQ(screen.timer.Interval(), 0);
+    EXPECT_EQ(screen.picture.DrawWidth, 2);
     EXPECT_EQ(screen.state().redrawOnStart, 1);
     EXPECT_EQ(screen.state().motionRefY, 0.325 * H);
 
@@ -149,20 +166,20 @@ TEST_F(Form3, LoadShowsTheLaidOutSetupAndTheWholeScene) {
         EXPECT_EQ(calls[i].kind, DrawCall::Kind::Line);
         EXPECT_EQ(calls[i].colour, canvas::kBlack);
     }
-    EXPECT_EQ(calls[0].a, static_cast<float>(0.1 * W));
-    EXPECT_EQ(calls[0].c, static_cast<float>(0.8 * W));
-    EXPECT_EQ(calls[9].b, static_cast<float>(0.85 * H));
+    EXPECT_EQ(calls[0].x1, static_cast<float>(0.1 * W));
+    EXPECT_EQ(calls[0].x2, static_cast<float>(0.8 * W));
+    EXPECT_EQ(calls[9].y1, static_cast<float>(0.85 * H));
     for (const DrawCall& c : calls) EXPECT_EQ(c.penWidth, 2);
     // Block 1 from 0.15 W to 0.2 W; the tension arrow on it is 0.00015 W x 245 long.
     const DrawCall* top1 = firstBlueLine();
     ASSERT_NE(top1, nullptr);
-    EXPECT_EQ(top1->a, static_cast<float>(0.15 * W));
-    EXPECT_EQ(top1->c, static_cast<float>(0.2 * W));
+    EXPECT_EQ(top1->x1, static_cast<float>(0.15 * W));
+    EXPECT_EQ(top1->x2, static_cast<float>(0.2 * W));
     const double cx1 = (0.15 * W + 0.2 * W) / 2;
     bool tensionArrow = false;
     for (const DrawCall& c : calls) {
         tensionArrow |= c.kind == DrawCall::Kind::Line && c.colour == canvas::kRed &&
-                        c.c == static_cast<float>(cx1 + 0.00015 * W * 245);
+                        c.x2 == static_cast<float>(cx1 + 0.00015 * W * 245);
     }
     EXPECT_TRUE(tensionArrow);
     // Heads on both tension arrows and the weight, a dot for the friction of 0.
@@ -173,9 +190,9 @@ TEST_F(Form3, LoadShowsTheLaidOutSetupAndTheWholeScene) {
     const DrawCall& pulley = calls[calls.size() - 2];
     EXPECT_EQ(pulley.kind, DrawCall::Kind::Circle);
     EXPECT_EQ(pulley.colour, canvas::kBlack);
-    EXPECT_EQ(pulley.c, static_cast<float>(0.03 * H));
-    EXPECT_EQ(calls.back().a, static_cast<float>(0.8 * W));
-    EXPECT_EQ(calls.back().d, static_cast<float>(0.1565 * H));
+    EXPECT_EQ(pulley.radius, static_cast<float>(0.03 * H));
+    EXPECT_EQ(calls.back().x1, static_cast<float>(0.8 * W));
+    EXPECT_EQ(calls.back().y2, static_cast<float>(0.1565 * H));
 }
 
 // How the last step before reading the results reached them.
@@ -195,19 +212,19 @@ TEST_P(Results, ShowTheVerdictOrTheFormattedValues) {
     setSetup(screen, c.mass1, c.mass2, c.frictionSteps);
     switch (c.last) {
         case Last::MassBar:
-            screen.HScroll1.setValue(c.mass1 + (c.mass1 < 100 ? 2 : 0));
-            screen.HScroll1.setValue(c.mass1 + 1);
+            screen.mass1Bar.setValue(c.mass1 + (c.mass1 < 100 ? 2 : 0));
+            screen.mass1Bar.setValue(c.mass1 + 1);
             break;
         case Last::FrictionBar:
-            screen.HScroll3.setValue(c.frictionSteps + (c.frictionSteps < 100 ? 1 : -1));
-            screen.HScroll3.setValue(c.frictionSteps);
+            screen.frictionBar.setValue(c.frictionSteps + (c.frictionSteps < 100 ? 1 : -1));
+            screen.frictionBar.setValue(c.frictionSteps);
             break;
         case Last::Start:
-            screen.Command1.click();
+            screen.startButton.click();
             break;
     }
-    EXPECT_EQ(screen.Text5.Text(), c.text5);
-    EXPECT_EQ(screen.Text7.Text(), c.text7);
+    EXPECT_EQ(screen.accelerationBox.Text(), c.text5);
+    EXPECT_EQ(screen.tensionBox.Text(), c.text7);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -231,25 +248,25 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Form3, BothMassesAtZeroGiveNoSolutionAndLeaveTensionAlone) {
     setSetup(screen, 0, 30, 0);
     const double acceleration = screen.state().acceleration;
-    screen.Text7.userEdited("typed");
-    screen.HScroll2.setValue(1);
-    EXPECT_EQ(screen.Text5.Text(), "No solución");
-    EXPECT_EQ(screen.Text7.Text(), "typed");
+    screen.tensionBox.userEdited("typed");
+    screen.mass2Bar.setValue(1);
+    EXPECT_EQ(screen.accelerationBox.Text(), "No solución");
+    EXPECT_EQ(screen.tensionBox.Text(), "typed");
     EXPECT_EQ(screen.state().acceleration, acceleration);
     EXPECT_EQ(screen.state().tension, 0);
-    EXPECT_EQ(screen.Text2.Text(), "0");
+    EXPECT_EQ(screen.mass2Box.Text(), "0");
 }
 
 TEST_F(Form3, BarsWriteTheirOwnBoxes) {
-    screen.HScroll3.setValue(35);
-    EXPECT_EQ(screen.Text3.Text(), "0.35");
-    screen.HScroll1.setValue(1);
-    EXPECT_EQ(screen.Text1.Text(), "0");
-    screen.HScroll2.setValue(101);
-    EXPECT_EQ(screen.Text2.Text(), "100");
+    screen.frictionBar.setValue(35);
+    EXPECT_EQ(screen.frictionBox.Text(), "0.35");
+    screen.mass1Bar.setValue(1);
+    EXPECT_EQ(screen.mass1Box.Text(), "0");
+    screen.mass2Bar.setValue(101);
+    EXPECT_EQ(screen.mass2Box.Text(), "100");
     canvas::setNumberLocale({.decimalSeparator = ",", .groupSeparator = "."});
-    screen.HScroll3.setValue(5);
-    EXPECT_EQ(screen.Text3.Text(), "0,05");
+    screen.frictionBar.setValue(5);
+    EXPECT_EQ(screen.frictionBox.Text(), "0,05");
     canvas::setNumberLocale({});
 }
 
@@ -266,39 +283,39 @@ class Runs : public Form3, public ::testing::WithParamInterface<RunCase> {};
 TEST_P(Runs, MoveTickByTickUntilBlock2PassesTheStopLine) {
     const RunCase& c = GetParam();
     setSetup(screen, c.mass1, c.mass2, c.frictionSteps);
-    screen.Command1.click();
+    screen.startButton.click();
     recorder.clear();
     for (int tick = 1; tick <= c.movingTicks; ++tick) {
-        screen.Timer1.fire();
-        ASSERT_TRUE(screen.Timer1.ticking()) << tick;
-        ASSERT_FALSE(screen.Command1.Enabled());
-        ASSERT_TRUE(screen.Command3.Enabled());
+        screen.timer.fire();
+        ASSERT_TRUE(screen.timer.ticking()) << tick;
+        ASSERT_FALSE(screen.startButton.Enabled());
+        ASSERT_TRUE(screen.stopButton.Enabled());
     }
-    EXPECT_EQ(screen.Text4.Text(), c.time);
-    EXPECT_EQ(screen.Text6.Text(), c.distance);
+    EXPECT_EQ(screen.timeBox.Text(), c.time);
+    EXPECT_EQ(screen.distanceBox.Text(), c.distance);
     EXPECT_GT(screen.state().block2.bottom, 0.84 * H);
     const std::size_t drawn = recorder.calls().size();
-    const std::string text5 = screen.Text5.Text();
-    screen.Timer1.fire();
+    const std::string text5 = screen.accelerationBox.Text();
+    screen.timer.fire();
     // The end: nothing drawn, nothing written, the controls back.
-    EXPECT_FALSE(screen.Timer1.Enabled());
+    EXPECT_FALSE(screen.timer.Enabled());
     EXPECT_EQ(recorder.calls().size(), drawn);
-    EXPECT_EQ(screen.Text4.Text(), c.time);
-    EXPECT_EQ(screen.Text5.Text(), text5);
-    EXPECT_TRUE(screen.Command1.Enabled());
-    EXPECT_FALSE(screen.Command3.Enabled());
-    EXPECT_TRUE(screen.HScroll1.Enabled() && screen.HScroll2.Enabled() &&
-                screen.HScroll3.Enabled());
+    EXPECT_EQ(screen.timeBox.Text(), c.time);
+    EXPECT_EQ(screen.accelerationBox.Text(), text5);
+    EXPECT_TRUE(screen.startButton.Enabled());
+    EXPECT_FALSE(screen.stopButton.Enabled());
+    EXPECT_TRUE(screen.mass1Bar.Enabled() && screen.mass2Bar.Enabled() &&
+                screen.frictionBar.Enabled());
     EXPECT_EQ(screen.state().redrawOnStart, 1);
-    EXPECT_EQ(screen.state().drawnBlock2, screen.state().block2);
+    EXPECT_EQ(drawnPiece(HorizontalPart::Block2), canvas::Piece(outline(screen.state().block2)));
 
     int upper = 0;
     int side = 0;
     for (const DrawCall& d : recorder.calls()) {
         if (d.kind != DrawCall::Kind::Circle || d.colour != canvas::kBlue) continue;
-        EXPECT_EQ(d.c, 30);
-        upper += d.b == static_cast<float>(0.05 * H);
-        side += d.a == static_cast<float>(0.8 * W);
+        EXPECT_EQ(d.radius, 30);
+        upper += d.cy == static_cast<float>(0.05 * H);
+        side += d.cx == static_cast<float>(0.8 * W);
     }
     EXPECT_EQ(upper, c.dotsPerBlock);
     EXPECT_EQ(side, c.dotsPerBlock);
@@ -311,60 +328,60 @@ INSTANTIATE_TEST_SUITE_P(Form3, Runs,
                                            RunCase{100, 50, 49, 554, "5.540", "1.003", 55}));
 
 TEST_F(Form3, TheFirstTickTakesTheControlsAndStopGivesThemBack) {
-    screen.Command1.click();
-    EXPECT_TRUE(screen.Timer1.ticking());
-    EXPECT_EQ(screen.Timer1.Interval(), 100);
-    EXPECT_TRUE(screen.Command1.Enabled());
-    EXPECT_FALSE(screen.Command3.Enabled());
-    EXPECT_TRUE(screen.HScroll2.Enabled());
-    screen.Timer1.fire();
-    EXPECT_EQ(screen.Text4.Text(), "0.010");
-    EXPECT_FALSE(screen.Command1.Enabled());
-    EXPECT_TRUE(screen.Command3.Enabled());
-    EXPECT_FALSE(screen.HScroll1.Enabled() || screen.HScroll2.Enabled() ||
-                 screen.HScroll3.Enabled());
-    for (int i = 0; i < 9; ++i) screen.Timer1.fire();
+    screen.startButton.click();
+    EXPECT_TRUE(screen.timer.ticking());
+    EXPECT_EQ(screen.timer.Interval(), 100);
+    EXPECT_TRUE(screen.startButton.Enabled());
+    EXPECT_FALSE(screen.stopButton.Enabled());
+    EXPECT_TRUE(screen.mass2Bar.Enabled());
+    screen.timer.fire();
+    EXPECT_EQ(screen.timeBox.Text(), "0.010");
+    EXPECT_FALSE(screen.startButton.Enabled());
+    EXPECT_TRUE(screen.stopButton.Enabled());
+    EXPECT_FALSE(screen.mass1Bar.Enabled() || screen.mass2Bar.Enabled() ||
+                 screen.frictionBar.Enabled());
+    for (int i = 0; i < 9; ++i) screen.timer.fire();
     const HorizontalScreen::State running = screen.state();
     recorder.clear();
-    screen.Command3.click();
-    EXPECT_FALSE(screen.Timer1.Enabled());
-    EXPECT_TRUE(screen.Command1.Enabled());
-    EXPECT_FALSE(screen.Command3.Enabled());
-    EXPECT_TRUE(screen.HScroll1.Enabled() && screen.HScroll2.Enabled() &&
-                screen.HScroll3.Enabled());
+    screen.stopButton.click();
+    EXPECT_FALSE(screen.timer.Enabled());
+    EXPECT_TRUE(screen.startButton.Enabled());
+    EXPECT_FALSE(screen.stopButton.Enabled());
+    EXPECT_TRUE(screen.mass1Bar.Enabled() && screen.mass2Bar.Enabled() &&
+                screen.frictionBar.Enabled());
     EXPECT_TRUE(recorder.calls().empty());
-    EXPECT_EQ(screen.Text4.Text(), "0.100");
+    EXPECT_EQ(screen.timeBox.Text(), "0.100");
     EXPECT_EQ(screen.state().block1, running.block1);
-    EXPECT_EQ(screen.state().drawnBlock1, running.block1);
+    EXPECT_EQ(drawnPiece(HorizontalPart::Block1), canvas::Piece(outline(running.block1)));
     EXPECT_EQ(screen.state().redrawOnStart, 1);
     // Stop leaves the times; a change keeps them too.
-    screen.HScroll1.setValue(30);
-    EXPECT_EQ(screen.Text4.Text(), "0.100");
-    EXPECT_NE(screen.Text6.Text(), "");
+    screen.mass1Bar.setValue(30);
+    EXPECT_EQ(screen.timeBox.Text(), "0.100");
+    EXPECT_NE(screen.distanceBox.Text(), "");
 }
 
 TEST_F(Form3, RegresarStopsTheRunAndGoesBackToTheMenu) {
-    screen.Command1.click();
-    for (int i = 0; i < 5; ++i) screen.Timer1.fire();
+    screen.startButton.click();
+    for (int i = 0; i < 5; ++i) screen.timer.fire();
     recorder.clear();
-    screen.Command2.click();
+    screen.backButton.click();
     EXPECT_EQ(navigator.switches, std::vector<std::string>{"Form7"});
-    EXPECT_FALSE(screen.Timer1.Enabled());
-    EXPECT_TRUE(screen.Command1.Enabled());
-    EXPECT_FALSE(screen.Command3.Enabled());
-    EXPECT_TRUE(screen.HScroll1.Enabled() && screen.HScroll2.Enabled() &&
-                screen.HScroll3.Enabled());
+    EXPECT_FALSE(screen.timer.Enabled());
+    EXPECT_TRUE(screen.startButton.Enabled());
+    EXPECT_FALSE(screen.stopButton.Enabled());
+    EXPECT_TRUE(screen.mass1Bar.Enabled() && screen.mass2Bar.Enabled() &&
+                screen.frictionBar.Enabled());
     EXPECT_TRUE(recorder.calls().empty());
-    EXPECT_EQ(screen.state().drawnBlock1, screen.state().block1);
-    EXPECT_EQ(screen.state().drawnBlock2, screen.state().block2);
+    EXPECT_EQ(drawnPiece(HorizontalPart::Block1), canvas::Piece(outline(screen.state().block1)));
+    EXPECT_EQ(drawnPiece(HorizontalPart::Block2), canvas::Piece(outline(screen.state().block2)));
     EXPECT_EQ(navigator.ends, 0);
 }
 
 TEST_F(Form3, ClosingTheWindowStopsTheTimerAndEndsTheProgram) {
-    screen.Command1.click();
-    screen.Timer1.fire();
+    screen.startButton.click();
+    screen.timer.fire();
     screen.raiseUnload();
-    EXPECT_FALSE(screen.Timer1.Enabled());
+    EXPECT_FALSE(screen.timer.Enabled());
     EXPECT_EQ(navigator.ends, 1);
     EXPECT_TRUE(navigator.switches.empty());
 }
@@ -379,19 +396,21 @@ TEST_P(StartGuard, AStartThatCannotMoveDoesNothingAtAll) {
     const Stuck& c = GetParam();
     setSetup(screen, c.mass1, c.mass2, c.frictionSteps);
     std::vector<std::string> texts;
-    for (const canvas::TextBox* box : {&screen.Text1, &screen.Text2, &screen.Text3, &screen.Text4,
-                                       &screen.Text5, &screen.Text6, &screen.Text7}) {
+    for (const canvas::TextBox* box :
+         {&screen.mass1Box, &screen.mass2Box, &screen.frictionBox, &screen.timeBox,
+          &screen.accelerationBox, &screen.distanceBox, &screen.tensionBox}) {
         texts.push_back(box->Text());
     }
     const HorizontalScreen::State before = screen.state();
     recorder.clear();
-    screen.Command1.click();
+    screen.startButton.click();
     EXPECT_TRUE(recorder.calls().empty());
-    EXPECT_TRUE(screen.Timer1.Enabled());
-    EXPECT_EQ(screen.Timer1.Interval(), 0);
+    EXPECT_TRUE(screen.timer.Enabled());
+    EXPECT_EQ(screen.timer.Interval(), 0);
     std::size_t i = 0;
-    for (const canvas::TextBox* box : {&screen.Text1, &screen.Text2, &screen.Text3, &screen.Text4,
-                                       &screen.Text5, &screen.Text6, &screen.Text7}) {
+    for (const canvas::TextBox* box :
+         {&screen.mass1Box, &screen.mass2Box, &screen.frictionBox, &screen.timeBox,
+          &screen.accelerationBox, &screen.distanceBox, &screen.tensionBox}) {
         EXPECT_EQ(box->Text(), texts[i++]) << box->name();
     }
     EXPECT_EQ(screen.state().redrawOnStart, before.redrawOnStart);
@@ -407,20 +426,20 @@ class ArmedChange : public Form3, public ::testing::WithParamInterface<Stuck> {}
 
 TEST_P(ArmedChange, TheFirstTickEndsTheRunWithoutMoving) {
     const Stuck& c = GetParam();
-    screen.Command1.click();
+    screen.startButton.click();
     setSetup(screen, c.mass1, c.mass2, c.frictionSteps);
-    EXPECT_TRUE(screen.Timer1.ticking());
+    EXPECT_TRUE(screen.timer.ticking());
     const HorizontalScreen::State armed = screen.state();
     recorder.clear();
-    screen.Timer1.fire();
-    EXPECT_FALSE(screen.Timer1.Enabled());
+    screen.timer.fire();
+    EXPECT_FALSE(screen.timer.Enabled());
     EXPECT_TRUE(recorder.calls().empty());
-    EXPECT_EQ(screen.Text4.Text(), "");
+    EXPECT_EQ(screen.timeBox.Text(), "");
     EXPECT_EQ(screen.state().block1, armed.block1);
     EXPECT_EQ(screen.state().block2, armed.block2);
     EXPECT_EQ(screen.state().redrawOnStart, 1);
-    EXPECT_TRUE(screen.Command1.Enabled());
-    EXPECT_FALSE(screen.Command3.Enabled());
+    EXPECT_TRUE(screen.startButton.Enabled());
+    EXPECT_FALSE(screen.stopButton.Enabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Form3, ArmedChange,
@@ -428,53 +447,53 @@ INSTANTIATE_TEST_SUITE_P(Form3, ArmedChange,
                                            Stuck{58, 58, 100}));
 
 TEST_F(Form3, AnArmedChangeToAMovingSetupRunsFromHomeWithTheNewValues) {
-    screen.Command1.click();
-    screen.HScroll2.setValue(101);
+    screen.startButton.click();
+    screen.mass2Bar.setValue(101);
     EXPECT_EQ(screen.state().redrawOnStart, 0);
-    EXPECT_EQ(screen.Text5.Text(), "6.533");
-    const int ticks = runToEnd(screen);
-    EXPECT_EQ(screen.Text4.Text(), canvas::format3(ticks * 0.01));
+    EXPECT_EQ(screen.accelerationBox.Text(), "6.533");
+    const int ticks = runToEnd(screen.timer);
+    EXPECT_EQ(screen.timeBox.Text(), canvas::format3(ticks * 0.01));
     EXPECT_LT(ticks, 64);
 }
 
 TEST_F(Form3, StartAfterAStopBeginsAgainFromHome) {
-    screen.Command1.click();
-    for (int i = 0; i < 30; ++i) screen.Timer1.fire();
-    screen.Command3.click();
+    screen.startButton.click();
+    for (int i = 0; i < 30; ++i) screen.timer.fire();
+    screen.stopButton.click();
     const HorizontalScreen::State stopped = screen.state();
     recorder.clear();
-    screen.Command1.click();
+    screen.startButton.click();
     // The blocks are erased where they stopped and drawn at home.
     const auto& calls = recorder.calls();
     const auto erasedTop1 = std::find_if(calls.begin(), calls.end(), [&](const DrawCall& c) {
         return c.kind == DrawCall::Kind::Line && c.colour == canvas::kBackground &&
-               c.a == static_cast<float>(stopped.block1.left) &&
-               c.b == static_cast<float>(stopped.block1.top);
+               c.x1 == static_cast<float>(stopped.block1.left) &&
+               c.y1 == static_cast<float>(stopped.block1.top);
     });
     EXPECT_NE(erasedTop1, calls.end());
     EXPECT_EQ(screen.state().block1, horizontal::homeBlock1(W, H, 50));
     EXPECT_EQ(screen.state().block2, horizontal::homeBlock2(W, H, 50));
-    EXPECT_EQ(screen.state().drawnBlock1, screen.state().block1);
-    EXPECT_EQ(screen.state().drawnTension, screen.state().tension);
+    EXPECT_EQ(drawnPiece(HorizontalPart::Block1), canvas::Piece(outline(screen.state().block1)));
+    EXPECT_EQ(drawnPiece(HorizontalPart::Tension1), currentFigure()[HorizontalPart::Tension1]);
     EXPECT_EQ(screen.state().redrawOnStart, 1);
-    screen.Timer1.fire();
-    EXPECT_EQ(screen.Text4.Text(), "0.010");
+    screen.timer.fire();
+    EXPECT_EQ(screen.timeBox.Text(), "0.010");
 }
 
 TEST_F(Form3, AfterRegresarMidRunTheNextStartBeginsAtHome) {
     // Started straight after a change, so the start did not redraw.
-    screen.HScroll1.setValue(41);
-    screen.Command1.click();
-    for (int i = 0; i < 20; ++i) screen.Timer1.fire();
-    screen.Command2.click();
+    screen.mass1Bar.setValue(41);
+    screen.startButton.click();
+    for (int i = 0; i < 20; ++i) screen.timer.fire();
+    screen.backButton.click();
     EXPECT_EQ(screen.state().redrawOnStart, 1);
-    screen.Command1.click();
+    screen.startButton.click();
     const horizontal::BlockRect home2 = horizontal::homeBlock2(W, H, 50);
     EXPECT_EQ(screen.state().block1, horizontal::homeBlock1(W, H, 40));
     EXPECT_EQ(screen.state().block2, home2);
-    for (int i = 0; i < 20; ++i) screen.Timer1.fire();
+    for (int i = 0; i < 20; ++i) screen.timer.fire();
     // The distance shown is the travel drawn.
-    const double metres = std::stod(screen.Text6.Text());
+    const double metres = std::stod(screen.distanceBox.Text());
     const double drawnMetres =
         (screen.state().block2.bottom - home2.bottom) / (0.84 * H - 0.325 * H);
     EXPECT_NEAR(drawnMetres, metres, 0.0005);

@@ -8,6 +8,7 @@
 #include <cfenv>
 
 #include "canvas/constants.h"
+#include "canvas/figure.h"
 #include "canvas/numbers.h"
 #include "horizontal/horizontal_physics.h"
 #include "tests/support/run_bounds.h"
@@ -22,7 +23,7 @@ constexpr double H = 6000;
 TEST(HorizontalSweep, EveryRunMovesForwardEndsAndLeavesItsMarksInsideTheStrips) {
     feenableexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
     const double refY = horizontal::loadBlock2(W, H).bottom;
-    const double dot = horizontal::kDotRadiusTwips;
+    const double dot = canvas::kMarkRadius;
     long runs = 0;
     long totalTicks = 0;
     int longest = 0;

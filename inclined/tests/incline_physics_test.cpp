@@ -189,29 +189,36 @@ TEST(InclineArrows, HeadsAreLeftOutExactlyAt90DegreesAndForAFrictionOfNoLength) 
         for (double mu : {0.0, 0.001, 0.5, 1.0}) {
             SCOPED_TRACE(testing::Message() << angle << " deg, mu " << mu);
             const InclineScene s = inclined::computeScene(angle, mu, kW, kH);
-            const inclined::FigureArrows arrows =
-                inclined::arrowsOf(s, angle, angle * 3.1416 / 180, 3.1416);
-            EXPECT_EQ(arrows.alongPlane.head.has_value(), angle != 90);
+            using inclined::InclinePart;
+            const inclined::InclineFigure figure = inclined::figureOf(s, angle, 3.1416, kW, kH);
+            const auto arrow = [&](InclinePart part) -> const canvas::ForceArrow& {
+                return figure.get<canvas::ForceArrow>(part);
+            };
+            const auto hasHead = [](const canvas::ForceArrow& a) {
+                return a.head.shape != canvas::ArrowHead::Shape::None;
+            };
+            EXPECT_EQ(hasHead(arrow(InclinePart::AlongPlane)), angle != 90);
             const bool frictionHasLength = inclined::frictionMagnitude(angle, mu, kW) != 0;
-            EXPECT_EQ(arrows.friction.head.has_value(), angle != 90 && frictionHasLength);
-            for (const inclined::Arrow* a :
-                 {&arrows.weight, &arrows.perpendicular, &arrows.alongPlane, &arrows.normal,
-                  &arrows.friction}) {
-                if (!a->head) continue;
-                const Point tip = a == &arrows.alongPlane ? a->from : a->to;
-                EXPECT_GE(a->head->startRad, 0);
-                EXPECT_LE(a->head->startRad, 2 * std::numbers::pi);
-                EXPECT_GE(a->head->endRad, 0);
-                EXPECT_LE(a->head->endRad, 2 * std::numbers::pi);
+            EXPECT_EQ(hasHead(arrow(InclinePart::Friction)), angle != 90 && frictionHasLength);
+            for (const canvas::ForceArrow* a :
+                 {&arrow(InclinePart::Weight), &arrow(InclinePart::Perpendicular),
+                  &arrow(InclinePart::AlongPlane), &arrow(InclinePart::Normal),
+                  &arrow(InclinePart::Friction)}) {
+                if (!hasHead(*a)) continue;
+                const Point tip =
+                    a == &arrow(InclinePart::AlongPlane) ? a->shaft.from : a->shaft.to;
+                EXPECT_GE(a->head.startRad, 0);
+                EXPECT_LE(a->head.startRad, 2 * std::numbers::pi);
+                EXPECT_GE(a->head.endRad, 0);
+                EXPECT_LE(a->head.endRad, 2 * std::numbers::pi);
                 // The weight's head is the lower half circle 60 sin(theta) above its tip.
-                if (a == &arrows.weight) continue;
+                if (a == &arrow(InclinePart::Weight)) continue;
                 // The apex of the half circle touches the arrow's tip.
-                const double mid =
-                    a->head->startRad < a->head->endRad
-                        ? (a->head->startRad + a->head->endRad) / 2
-                        : (a->head->startRad + a->head->endRad) / 2 + std::numbers::pi;
-                const Point apex{a->head->centre.x + 60 * std::cos(mid),
-                                 a->head->centre.y - 60 * std::sin(mid)};
+                const double mid = a->head.startRad < a->head.endRad
+                                       ? (a->head.startRad + a->head.endRad) / 2
+                                       : (a->head.startRad + a->head.endRad) / 2 + std::numbers::pi;
+                const Point apex{a->head.centre.x + 60 * std::cos(mid),
+                                 a->head.centre.y - 60 * std::sin(mid)};
                 EXPECT_NEAR(apex.x, tip.x, 0.01);
                 EXPECT_NEAR(apex.y, tip.y, 0.01);
             }

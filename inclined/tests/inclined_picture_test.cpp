@@ -23,14 +23,14 @@ using inclined::InclinedScreen;
 using inclined::InclineScene;
 using inclined::Point;
 using inclined_testing::bringTo;
-using inclined_testing::moveBar;
 using testing_support::attachImage;
 using testing_support::differingPixels;
+using testing_support::moveBar;
 using testing_support::saveForInspection;
 
 // A loaded screen drawing into the retained image the program uses.
 struct ScreenWithPicture {
-    explicit ScreenWithPicture(double dpr) : surface(attachImage(screen.Picture1, dpr)) {
+    explicit ScreenWithPicture(double dpr) : surface(attachImage(screen.picture, dpr)) {
         screen.raiseLoad();
     }
     const QImage& image() const { return surface->image(); }
@@ -44,13 +44,14 @@ QImage expectedPicture(const InclineScene& figure, int angleDeg, double dpr,
                        const std::vector<Point>& marks = {}) {
     InclinedScreen layout;
     canvas::PictureBox picture("Picture1");
-    picture.place(layout.Picture1.geometry());
+    picture.place(layout.picture.geometry());
     picture.DrawWidth = 2;
     picture.FontSize = 15;
     auto surface = attachImage(picture, dpr);
     inclined::writeTitle(picture);
     for (const Point& cornerA : marks) inclined::drawTraceMarks(picture, cornerA);
-    inclined::drawScene(picture, figure, angleDeg, 3.1416);
+    canvas::drawFigure(picture, inclined::figureOf(figure, angleDeg, 3.1416, 6000, 6000),
+                       inclined::kDrawnParts, inclined::kInclineColours);
     return surface->image().copy();
 }
 
@@ -73,25 +74,25 @@ struct Step {
 void apply(InclinedScreen& s, const Step& step) {
     switch (step.kind) {
         case Step::Angle:
-            moveBar(s.HScroll1, step.value);
+            moveBar(s.angleBar, step.value);
             break;
         case Step::Friction:
-            moveBar(s.HScroll2, step.value);
+            moveBar(s.frictionBar, step.value);
             break;
         case Step::AngleLargeStep:
-            s.HScroll1.userStepLarge(step.value);
+            s.angleBar.userStepLarge(step.value);
             break;
         case Step::Start:
-            s.Command1.click();
+            s.startButton.click();
             break;
         case Step::Ticks:
-            for (int i = 0; i < step.value; ++i) s.Timer1.fire();
+            for (int i = 0; i < step.value; ++i) s.timer.fire();
             break;
         case Step::Stop:
-            s.Command3.click();
+            s.stopButton.click();
             break;
         case Step::ToEnd:
-            inclined_testing::runToEnd(s);
+            testing_support::runToEnd(s.timer);
             break;
     }
 }
@@ -180,8 +181,8 @@ TEST_P(AfterAnySequence, OneMoreBarChangeShowsOnlyTheTitleAndTheNewFigure) {
     const Sequence& sequence = kSequences[index];
     ScreenWithPicture tested(dpr);
     for (const Step& step : sequence.steps) apply(tested.screen, step);
-    const int angle = tested.screen.HScroll1.Value();
-    const int friction = tested.screen.HScroll2.Value();
+    const int angle = tested.screen.angleBar.Value();
+    const int friction = tested.screen.frictionBar.Value();
 
     ScreenWithPicture fresh(dpr);
     bringTo(fresh.screen, angle, friction);
@@ -224,11 +225,11 @@ TEST_P(DuringARun, EveryTickShowsOnlyTheTitleTheMarksAndTheMovedFigure) {
     std::vector<Point> marks;
     double t = 0;
     double t0 = 0;
-    tested.screen.Command1.click();
+    tested.screen.startButton.click();
     int tick = 0;
     while (true) {
-        tested.screen.Timer1.fire();
-        if (!tested.screen.Timer1.ticking()) break;
+        tested.screen.timer.fire();
+        if (!tested.screen.timer.ticking()) break;
         ++tick;
         t = t + 0.01;
         inclined::slideScene(figure, r.angleDeg, mu, 6000, t, t0);
@@ -268,10 +269,10 @@ TEST(InclinedPicture, AVerticalPlaneShowsNoFrictionArrowAtRestOrDuringTheFall) {
         EXPECT_EQ(yellowAbove(tested.image(), home.blockCentre), 0)
             << saveForInspection(tested.image(), "upright_at_rest");
         InclineScene figure = inclined::startScene(home.planeTop, 90, mu, 6000, 6000);
-        tested.screen.Command1.click();
+        tested.screen.startButton.click();
         double t = 0;
         for (int tick = 1; tick <= 40; ++tick) {
-            tested.screen.Timer1.fire();
+            tested.screen.timer.fire();
             const double t0 = t;
             t = t + 0.01;
             inclined::slideScene(figure, 90, mu, 6000, t, t0);
@@ -289,19 +290,19 @@ TEST(InclinedPicture, StopInMidSlideThenStartRedrawsTheBlockAtTheTopAtTheFirstTi
     InclineScene stopped = top;
     double t = 0;
     double t0 = 0;
-    tested.screen.Command1.click();
+    tested.screen.startButton.click();
     for (int i = 0; i < 25; ++i) {
-        tested.screen.Timer1.fire();
+        tested.screen.timer.fire();
         t = t + 0.01;
         inclined::slideScene(stopped, 30, 0, 6000, t, t0);
         t0 = t;
     }
-    tested.screen.Command3.click();
+    tested.screen.stopButton.click();
     // The start wipes the marks and leaves the stopped figure for the first tick to erase.
-    tested.screen.Command1.click();
+    tested.screen.startButton.click();
     EXPECT_EQ(differingPixels(tested.image(), expectedPicture(stopped, 30, 1.0)), 0)
         << saveForInspection(tested.image(), "restart_start");
-    tested.screen.Timer1.fire();
+    tested.screen.timer.fire();
     InclineScene moved = top;
     inclined::slideScene(moved, 30, 0, 6000, 0.01, 0);
     EXPECT_EQ(differingPixels(tested.image(), expectedPicture(moved, 30, 1.0)), 0)
@@ -310,15 +311,15 @@ TEST(InclinedPicture, StopInMidSlideThenStartRedrawsTheBlockAtTheTopAtTheFirstTi
 
 TEST(InclinedPicture, ReturningInMidSlideLeavesThePictureAsItWas) {
     ScreenWithPicture tested(1.0);
-    inclined_testing::NavigatorStub navigator;
+    testing_support::NavigatorStub navigator;
     tested.screen.setNavigator(&navigator);
     bringTo(tested.screen, 30, 0);
-    tested.screen.Command1.click();
-    for (int i = 0; i < 33; ++i) tested.screen.Timer1.fire();
+    tested.screen.startButton.click();
+    for (int i = 0; i < 33; ++i) tested.screen.timer.fire();
     const QImage interrupted = tested.image().copy();
-    tested.screen.Command2.click();
+    tested.screen.backButton.click();
     tested.screen.raiseLoad();
-    tested.screen.Timer1.fire();
+    tested.screen.timer.fire();
     EXPECT_EQ(navigator.switches, std::vector<std::string>{"Form7"});
     EXPECT_EQ(differingPixels(tested.image(), interrupted), 0);
 }
@@ -328,13 +329,13 @@ TEST(InclinedPicture, ReturningInMidSlideLeavesThePictureAsItWas) {
 TEST(InclinedPicture, TheBlockPassesTheTitleWithoutCuttingIt) {
     for (int friction : {0, 500}) {
         ScreenWithPicture tested(1.0);
-        moveBar(tested.screen.HScroll2, friction);
+        moveBar(tested.screen.frictionBar, friction);
         std::vector<int> angles;
         for (int a = 60; a <= 76; ++a) angles.push_back(a);
         for (int a = 75; a >= 60; --a) angles.push_back(a);
         for (int a : {70, 65, 70, 67, 69, 68, 60}) angles.push_back(a);
         for (int angle : angles) {
-            tested.screen.HScroll1.userSetValue(angle);
+            tested.screen.angleBar.userSetValue(angle);
             const QImage expected = expectedHomePicture(angle, friction, 1.0);
             ASSERT_EQ(differingPixels(tested.image(), expected), 0)
                 << angle << " deg " << saveForInspection(tested.image(), "title_sweep");

@@ -8,21 +8,21 @@
 #include <numbers>
 
 #include "canvas/numbers.h"
-#include "canvas/recording_surface.h"
 #include "inclined/inclined_screen.h"
 #include "inclined/tests/screen_driving.h"
+#include "tests/support/recording_surface.h"
 
 namespace {
 
-using canvas::DrawCall;
 using inclined::InclinedScreen;
 using inclined_testing::bringTo;
 using inclined_testing::kIdle;
 using inclined_testing::kRunning;
 using inclined_testing::kStarting;
-using inclined_testing::moveBar;
-using inclined_testing::runToEnd;
 using inclined_testing::statesOf;
+using testing_support::DrawCall;
+using testing_support::moveBar;
+using testing_support::runToEnd;
 
 constexpr float kW = 6000;
 constexpr float kH = 6000;
@@ -33,7 +33,7 @@ class InclinedScreenTest : public ::testing::Test {
     void SetUp() override {
         canvas::setNumberLocale({});
         screen.setNavigator(&navigator);
-        screen.Picture1.setSurface(&recorder);
+        screen.picture.setSurface(&recorder);
         screen.raiseLoad();
     }
 
@@ -45,8 +45,8 @@ class InclinedScreenTest : public ::testing::Test {
     }
 
     InclinedScreen screen;
-    canvas::RecordingSurface recorder;
-    inclined_testing::NavigatorStub navigator;
+    testing_support::RecordingSurface recorder;
+    testing_support::NavigatorStub navigator;
 };
 
 TEST(InclinedLayout, ControlsInReadingOrderAtTheirPlacesWithTheirTexts) {
@@ -113,7 +113,7 @@ TEST(InclinedLayout, ControlsInReadingOrderAtTheirPlacesWithTheirTexts) {
     const struct {
         const canvas::HScrollBar& bar;
         int max, small, large;
-    } bars[] = {{screen.HScroll1, 90, 1, 5}, {screen.HScroll2, 1000, 10, 50}};
+    } bars[] = {{screen.angleBar, 90, 1, 5}, {screen.frictionBar, 1000, 10, 50}};
     for (const auto& b : bars) {
         EXPECT_EQ(b.bar.Min(), 0);
         EXPECT_EQ(b.bar.Max(), b.max);
@@ -121,8 +121,8 @@ TEST(InclinedLayout, ControlsInReadingOrderAtTheirPlacesWithTheirTexts) {
         EXPECT_EQ(b.bar.LargeChange(), b.large);
         EXPECT_EQ(b.bar.Value(), 0);
     }
-    EXPECT_EQ(screen.Timer1.Interval(), 0);
-    EXPECT_EQ(screen.Picture1.BackColor, canvas::kBackground);
+    EXPECT_EQ(screen.timer.Interval(), 0);
+    EXPECT_EQ(screen.picture.BackColor, canvas::kBackground);
 }
 
 TEST_F(InclinedScreenTest, LoadWritesTheTitleDrawsTheFlatPlaneWithTwoArrowsAndGoesIdle) {
@@ -130,8 +130,8 @@ TEST_F(InclinedScreenTest, LoadWritesTheTitleDrawsTheFlatPlaneWithTwoArrowsAndGo
     const DrawCall& title = calls().front();
     EXPECT_EQ(title.kind, DrawCall::Kind::Text);
     EXPECT_EQ(title.text, "Plano Inclinado");
-    EXPECT_EQ(title.a, 0.35f * kW);
-    EXPECT_EQ(title.b, 0.05f * kH);
+    EXPECT_EQ(title.x, 0.35f * kW);
+    EXPECT_EQ(title.y, 0.05f * kH);
     EXPECT_EQ(title.sizePt, 15);
     EXPECT_EQ(title.colour, canvas::kBlack);
     // The plane, four block sides, two shafts; two heads.
@@ -145,15 +145,15 @@ TEST_F(InclinedScreenTest, LoadWritesTheTitleDrawsTheFlatPlaneWithTwoArrowsAndGo
     }
     const DrawCall& plane = calls()[1];
     EXPECT_EQ(plane.colour, canvas::kBlack);
-    EXPECT_FLOAT_EQ(plane.a, 1200);
-    EXPECT_FLOAT_EQ(plane.c, 5700);
-    EXPECT_FLOAT_EQ(plane.b, 5100);
-    EXPECT_FLOAT_EQ(plane.d, 5100);
-    EXPECT_EQ(screen.Text1.Text(), "0");
-    EXPECT_EQ(screen.Text2.Text(), "0");
-    EXPECT_EQ(screen.Text3.Text(), "");
-    EXPECT_EQ(screen.Text4.Text(), "");
-    EXPECT_EQ(screen.Text5.Text(), "");
+    EXPECT_FLOAT_EQ(plane.x1, 1200);
+    EXPECT_FLOAT_EQ(plane.x2, 5700);
+    EXPECT_FLOAT_EQ(plane.y1, 5100);
+    EXPECT_FLOAT_EQ(plane.y2, 5100);
+    EXPECT_EQ(screen.angleBox.Text(), "0");
+    EXPECT_EQ(screen.frictionBox.Text(), "0");
+    EXPECT_EQ(screen.accelerationBox.Text(), "");
+    EXPECT_EQ(screen.timeBox.Text(), "");
+    EXPECT_EQ(screen.distanceBox.Text(), "");
     EXPECT_EQ(statesOf(screen), kIdle);
 }
 
@@ -176,15 +176,15 @@ class Results : public InclinedScreenTest, public ::testing::WithParamInterface<
 TEST_P(Results, TheBoxesShowTheBarsAndTheAcceleration) {
     const ResultCase& r = GetParam();
     if (r.angleBarLast) {
-        moveBar(screen.HScroll2, r.frictionBar);
-        moveBar(screen.HScroll1, r.angleDeg);
+        moveBar(screen.frictionBar, r.frictionBar);
+        moveBar(screen.angleBar, r.angleDeg);
     } else {
-        moveBar(screen.HScroll1, r.angleDeg);
-        moveBar(screen.HScroll2, r.frictionBar);
+        moveBar(screen.angleBar, r.angleDeg);
+        moveBar(screen.frictionBar, r.frictionBar);
     }
-    EXPECT_EQ(screen.Text1.Text(), r.text1);
-    EXPECT_EQ(screen.Text2.Text(), r.text2);
-    EXPECT_EQ(screen.Text3.Text(), r.text3);
+    EXPECT_EQ(screen.angleBox.Text(), r.text1);
+    EXPECT_EQ(screen.frictionBox.Text(), r.text2);
+    EXPECT_EQ(screen.accelerationBox.Text(), r.text3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -205,43 +205,43 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{0, 300, true, "0", "0.3", "0"}, ResultCase{0, 300, false, "0", "0.3", "0"}));
 
 TEST_F(InclinedScreenTest, AFlatPlaneReachedByALargeStepShowsZeroNotTheOldAcceleration) {
-    moveBar(screen.HScroll2, 50);
-    moveBar(screen.HScroll1, 5);
-    ASSERT_EQ(screen.Text3.Text(), "0.37");
-    screen.HScroll1.userStepLarge(-1);
-    EXPECT_EQ(screen.Text1.Text(), "0");
-    EXPECT_EQ(screen.Text3.Text(), "0");
+    moveBar(screen.frictionBar, 50);
+    moveBar(screen.angleBar, 5);
+    ASSERT_EQ(screen.accelerationBox.Text(), "0.37");
+    screen.angleBar.userStepLarge(-1);
+    EXPECT_EQ(screen.angleBox.Text(), "0");
+    EXPECT_EQ(screen.accelerationBox.Text(), "0");
 }
 
 TEST_F(InclinedScreenTest, AStartThatCannotSlideOnlyReportsIt) {
     bringTo(screen, 10, 200);
-    screen.Text3.userEdited("typed");
+    screen.accelerationBox.userEdited("typed");
     recorder.clear();
-    screen.Command1.click();
-    EXPECT_EQ(screen.Text3.Text(), "Fricción mayor");
+    screen.startButton.click();
+    EXPECT_EQ(screen.accelerationBox.Text(), "Fricción mayor");
     EXPECT_EQ(statesOf(screen), kIdle);
     EXPECT_TRUE(calls().empty());
 }
 
 TEST_F(InclinedScreenTest, AStartOnAFlatPlaneDoesNothing) {
     bringTo(screen, 0, 300);
-    screen.Text3.userEdited("typed");
+    screen.accelerationBox.userEdited("typed");
     recorder.clear();
-    screen.Command1.click();
-    EXPECT_EQ(screen.Text3.Text(), "typed");
+    screen.startButton.click();
+    EXPECT_EQ(screen.accelerationBox.Text(), "typed");
     EXPECT_EQ(statesOf(screen), kIdle);
     EXPECT_TRUE(calls().empty());
 }
 
 TEST_F(InclinedScreenTest, TheSlowestSetUpStartsAndCreeps) {
     bringTo(screen, 45, 1000);
-    ASSERT_EQ(screen.Text3.Text(), "0.00");
-    screen.Command1.click();
+    ASSERT_EQ(screen.accelerationBox.Text(), "0.00");
+    screen.startButton.click();
     EXPECT_EQ(statesOf(screen), kStarting);
-    for (int i = 0; i < 100; ++i) screen.Timer1.fire();
+    for (int i = 0; i < 100; ++i) screen.timer.fire();
     EXPECT_EQ(statesOf(screen), kRunning);
-    EXPECT_EQ(screen.Text4.Text(), "1.00");
-    EXPECT_EQ(screen.Text5.Text(), "0.00");
+    EXPECT_EQ(screen.timeBox.Text(), "1.00");
+    EXPECT_EQ(screen.distanceBox.Text(), "0.00");
 }
 
 struct RunCase {
@@ -262,37 +262,37 @@ TEST_P(Runs, TheBlockSlidesToTheFootLeavingAMarkEveryTenthOfASecond) {
     const RunCase& r = GetParam();
     bringTo(screen, r.angleDeg, r.frictionBar);
     recorder.clear();
-    screen.Command1.click();
+    screen.startButton.click();
     // Only the trace strips are wiped; the figure waits for the first tick.
     EXPECT_EQ(countOf(DrawCall::Kind::FillRect), 2);
     EXPECT_EQ(calls().size(), 2u);
     EXPECT_EQ(statesOf(screen), kStarting);
-    EXPECT_EQ(screen.Timer1.Interval(), 100);
+    EXPECT_EQ(screen.timer.Interval(), 100);
     recorder.clear();
     int moving = 0;
     while (moving < r.movingTicks) {
-        screen.Timer1.fire();
+        screen.timer.fire();
         ++moving;
         ASSERT_EQ(statesOf(screen), kRunning) << "tick " << moving;
-        ASSERT_EQ(screen.Text4.Text(), canvas::format2(0.01 * moving)) << "tick " << moving;
+        ASSERT_EQ(screen.timeBox.Text(), canvas::format2(0.01 * moving)) << "tick " << moving;
     }
-    EXPECT_EQ(screen.Text4.Text(), r.text4);
-    EXPECT_EQ(screen.Text5.Text(), r.text5);
+    EXPECT_EQ(screen.timeBox.Text(), r.text4);
+    EXPECT_EQ(screen.distanceBox.Text(), r.text5);
     const std::size_t drawnBeforeEnd = calls().size();
-    screen.Timer1.fire();
+    screen.timer.fire();
     EXPECT_EQ(statesOf(screen), kIdle);
     EXPECT_EQ(calls().size(), drawnBeforeEnd) << "the tick that ends the run draws nothing";
-    EXPECT_EQ(screen.Text4.Text(), r.text4);
-    EXPECT_EQ(screen.Text5.Text(), r.text5);
+    EXPECT_EQ(screen.timeBox.Text(), r.text4);
+    EXPECT_EQ(screen.distanceBox.Text(), r.text5);
 
     long leftMarks = 0;
     long bottomMarks = 0;
     for (const DrawCall& c : calls()) {
         if (c.kind != DrawCall::Kind::Circle) continue;
-        EXPECT_EQ(c.c, 30);
+        EXPECT_EQ(c.radius, 30);
         EXPECT_EQ(c.colour, canvas::kBlue);
-        leftMarks += c.a == 0.05f * kW;
-        bottomMarks += c.b == 0.95f * kH;
+        leftMarks += c.cx == 0.05f * kW;
+        bottomMarks += c.cy == 0.95f * kH;
     }
     EXPECT_EQ(leftMarks, r.movingTicks / 10);
     EXPECT_EQ(bottomMarks, r.movingTicks / 10);
@@ -306,10 +306,10 @@ INSTANTIATE_TEST_SUITE_P(Setups, Runs,
 
 TEST_F(InclinedScreenTest, EachTickErasesFourteenItemsAndDrawsSeventeen) {
     bringTo(screen, 45, 500);
-    screen.Command1.click();
-    screen.Timer1.fire();
+    screen.startButton.click();
+    screen.timer.fire();
     recorder.clear();
-    screen.Timer1.fire();
+    screen.timer.fire();
     long erased = 0;
     for (const DrawCall& c : calls()) erased += c.colour == canvas::kBackground;
     EXPECT_EQ(erased, 14);
@@ -332,16 +332,16 @@ class MovedBeforeTheFirstTick : public InclinedScreenTest,
 
 TEST_P(MovedBeforeTheFirstTick, TheTickEndsTheRunWithoutMovingOrDrawing) {
     bringTo(screen, 30, 0);
-    screen.Command1.click();
+    screen.startButton.click();
     ASSERT_EQ(statesOf(screen), kStarting);
-    moveBar(screen.HScroll1, GetParam().angleDeg);
-    moveBar(screen.HScroll2, GetParam().frictionBar);
+    moveBar(screen.angleBar, GetParam().angleDeg);
+    moveBar(screen.frictionBar, GetParam().frictionBar);
     recorder.clear();
-    screen.Timer1.fire();
+    screen.timer.fire();
     EXPECT_EQ(statesOf(screen), kIdle);
     EXPECT_TRUE(calls().empty());
-    EXPECT_EQ(screen.Text4.Text(), "");
-    EXPECT_EQ(screen.Text5.Text(), "");
+    EXPECT_EQ(screen.timeBox.Text(), "");
+    EXPECT_EQ(screen.distanceBox.Text(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Setups, MovedBeforeTheFirstTick,
@@ -351,86 +351,86 @@ INSTANTIATE_TEST_SUITE_P(Setups, MovedBeforeTheFirstTick,
 
 TEST_F(InclinedScreenTest, ABarMovedBeforeTheFirstTickToAnotherSlidingSetUpRunsThatSetUp) {
     bringTo(screen, 30, 0);
-    screen.Command1.click();
-    moveBar(screen.HScroll1, 90);
-    EXPECT_EQ(runToEnd(screen), 45);
-    EXPECT_EQ(screen.Text5.Text(), "0.99");
+    screen.startButton.click();
+    moveBar(screen.angleBar, 90);
+    EXPECT_EQ(runToEnd(screen.timer), 45);
+    EXPECT_EQ(screen.distanceBox.Text(), "0.99");
 }
 
 TEST_F(InclinedScreenTest, StopInMidSlideThenStartBeginsAgainFromTheTop) {
     bringTo(screen, 30, 0);
-    screen.Command1.click();
-    for (int i = 0; i < 25; ++i) screen.Timer1.fire();
-    screen.Command3.click();
+    screen.startButton.click();
+    for (int i = 0; i < 25; ++i) screen.timer.fire();
+    screen.stopButton.click();
     EXPECT_EQ(statesOf(screen), kIdle);
-    EXPECT_EQ(screen.Text4.Text(), "0.25");
-    const std::string distance = screen.Text5.Text();
+    EXPECT_EQ(screen.timeBox.Text(), "0.25");
+    const std::string distance = screen.distanceBox.Text();
     recorder.clear();
-    screen.Timer1.fire();
+    screen.timer.fire();
     EXPECT_TRUE(calls().empty()) << "a stopped timer does not tick";
-    screen.Command1.click();
+    screen.startButton.click();
     EXPECT_EQ(statesOf(screen), kStarting);
     EXPECT_EQ(countOf(DrawCall::Kind::FillRect), 2) << "the trace strips are wiped at the start";
-    EXPECT_EQ(screen.Text4.Text(), "0.25");
-    EXPECT_EQ(screen.Text5.Text(), distance);
-    screen.Timer1.fire();
-    EXPECT_EQ(screen.Text4.Text(), "0.01");
-    EXPECT_EQ(screen.Text5.Text(), "0.00");
-    EXPECT_EQ(runToEnd(screen), 63);
-    EXPECT_EQ(screen.Text4.Text(), "0.64");
+    EXPECT_EQ(screen.timeBox.Text(), "0.25");
+    EXPECT_EQ(screen.distanceBox.Text(), distance);
+    screen.timer.fire();
+    EXPECT_EQ(screen.timeBox.Text(), "0.01");
+    EXPECT_EQ(screen.distanceBox.Text(), "0.00");
+    EXPECT_EQ(runToEnd(screen.timer), 63);
+    EXPECT_EQ(screen.timeBox.Text(), "0.64");
 }
 
 TEST_F(InclinedScreenTest, AStartWhileStartingBeginsAgainFromZero) {
     bringTo(screen, 30, 0);
-    screen.Command1.click();
-    screen.Command1.click();
+    screen.startButton.click();
+    screen.startButton.click();
     EXPECT_EQ(statesOf(screen), kStarting);
-    EXPECT_EQ(runToEnd(screen), 64);
+    EXPECT_EQ(runToEnd(screen.timer), 64);
 }
 
 TEST_F(InclinedScreenTest, ReturnInMidSlideLeavesTheFigureAndComesBackIdle) {
     bringTo(screen, 30, 0);
-    screen.Command1.click();
-    for (int i = 0; i < 20; ++i) screen.Timer1.fire();
+    screen.startButton.click();
+    for (int i = 0; i < 20; ++i) screen.timer.fire();
     ASSERT_EQ(statesOf(screen), kRunning);
     recorder.clear();
-    screen.Command2.click();
+    screen.backButton.click();
     EXPECT_EQ(navigator.switches, std::vector<std::string>{"Form7"});
     EXPECT_EQ(statesOf(screen), kIdle);
     EXPECT_TRUE(calls().empty()) << "returning draws nothing";
     // Reopening shows the screen again without a second Load.
     screen.raiseLoad();
-    screen.Timer1.fire();
+    screen.timer.fire();
     EXPECT_TRUE(calls().empty());
-    EXPECT_EQ(screen.Text1.Text(), "30");
-    EXPECT_EQ(screen.Text3.Text(), "4.90");
-    EXPECT_EQ(screen.Text4.Text(), "0.20");
-    EXPECT_FALSE(navigator.ended);
+    EXPECT_EQ(screen.angleBox.Text(), "30");
+    EXPECT_EQ(screen.accelerationBox.Text(), "4.90");
+    EXPECT_EQ(screen.timeBox.Text(), "0.20");
+    EXPECT_EQ(navigator.ends, 0);
     // A new start runs the whole slide again.
-    screen.Command1.click();
-    EXPECT_EQ(runToEnd(screen), 64);
+    screen.startButton.click();
+    EXPECT_EQ(runToEnd(screen.timer), 64);
 }
 
 TEST_F(InclinedScreenTest, ClosingTheWindowStopsTheTimerAndEndsTheProgram) {
     bringTo(screen, 30, 0);
-    screen.Command1.click();
-    screen.Timer1.fire();
+    screen.startButton.click();
+    screen.timer.fire();
     screen.raiseUnload();
-    EXPECT_TRUE(navigator.ended);
-    EXPECT_FALSE(screen.Timer1.ticking());
+    EXPECT_EQ(navigator.ends, 1);
+    EXPECT_FALSE(screen.timer.ticking());
     EXPECT_TRUE(navigator.switches.empty());
 }
 
 TEST_F(InclinedScreenTest, TheBarsAreOutOfTheStudentsReachDuringARun) {
     bringTo(screen, 30, 0);
-    screen.Command1.click();
-    screen.Timer1.fire();
-    screen.HScroll1.userStepSmall(+1);
-    screen.HScroll2.userStepLarge(+1);
-    screen.Command1.click();
-    EXPECT_EQ(screen.HScroll1.Value(), 30);
-    EXPECT_EQ(screen.HScroll2.Value(), 0);
-    EXPECT_EQ(screen.Text4.Text(), "0.01");
+    screen.startButton.click();
+    screen.timer.fire();
+    screen.angleBar.userStepSmall(+1);
+    screen.frictionBar.userStepLarge(+1);
+    screen.startButton.click();
+    EXPECT_EQ(screen.angleBar.Value(), 30);
+    EXPECT_EQ(screen.frictionBar.Value(), 0);
+    EXPECT_EQ(screen.timeBox.Text(), "0.01");
 }
 
 // The arrowheads of one refresh, by colour.
@@ -448,11 +448,11 @@ class ArrowHeads : public InclinedScreenTest, public ::testing::WithParamInterfa
 
 TEST_P(ArrowHeads, OnlyArrowsWithAHeadDrawOne) {
     const HeadCase& h = GetParam();
-    moveBar(screen.HScroll2, h.frictionBar);
+    moveBar(screen.frictionBar, h.frictionBar);
     recorder.clear();
-    moveBar(screen.HScroll1, h.angleDeg);
+    moveBar(screen.angleBar, h.angleDeg);
     recorder.clear();
-    moveBar(screen.HScroll1, h.angleDeg);  // by way of a neighbour: the last refresh only
+    moveBar(screen.angleBar, h.angleDeg);  // by way of a neighbour: the last refresh only
     std::vector<DrawCall> lastRefresh;
     for (auto it = calls().rbegin(); it != calls().rend() && it->kind != DrawCall::Kind::FillRect;
          ++it) {
@@ -481,14 +481,34 @@ INSTANTIATE_TEST_SUITE_P(Setups, ArrowHeads,
                                            HeadCase{30, 0, 1}, HeadCase{10, 200, 2},
                                            HeadCase{45, 1000, 2}));
 
-TEST_F(InclinedScreenTest, EveryAngleAndFrictionRefreshesWithinTheArcContract) {
-    // A broken arc contract aborts this test.
+// Every head of every refresh is drawn, within 0..2pi: an arc outside that range would stop
+// the program where contracts are kept, and would be left out where they are not.
+TEST_F(InclinedScreenTest, EveryAngleAndFrictionRefreshesWithEveryHeadWithinTheArcContract) {
     for (int friction : {0, 1, 500, 1000}) {
-        moveBar(screen.HScroll2, friction);
-        for (int angle = 0; angle <= 90; ++angle) moveBar(screen.HScroll1, angle);
-        for (int angle = 90; angle >= 0; --angle) moveBar(screen.HScroll1, angle);
+        moveBar(screen.frictionBar, friction);
+        std::vector<int> angles;
+        for (int angle = 0; angle <= 90; ++angle) angles.push_back(angle);
+        for (int angle = 90; angle >= 0; --angle) angles.push_back(angle);
+        for (int angle : angles) {
+            recorder.clear();
+            moveBar(screen.angleBar, angle);
+            long heads = 0;
+            for (auto it = calls().rbegin();
+                 it != calls().rend() && it->kind != DrawCall::Kind::FillRect; ++it) {
+                if (it->kind != DrawCall::Kind::Arc) continue;
+                EXPECT_GE(it->startRad, 0);
+                EXPECT_LE(it->startRad, 2 * std::numbers::pi);
+                EXPECT_GE(it->endRad, 0);
+                EXPECT_LE(it->endRad, 2 * std::numbers::pi);
+                heads += it->colour != canvas::kBackground;
+            }
+            // The weight, the perpendicular component and the normal force always have a head;
+            // along the plane except upright; the friction also needs a length on both axes.
+            const bool upright = angle == 90;
+            const long expected = 3 + !upright + (!upright && angle != 0 && friction != 0);
+            ASSERT_EQ(heads, expected) << angle << " deg, friction bar " << friction;
+        }
     }
-    SUCCEED();
 }
 
 }  // namespace

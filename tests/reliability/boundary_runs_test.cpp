@@ -11,6 +11,7 @@
 #include "horizontal/horizontal_screen.h"
 #include "inclined/inclined_screen.h"
 #include "tests/support/checking_surface.h"
+#include "tests/support/driving.h"
 #include "tests/support/text_patterns.h"
 
 namespace {
@@ -34,21 +35,11 @@ std::ostream& operator<<(std::ostream& out, const Boundary& b) {
 template <typename ScreenT>
 long runToTheEnd(ScreenT& screen, const std::vector<canvas::HScrollBar*>& bars,
                  const std::vector<int>& values) {
-    for (std::size_t i = 0; i < bars.size(); ++i) {
-        if (bars[i]->Value() == values[i]) {
-            bars[i]->setValue(values[i] == bars[i]->Min() ? values[i] + 1 : values[i] - 1);
-        }
-        bars[i]->setValue(values[i]);
-    }
-    screen.Command1.click();
-    long ticks = 0;
-    // Far beyond the longest run of any setting.
-    constexpr long kGiveUp = 100000;
-    while (screen.Timer1.ticking() && ticks < kGiveUp) {
-        screen.Timer1.fire();
-        ++ticks;
-    }
-    return ticks;
+    for (std::size_t i = 0; i < bars.size(); ++i) testing_support::moveBar(*bars[i], values[i]);
+    screen.startButton.click();
+    if (!screen.timer.ticking()) return 0;
+    // The moving ticks and the one that ends the run.
+    return testing_support::runToEnd(screen.timer) + 1;
 }
 
 // The time and distance boxes of each screen, and how many decimals they show.
@@ -68,12 +59,12 @@ void checkBoundaryRun(const Boundary& boundary, long stillTicks,
     CheckingSurface surface;
     FloatingPointTraps traps;
     ScreenT screen;
-    screen.Picture1.setSurface(&surface);
+    screen.picture.setSurface(&surface);
     screen.raiseLoad();
     const long ticks = runToTheEnd(screen, barsOf(screen), boundary.bars);
-    EXPECT_FALSE(screen.Timer1.ticking());
-    EXPECT_TRUE(screen.Command1.Enabled());
-    EXPECT_FALSE(screen.Command3.Enabled());
+    EXPECT_FALSE(screen.timer.ticking());
+    EXPECT_TRUE(screen.startButton.Enabled());
+    EXPECT_FALSE(screen.stopButton.Enabled());
     EXPECT_TRUE(surface.refused.empty()) << surface.refused.front();
     if (boundary.moves) {
         const RunBoxes boxes = boxesOf(screen);
@@ -93,10 +84,10 @@ TEST_P(InclinedBoundary, EndsByItselfWithinTheDrawingContract) {
     checkBoundaryRun<inclined::InclinedScreen>(
         GetParam(), 0,
         [](inclined::InclinedScreen& s) {
-            return std::vector<canvas::HScrollBar*>{&s.HScroll1, &s.HScroll2};
+            return std::vector<canvas::HScrollBar*>{&s.angleBar, &s.frictionBar};
         },
         [](const inclined::InclinedScreen& s) {
-            return RunBoxes{s.Text4, s.Text5, 2};
+            return RunBoxes{s.timeBox, s.distanceBox, 2};
         });
 }
 
@@ -123,10 +114,10 @@ TEST_P(HorizontalBoundary, EndsByItselfWithinTheDrawingContract) {
     checkBoundaryRun<horizontal::HorizontalScreen>(
         GetParam(), 0,
         [](horizontal::HorizontalScreen& s) {
-            return std::vector<canvas::HScrollBar*>{&s.HScroll1, &s.HScroll2, &s.HScroll3};
+            return std::vector<canvas::HScrollBar*>{&s.mass1Bar, &s.mass2Bar, &s.frictionBar};
         },
         [](const horizontal::HorizontalScreen& s) {
-            return RunBoxes{s.Text4, s.Text6, 3};
+            return RunBoxes{s.timeBox, s.distanceBox, 3};
         });
 }
 
@@ -154,10 +145,10 @@ TEST_P(AtwoodBoundary, EndsByItselfWithinTheDrawingContract) {
     checkBoundaryRun<atwood::AtwoodScreen>(
         GetParam(), 1,
         [](atwood::AtwoodScreen& s) {
-            return std::vector<canvas::HScrollBar*>{&s.HScroll1, &s.HScroll2};
+            return std::vector<canvas::HScrollBar*>{&s.mass1Bar, &s.mass2Bar};
         },
         [](const atwood::AtwoodScreen& s) {
-            return RunBoxes{s.Text3, s.Text6, 3};
+            return RunBoxes{s.timeBox, s.distanceBox, 3};
         });
 }
 

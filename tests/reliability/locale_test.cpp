@@ -7,6 +7,7 @@
 #include "canvas/numbers.h"
 #include "horizontal/horizontal_screen.h"
 #include "inclined/inclined_screen.h"
+#include "tests/support/driving.h"
 
 namespace {
 
@@ -28,71 +29,71 @@ class Locales : public ::testing::TestWithParam<Locale> {
 
 template <typename ScreenT>
 void runToTheEnd(ScreenT& screen) {
-    screen.Command1.click();
-    for (int i = 0; i < 100000 && screen.Timer1.ticking(); ++i) screen.Timer1.fire();
+    screen.startButton.click();
+    testing_support::runToEnd(screen.timer);
 }
 
 TEST_P(Locales, InclinedPlane) {
     inclined::InclinedScreen screen;
     screen.raiseLoad();
-    EXPECT_EQ(screen.Text2.Text(), "0");
-    screen.HScroll1.setValue(30);
-    screen.HScroll2.setValue(250);
-    EXPECT_EQ(screen.Text1.Text(), "30");
-    EXPECT_EQ(screen.Text2.Text(), pick("0.25", "0,25"));
-    EXPECT_EQ(screen.Text3.Text(), pick("2.78", "2,78"));
-    screen.HScroll2.setValue(0);
-    EXPECT_EQ(screen.Text3.Text(), pick("4.90", "4,90"));
+    EXPECT_EQ(screen.frictionBox.Text(), "0");
+    screen.angleBar.setValue(30);
+    screen.frictionBar.setValue(250);
+    EXPECT_EQ(screen.angleBox.Text(), "30");
+    EXPECT_EQ(screen.frictionBox.Text(), pick("0.25", "0,25"));
+    EXPECT_EQ(screen.accelerationBox.Text(), pick("2.78", "2,78"));
+    screen.frictionBar.setValue(0);
+    EXPECT_EQ(screen.accelerationBox.Text(), pick("4.90", "4,90"));
     runToTheEnd(screen);
-    EXPECT_EQ(screen.Text4.Text(), pick("0.64", "0,64"));
-    EXPECT_EQ(screen.Text5.Text(), pick("1.00", "1,00"));
-    screen.HScroll1.setValue(10);
-    screen.HScroll2.setValue(200);
-    EXPECT_EQ(screen.Text3.Text(), "Fricción mayor");
-    screen.HScroll1.setValue(0);
-    EXPECT_EQ(screen.Text3.Text(), "0");
+    EXPECT_EQ(screen.timeBox.Text(), pick("0.64", "0,64"));
+    EXPECT_EQ(screen.distanceBox.Text(), pick("1.00", "1,00"));
+    screen.angleBar.setValue(10);
+    screen.frictionBar.setValue(200);
+    EXPECT_EQ(screen.accelerationBox.Text(), "Fricción mayor");
+    screen.angleBar.setValue(0);
+    EXPECT_EQ(screen.accelerationBox.Text(), "0");
 }
 
 TEST_P(Locales, HorizontalPlane) {
     horizontal::HorizontalScreen screen;
     screen.raiseLoad();
-    EXPECT_EQ(screen.Text5.Text(), pick("4.9", "4,9"));
-    EXPECT_EQ(screen.Text7.Text(), "245");
-    screen.HScroll1.setValue(101);  // 100 kg on the table
-    screen.HScroll3.setValue(49);
-    EXPECT_EQ(screen.Text3.Text(), pick("0.49", "0,49"));
-    EXPECT_EQ(screen.Text5.Text(), pick("0.07", "0,07"));
-    EXPECT_EQ(screen.Text7.Text(), pick("486.73", "486,73"));
+    EXPECT_EQ(screen.accelerationBox.Text(), pick("4.9", "4,9"));
+    EXPECT_EQ(screen.tensionBox.Text(), "245");
+    screen.mass1Bar.setValue(101);  // 100 kg on the table
+    screen.frictionBar.setValue(49);
+    EXPECT_EQ(screen.frictionBox.Text(), pick("0.49", "0,49"));
+    EXPECT_EQ(screen.accelerationBox.Text(), pick("0.07", "0,07"));
+    EXPECT_EQ(screen.tensionBox.Text(), pick("486.73", "486,73"));
     runToTheEnd(screen);
-    EXPECT_EQ(screen.Text5.Text(), pick("0.065", "0,065"));
-    EXPECT_EQ(screen.Text4.Text(), pick("5.540", "5,540"));
-    EXPECT_EQ(screen.Text6.Text(), pick("1.003", "1,003"));
-    screen.HScroll3.setValue(50);
-    EXPECT_EQ(screen.Text5.Text(), "0");
-    EXPECT_EQ(screen.Text7.Text(), pick("490.00", "490,00"));
-    screen.HScroll1.setValue(1);
-    screen.HScroll2.setValue(1);
-    EXPECT_EQ(screen.Text5.Text(), "No solución");
+    EXPECT_EQ(screen.accelerationBox.Text(), pick("0.065", "0,065"));
+    EXPECT_EQ(screen.timeBox.Text(), pick("5.540", "5,540"));
+    EXPECT_EQ(screen.distanceBox.Text(), pick("1.003", "1,003"));
+    screen.frictionBar.setValue(50);
+    EXPECT_EQ(screen.accelerationBox.Text(), "0");
+    EXPECT_EQ(screen.tensionBox.Text(), pick("490.00", "490,00"));
+    screen.mass1Bar.setValue(1);
+    screen.mass2Bar.setValue(1);
+    EXPECT_EQ(screen.accelerationBox.Text(), "No solución");
 }
 
 TEST_P(Locales, AtwoodMachine) {
     atwood::AtwoodScreen screen;
     screen.raiseLoad();
     // Fixed texts, whatever the locale.
-    EXPECT_EQ(screen.Text4.Text(), "0.000");
-    EXPECT_EQ(screen.Text7.Text(), "0.000");
-    EXPECT_EQ(screen.Text5.Text(), "490.00");
-    screen.HScroll1.setValue(61);  // 60 kg against 50 kg, then 40 kg
-    screen.HScroll2.setValue(41);
-    EXPECT_EQ(screen.Text4.Text(), pick("-1.960", "-1,960"));
-    EXPECT_EQ(screen.Text7.Text(), pick("1.960", "1,960"));
-    EXPECT_EQ(screen.Text5.Text(), pick("470.40", "470,40"));
+    EXPECT_EQ(screen.acceleration1Box.Text(), "0.000");
+    EXPECT_EQ(screen.acceleration2Box.Text(), "0.000");
+    EXPECT_EQ(screen.tensionBox.Text(), "490.00");
+    screen.mass1Bar.setValue(61);  // 60 kg against 50 kg, then 40 kg
+    screen.mass2Bar.setValue(41);
+    EXPECT_EQ(screen.acceleration1Box.Text(), pick("-1.960", "-1,960"));
+    EXPECT_EQ(screen.acceleration2Box.Text(), pick("1.960", "1,960"));
+    EXPECT_EQ(screen.tensionBox.Text(), pick("470.40", "470,40"));
     runToTheEnd(screen);
-    EXPECT_EQ(screen.Text3.Text(), pick("1.000", "1,000"));
-    EXPECT_EQ(screen.Text6.Text(), pick("0.980", "0,980"));
-    screen.HScroll1.setValue(41);
-    EXPECT_EQ(screen.Text4.Text(), pick("0.000", "0,000"));
-    EXPECT_EQ(screen.Text5.Text(), pick("392.00", "392,00"));
+    EXPECT_EQ(screen.timeBox.Text(), pick("1.000", "1,000"));
+    EXPECT_EQ(screen.distanceBox.Text(), pick("0.980", "0,980"));
+    screen.mass1Bar.setValue(41);
+    EXPECT_EQ(screen.acceleration1Box.Text(), pick("0.000", "0,000"));
+    EXPECT_EQ(screen.tensionBox.Text(), pick("392.00", "392,00"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, Locales,

@@ -63,14 +63,15 @@ class SettingsSweep : public ::testing::Test {
 TEST_F(SettingsSweep, InclinedPlaneEveryAngleAndFriction) {
     FloatingPointTraps traps;
     inclined::InclinedScreen screen;
-    screen.Picture1.setSurface(&surface);
+    screen.picture.setSurface(&surface);
     screen.raiseLoad();
-    const long visits = sweepAll({&screen.HScroll1, &screen.HScroll2}, [&] {
-        const std::string& a = screen.Text3.Text();
+    const long visits = sweepAll({&screen.angleBar, &screen.frictionBar}, [&] {
+        const std::string& a = screen.accelerationBox.Text();
         ASSERT_TRUE(a == "Fricción mayor" || a == "0" || matchesDisplayPattern(a, 2))
-            << a << " at " << screen.HScroll1.Value() << "/" << screen.HScroll2.Value();
-        ASSERT_TRUE(isIntegerText(screen.Text1.Text()));
-        ASSERT_EQ(screen.Text2.Text(), canvas::textOfDouble(screen.HScroll2.Value() / 1000.0));
+            << a << " at " << screen.angleBar.Value() << "/" << screen.frictionBar.Value();
+        ASSERT_TRUE(isIntegerText(screen.angleBox.Text()));
+        ASSERT_EQ(screen.frictionBox.Text(),
+                  canvas::textOfDouble(screen.frictionBar.Value() / 1000.0));
     });
     EXPECT_EQ(visits, 91 * 1001);
     EXPECT_TRUE(surface.refused.empty()) << surface.refused.front();
@@ -79,19 +80,19 @@ TEST_F(SettingsSweep, InclinedPlaneEveryAngleAndFriction) {
 TEST_F(SettingsSweep, HorizontalPlaneEveryMassAndFriction) {
     FloatingPointTraps traps;
     horizontal::HorizontalScreen screen;
-    screen.Picture1.setSurface(&surface);
+    screen.picture.setSurface(&surface);
     screen.raiseLoad();
-    const long visits = sweepAll({&screen.HScroll1, &screen.HScroll2, &screen.HScroll3}, [&] {
-        const std::string& a = screen.Text5.Text();
-        const std::string& t = screen.Text7.Text();
+    const long visits = sweepAll({&screen.mass1Bar, &screen.mass2Bar, &screen.frictionBar}, [&] {
+        const std::string& a = screen.accelerationBox.Text();
+        const std::string& t = screen.tensionBox.Text();
         const bool threeDecimals = matchesDisplayPattern(a, 3);
         const bool twoDecimals = matchesDisplayPattern(a, 2);
         ASSERT_TRUE(a == "No solución" || a == "0" || threeDecimals || twoDecimals)
-            << a << " at " << screen.HScroll1.Value() << "/" << screen.HScroll2.Value() << "/"
-            << screen.HScroll3.Value();
+            << a << " at " << screen.mass1Bar.Value() << "/" << screen.mass2Bar.Value() << "/"
+            << screen.frictionBar.Value();
         ASSERT_TRUE(matchesDisplayPattern(t, 2)) << t;
-        ASSERT_TRUE(isIntegerText(screen.Text1.Text()));
-        ASSERT_TRUE(isIntegerText(screen.Text2.Text()));
+        ASSERT_TRUE(isIntegerText(screen.mass1Box.Text()));
+        ASSERT_TRUE(isIntegerText(screen.mass2Box.Text()));
     });
     EXPECT_EQ(visits, 101L * 101 * 101);
     EXPECT_TRUE(surface.refused.empty()) << surface.refused.front();
@@ -100,15 +101,15 @@ TEST_F(SettingsSweep, HorizontalPlaneEveryMassAndFriction) {
 TEST_F(SettingsSweep, AtwoodMachineEveryPairOfMasses) {
     FloatingPointTraps traps;
     atwood::AtwoodScreen screen;
-    screen.Picture1.setSurface(&surface);
+    screen.picture.setSurface(&surface);
     screen.raiseLoad();
-    const long visits = sweepAll({&screen.HScroll1, &screen.HScroll2}, [&] {
-        for (const canvas::TextBox* box : {&screen.Text4, &screen.Text7}) {
+    const long visits = sweepAll({&screen.mass1Bar, &screen.mass2Bar}, [&] {
+        for (const canvas::TextBox* box : {&screen.acceleration1Box, &screen.acceleration2Box}) {
             ASSERT_TRUE(box->Text() == "No hay solución" || matchesDisplayPattern(box->Text(), 3))
-                << box->Text() << " at " << screen.HScroll1.Value() << "/"
-                << screen.HScroll2.Value();
+                << box->Text() << " at " << screen.mass1Bar.Value() << "/"
+                << screen.mass2Bar.Value();
         }
-        const std::string& t = screen.Text5.Text();
+        const std::string& t = screen.tensionBox.Text();
         ASSERT_TRUE(t == "No hay solución" || matchesDisplayPattern(t, 2)) << t;
     });
     EXPECT_EQ(visits, 101 * 101);

@@ -7,13 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "canvas/host.h"
 #include "canvas/qt/image_surface.h"
 #include "canvas/screen.h"
+#include "tests/support/headless_host.h"
 
 namespace testing_support {
 
-class ImageHost final : public canvas::HeadlessHost {
+class ImageHost final : public HeadlessHost {
   public:
     explicit ImageHost(double devicePixelRatio = 1.0) : ratio_(devicePixelRatio) {}
     void prepare(canvas::Screen& screen) override;
@@ -26,12 +26,5 @@ class ImageHost final : public canvas::HeadlessHost {
     double ratio_;
     std::map<const canvas::Screen*, std::vector<std::unique_ptr<canvas::qt::ImageSurface>>> images_;
 };
-
-// Brings a freshly made and loaded screen to the given bar values by scroll changes alone, each
-// bar moved at least once, in the order of the screen's controls.
-void bringBarsTo(canvas::Screen& screen, const std::vector<int>& values);
-
-// The values of the screen's scroll bars, in the order of its controls.
-std::vector<int> barValues(const canvas::Screen& screen);
 
 }  // namespace testing_support

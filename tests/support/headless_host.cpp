@@ -1,23 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "canvas/host.h"
+#include "tests/support/headless_host.h"
 
 #include <algorithm>
 
-namespace canvas {
+namespace testing_support {
 
-void HeadlessHost::show(Screen& screen, Screen*) {
+void HeadlessHost::show(canvas::Screen& screen, canvas::Screen*) {
     if (std::find(visible.begin(), visible.end(), &screen) == visible.end()) {
         visible.push_back(&screen);
     }
 }
 
-void HeadlessHost::hide(Screen& screen) {
+void HeadlessHost::hide(canvas::Screen& screen) {
     std::erase(visible, &screen);
 }
 
-void HeadlessHost::forget(Screen& screen) {
+void HeadlessHost::forget(canvas::Screen& screen) {
     std::erase(visible, &screen);
     std::erase(prepared, &screen);
 }
 
-}  // namespace canvas
+}  // namespace testing_support

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "canvas/simulation_screen.h"
+
+#include "canvas/constants.h"
+#include "canvas/numbers.h"
+
+namespace canvas {
+
+void SimulationScreen::bindRun(std::vector<HScrollBar*> settings, CommandButton& start,
+                               CommandButton& stop, CommandButton& back, Timer& timer,
+                               StopButton stopButton) {
+    run_ = {std::move(settings), &start, &stop, &back, &timer, stopButton};
+    run_.start->onClick = [this] { onStart(); };
+    run_.stop->onClick = [this] { onStop(); };
+    run_.back->onClick = [this] { onBack(); };
+    run_.timer->onTimer = [this] { onTick(); };
+}
+
+void SimulationScreen::showIdle() {
+    enableFor(RunState::Idle);
+}
+
+bool SimulationScreen::tenthTick() const {
+    return isTenthTick(simTime_);
+}
+
+PictureMoment SimulationScreen::shownMoment(PictureMoment moment) const {
+    const bool over = moment == PictureMoment::Ended || moment == PictureMoment::Stopped;
+    return over && simTime_ == 0 ? PictureMoment::AtRest : moment;
+}
+
+void SimulationScreen::onUnload() {
+    run_.timer->setEnabled(false);
+    endProgram();
+}
+
+void SimulationScreen::onStart() {
+    if (!startRun()) return;
+    run_.timer->setEnabled(true);
+    run_.timer->setInterval(kTickIntervalMs);
+    simTime_ = 0;
+    prevSimTime_ = 0;
+    enableFor(RunState::Armed);
+}
+
+void SimulationScreen::onTick() {
+    switch (nextTick()) {
+        case TickStep::Move:
+            simTime_ = simTime_ + kTimeStepS;
+            moveOneTick();
+            prevSimTime_ = simTime_;
+            enableFor(RunState::Running);
+            return;
+        case TickStep::EndRun:
+            run_.timer->setEnabled(false);
+            enableFor(RunState::Idle);
+            runOver(PictureMoment::Ended);
+            return;
+        case TickStep::StopTimer:
+            run_.timer->setEnabled(false);
+            runState_ = RunState::Idle;
+            return;
+    }
+}
+
+void SimulationScreen::onStop() {
+    run_.timer->setEnabled(false);
+    enableFor(RunState::Idle);
+    runOver(PictureMoment::Stopped);
+}
+
+void SimulationScreen::onBack() {
+    enableFor(RunState::Idle);
+    run_.timer->setEnabled(false);
+    leaving();
+    switchTo(kMenu);
+}
+
+// Idle: everything but the stop button. Armed: as idle, the stop button too where it works from
+// the start. Running: only the stop button, which the bars and the start would disturb. The
+// return button is never disabled.
+void SimulationScreen::enableFor(RunState state) {
+    runState_ = state;
+    const bool settingsFree = state != RunState::Running;
+    for (HScrollBar* bar : run_.settings) bar->setEnabled(settingsFree);
+    run_.start->setEnabled(settingsFree);
+    const bool stopFromStart = run_.stopButton == StopButton::FromTheStart;
+    run_.stop->setEnabled(state == RunState::Running ||
+                          (state == RunState::Armed && stopFromStart));
+}
+
+}  // namespace canvas

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the three simulation screens share: the run. A run is idle, armed (started, its first tick
+// not yet come) or running; the screen's bars and buttons are enabled as the state says; the
+// simulated clock advances 0.01 s a tick as a running sum; the stop, return and close buttons
+// end it. A screen supplies only what a start and a tick do to its figure, and what it says
+// about the picture when a run ends.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "canvas/screen.h"
+
+namespace canvas {
+
+// When a screen's picture description is written.
+enum class PictureMoment { AtRest, Started, Stopped, Ended };
+
+class SimulationScreen : public Screen {
+  public:
+    // Where the return button leads.
+    static constexpr const char* kMenu = "Form7";
+
+    enum class RunState { Idle, Armed, Running };
+    RunState runState() const { return runState_; }
+
+    // Seconds of simulated time since the start of the run, and at the previous tick.
+    double simTime() const { return simTime_; }
+    double prevSimTime() const { return prevSimTime_; }
+
+  protected:
+    // When the stop button can be pressed: from the start on, or from the first tick on.
+    enum class StopButton { FromTheStart, FromTheFirstTick };
+
+    using Screen::Screen;
+
+    // Takes over the start, stop and return buttons and the timer; `settings` are the bars, which
+    // a run keeps out of the student's reach.
+    void bindRun(std::vector<HScrollBar*> settings, CommandButton& start, CommandButton& stop,
+                 CommandButton& back, Timer& timer, StopButton stopButton);
+    // The controls of an idle screen, as Load leaves them.
+    void showIdle();
+    // True on the ticks whose simulated time is a whole tenth of a second.
+    bool tenthTick() const;
+    // A run that stops or ends before its first tick has moved nothing: the picture is at rest.
+    PictureMoment shownMoment(PictureMoment moment) const;
+
+    // The start's own work: results, the figure back at home. False when the set-up cannot run,
+    // and then nothing starts.
+    virtual bool startRun() = 0;
+    // Whether this tick moves the figure, ends the run or only stops the timer.
+    virtual TickStep nextTick() = 0;
+    // One moving tick, with the clock already advanced: move, erase, draw, marks, texts.
+    virtual void moveOneTick() = 0;
+    // The run is over: Ended by itself, or Stopped by the student; the controls already idle.
+    virtual void runOver(PictureMoment how) = 0;
+    // The student returns to the menu, the controls already idle.
+    virtual void leaving() {}
+
+    // Closing the window stops the timer and ends the program.
+    void onUnload() override;
+
+  private:
+    void onStart();
+    void onTick();
+    void onStop();
+    void onBack();
+    void enableFor(RunState state);
+
+    // The controls a run enables and disables.
+    struct RunControls {
+        std::vector<HScrollBar*> settings;
+        CommandButton* start = nullptr;
+        CommandButton* stop = nullptr;
+        CommandButton* back = nullptr;
+        Timer* timer = nullptr;
+        StopButton stopButton = StopButton::FromTheStart;
+    };
+    RunControls run_;
+    RunState runState_ = RunState::Idle;
+    double simTime_ = 0;
+    double prevSimTime_ = 0;
+};
+
+}  // namespace canvas

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The horizontal plane on the picture: the figure laid out from the blocks and the forces (both
+// blocks, both lengths of string, four force arrows, the pulley), its drawing in colours or in
+// the background colour, the marks of a run and their strips. The table and its legs are drawn
+// once by the screen and never touched again.
+#pragma once
+
+#include <span>
+
+#include "canvas/figure.h"
+#include "horizontal/horizontal_physics.h"
+
+namespace horizontal {
+
+// The four force arrows: from the block's centre to the tip, then a half-circle head that bulges
+// in the arrow's direction, or a ring on the tip for a zero force.
+enum class ArrowKind { TensionOnBlock1, TensionOnBlock2, FrictionOnBlock1, WeightOfBlock2 };
+canvas::ForceArrow forceArrow(ArrowKind kind, double cx, double cy, double lengthTwips, bool head,
+                              double piValue);
+
+enum class HorizontalPart {
+    Block1,
+    Block2,
+    String1,           // from block 1 to the pulley
+    String2,           // from the pulley down to block 2
+    String2FromBlock,  // the same length of string as a change erases it, from block 2 up
+    Tension1,
+    Tension2,
+    Friction,
+    Weight,
+    Pulley,
+    PulleyArm,  // from the table's corner to the pulley's centre
+    Count
+};
+using HorizontalFigure = canvas::Figure<HorizontalPart>;
+
+// The arrows' lengths in twips, and which of them end in a head rather than a ring.
+struct ArrowLengths {
+    double tension1 = 0;
+    double tension2 = 0;
+    double friction = 0;
+    double weight = 0;
+};
+struct ArrowHeads {
+    bool tension = false;
+    bool friction = false;
+    bool weight = false;
+};
+HorizontalFigure figureWith(const BlockRect& block1, const BlockRect& block2,
+                            const ArrowLengths& lengths, const ArrowHeads& heads, double widthTwips,
+                            double heightTwips, double piValue);
+// The figure for the blocks where they stand, the tension in N and the set-up of the bars: an
+// arrow whose force is zero ends in a ring.
+HorizontalFigure figureOf(const BlockRect& block1, const BlockRect& block2, double tensionN,
+                          const Setup& setup, double widthTwips, double heightTwips,
+                          double piValue);
+
+// The orders of the passes over a figure. The first picture draws each block with its string and
+// arrows; every later drawing draws the blocks and strings first. The pulley and its arm go on
+// top, since erasing can cut them, and are never erased. A tick leaves string 2 standing: it
+// only grows during a run and is drawn again over itself.
+inline constexpr HorizontalPart kLoadedParts[] = {
+    HorizontalPart::Block1,   HorizontalPart::String1, HorizontalPart::Tension1,
+    HorizontalPart::Friction, HorizontalPart::Block2,  HorizontalPart::String2,
+    HorizontalPart::Tension2, HorizontalPart::Weight,  HorizontalPart::Pulley,
+    HorizontalPart::PulleyArm};
+inline constexpr HorizontalPart kDrawnParts[] = {
+    HorizontalPart::Block1,   HorizontalPart::String1,  HorizontalPart::Block2,
+    HorizontalPart::String2,  HorizontalPart::Tension1, HorizontalPart::Tension2,
+    HorizontalPart::Friction, HorizontalPart::Weight,   HorizontalPart::Pulley,
+    HorizontalPart::PulleyArm};
+inline constexpr HorizontalPart kErasedByAChange[] = {
+    HorizontalPart::Block1,           HorizontalPart::Block2,   HorizontalPart::String1,
+    HorizontalPart::String2FromBlock, HorizontalPart::Tension1, HorizontalPart::Tension2,
+    HorizontalPart::Friction,         HorizontalPart::Weight};
+inline constexpr HorizontalPart kErasedByATick[] = {
+    HorizontalPart::Block1,   HorizontalPart::Block2,   HorizontalPart::String1,
+    HorizontalPart::Tension1, HorizontalPart::Tension2, HorizontalPart::Friction,
+    HorizontalPart::Weight};
+
+constexpr canvas::Rgb horizontalColourOf(HorizontalPart part) {
+    switch (part) {
+        case HorizontalPart::Block1:
+        case HorizontalPart::Block2:
+            return canvas::kBlue;
+        case HorizontalPart::Tension1:
+        case HorizontalPart::Tension2:
+            return canvas::kRed;
+        case HorizontalPart::Friction:
+            return canvas::kYellow;
+        case HorizontalPart::Weight:
+            return canvas::kGreen;
+        default:
+            return canvas::kBlack;  // the strings and the pulley
+    }
+}
+inline constexpr auto kHorizontalColours = canvas::Palette<HorizontalPart>::of(horizontalColourOf);
+
+// The strips where a run leaves its marks: above the table for block 1, beside block 2's way
+// down for block 2.
+std::array<canvas::Strip, 2> markerStrips(double widthTwips, double heightTwips);
+// Block 1's mark above its right side, block 2's beside its bottom.
+void drawMarks(canvas::PictureBox& picture, const BlockRect& block1, const BlockRect& block2);
+
+}  // namespace horizontal
