@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # movarel_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [QT] [TIMEOUT <seconds>])
 # One GoogleTest executable; each of its tests becomes a CTest test with its own environment.
-# QT gives it a main that starts a QApplication on the offscreen platform.
+# QT gives it a main that starts a QApplication on the offscreen platform; without the desktop
+# build there is no Qt, and such a test is left out.
 # The environment every test runs in: no display, a fixed C library locale, and the sanitizers'
 # settings (ignored by builds without them).
 set(MOVAREL_TEST_ENVIRONMENT
@@ -12,8 +13,12 @@ set(MOVAREL_TEST_ENVIRONMENT
 
 function(movarel_add_test name)
     cmake_parse_arguments(ARG "QT" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+    if(ARG_QT AND NOT MOVAREL_DESKTOP)
+        return()
+    endif()
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} movarel_flags GTest::gtest)
+    target_link_libraries(${name} PRIVATE
+        ${ARG_LIBRARIES} movarel_flags movarel_node_program GTest::gtest)
     if(ARG_QT)
         target_link_libraries(${name} PRIVATE movarel_qt_test_main)
     else()

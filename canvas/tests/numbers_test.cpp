@@ -3,7 +3,15 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "canvas/constants.h"
 #include "canvas/numbers.h"
@@ -82,6 +90,46 @@ TEST(TextOfInteger, PlainDecimalDigits) {
     EXPECT_EQ(canvas::textOfInteger(90), "90");
     EXPECT_EQ(canvas::textOfInteger(12345), "12345");
     EXPECT_EQ(canvas::textOfInteger(-7), "-7");
+}
+
+// The C library's "%.14e" is exact on both C libraries the program is built with; the program's
+// own conversion must agree with it, ties and carries included.
+std::pair<std::string, int> printfDigits15(double magnitude) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14e", magnitude);
+    std::string digits;
+    const char* p = buffer;
+    for (; *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9') digits.push_back(*p);
+    }
+    return {digits, std::atoi(p + 1)};
+}
+
+TEST(SignificantDigits, AgreeWithTheCLibraryOnTiesCarriesAndRandomValues) {
+    std::vector<double> values = {
+        // Exact ties at the sixteenth digit go to the even neighbour.
+        1000000000000005.0, 1000000000000015.0, 100000000000000.5, 100000000000001.5,
+        // Carries through every digit into a new power of ten.
+        999999999999999.5, 9.9999999999999995, 0.99999999999999995,
+        // The ends of the range and values the screens show.
+        std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::max(), 1.0, 0.35000000000000003, 0.09999999999999999,
+        272241.80842573324, 3.6732051031245293e-6};
+    std::mt19937_64 random(13);
+    for (int i = 0; i < 20000; ++i) {
+        std::uint64_t bits = random() & 0x7fffffffffffffffULL;
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v) && v > 0) values.push_back(v);
+        // Magnitudes the program computes, where the exponent is small.
+        values.push_back(std::ldexp(static_cast<double>(random() >> 11), -53 + (i % 40) - 20));
+    }
+    for (double v : values) {
+        const auto [digits, exponent] = printfDigits15(v);
+        const canvas::SignificantDigits s = canvas::significantDigits15(v);
+        ASSERT_EQ(s.digits, digits) << v;
+        ASSERT_EQ(s.exponent, exponent) << v;
+    }
 }
 
 TEST(Formats, IgnoreTheCLibraryLocale) {
