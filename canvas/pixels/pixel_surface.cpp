@@ -32,9 +32,10 @@ struct Span {
 // rounding, clipped to 0..size-1. Which of them belong to a figure decides its own test.
 Span candidates(double from, double to, int size) {
     if (!(from <= to)) return {0, -1};
-    const double lo = std::max(std::floor(from - 0.5) - 1, -1.0);
-    const double hi = std::min(std::ceil(to - 0.5) + 1, static_cast<double>(size));
-    return {std::max(static_cast<int>(lo), 0), std::min(static_cast<int>(hi), size - 1)};
+    // Clamped while still doubles: a figure far outside must not overflow an int.
+    const double lo = std::clamp(std::floor(from - 0.5) - 1, 0.0, static_cast<double>(size));
+    const double hi = std::clamp(std::ceil(to - 0.5) + 1, -1.0, static_cast<double>(size - 1));
+    return {static_cast<int>(lo), static_cast<int>(hi)};
 }
 
 double centreOf(int pixel) {

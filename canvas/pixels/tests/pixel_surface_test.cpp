@@ -348,6 +348,9 @@ TEST(Clipping, FiguresPastTheEdgesDrawOnlyInside) {
         s.circle(0, 0, 3000, canvas::kRed, 2);
         s.circle(6000, 6000, 45, canvas::kRed, 2);
         s.circle(-1e9f, 5, 1e9f + 30, canvas::kRed, 2);
+        s.circle(FLT_MAX, FLT_MAX, 10, canvas::kRed, 2);
+        s.line(FLT_MAX, 10, FLT_MAX, 20, canvas::kRed, 2);
+        s.line(-FLT_MAX, 10, -FLT_MAX, 20, canvas::kRed, 2);
         s.arc(6000, 0, 900, 0, 2 * std::numbers::pi, canvas::kRed, 2);
         s.arc(-3, 6003, 60, 0, 1.5, canvas::kRed, 2);
         s.text(5900, 5950, "Plano Inclinado", canvas::kRed, 15);
