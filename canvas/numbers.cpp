@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "canvas/numbers.h"
 
-#include <array>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
+#include <vector>
 
 #include "canvas/constants.h"
 
@@ -20,6 +19,111 @@ bool isTenthTick(double simTimeS) {
     // (10.999999999999998) would truncate to 10 and pass.
     const long long rounded = static_cast<long long>(std::nearbyint(hundredths));
     return rounded % 10 == 0;
+}
+
+namespace {
+
+// A non-negative integer in base 10^9, least significant limb first: just enough arithmetic to
+// write a double's exact value in decimal.
+class Decimal {
+  public:
+    explicit Decimal(std::uint64_t value) {
+        do {
+            limbs_.push_back(static_cast<std::uint32_t>(value % kBase));
+            value /= kBase;
+        } while (value != 0);
+    }
+
+    // Multiplies by factor^count, factor^chunk at a time; factor^chunk stays below 2^32 so that a
+    // limb times it fits in 64 bits.
+    void multiplyByPower(std::uint32_t factor, int count) {
+        const int chunk = factor == 2 ? 31 : 13;
+        while (count > 0) {
+            const int n = count < chunk ? count : chunk;
+            std::uint64_t multiplier = 1;
+            for (int i = 0; i < n; ++i) multiplier *= factor;
+            multiply(multiplier);
+            count -= n;
+        }
+    }
+
+    std::string digits() const {
+        std::string out = std::to_string(limbs_.back());
+        for (std::size_t i = limbs_.size() - 1; i-- > 0;) {
+            const std::string limb = std::to_string(limbs_[i]);
+            out.append(kLimbDigits - limb.size(), '0');
+            out += limb;
+        }
+        return out;
+    }
+
+  private:
+    static constexpr std::uint64_t kBase = 1000000000;
+    static constexpr std::size_t kLimbDigits = 9;
+
+    void multiply(std::uint64_t multiplier) {
+        std::uint64_t carry = 0;
+        for (std::uint32_t& limb : limbs_) {
+            const std::uint64_t product = limb * multiplier + carry;
+            limb = static_cast<std::uint32_t>(product % kBase);
+            carry = product / kBase;
+        }
+        while (carry != 0) {
+            limbs_.push_back(static_cast<std::uint32_t>(carry % kBase));
+            carry /= kBase;
+        }
+    }
+
+    std::vector<std::uint32_t> limbs_;
+};
+
+}  // namespace
+
+SignificantDigits significantDigits15(double magnitude) {
+    constexpr std::size_t kDigits = 15;
+    constexpr int kMantissaBits = 53;
+    // magnitude = mantissa x 2^binaryExponent exactly.
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, kMantissaBits));
+    const int binaryExponent = exponent - kMantissaBits;
+    // magnitude = exact x 10^decimalExponent, with exact an integer.
+    Decimal exact(mantissa);
+    int decimalExponent = 0;
+    if (binaryExponent >= 0) {
+        exact.multiplyByPower(2, binaryExponent);
+    } else {
+        // m / 2^k = m x 5^k / 10^k
+        exact.multiplyByPower(5, -binaryExponent);
+        decimalExponent = binaryExponent;
+    }
+    std::string all = exact.digits();
+    SignificantDigits out;
+    out.exponent = static_cast<int>(all.size()) + decimalExponent - 1;
+    if (all.size() <= kDigits) {
+        all.resize(kDigits, '0');
+        out.digits = all;
+        return out;
+    }
+    // Half to even on the exact value, as printf and to_chars round in the default mode.
+    const char next = all[kDigits];
+    const bool beyondHalf = all.find_first_not_of('0', kDigits + 1) != std::string::npos;
+    const bool odd = (all[kDigits - 1] - '0') % 2 == 1;
+    const bool up = next > '5' || (next == '5' && (beyondHalf || odd));
+    all.resize(kDigits);
+    if (up) {
+        std::size_t i = kDigits;
+        while (i > 0 && all[i - 1] == '9') all[--i] = '0';
+        if (i == 0) {
+            all.insert(all.begin(), '1');
+            all.resize(kDigits);
+            ++out.exponent;
+        } else {
+            ++all[i - 1];
+        }
+    }
+    out.digits = all;
+    return out;
 }
 
 namespace {
@@ -45,16 +149,9 @@ Decimal15 toDecimal15(double value) {
         d.integerDigits = 1;
         return d;
     }
-    std::array<char, 64> buf{};
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
-                                   std::chars_format::scientific, 14);
-    // "d.dddddddddddddde+XX"
-    const char* end = res.ptr;
-    const char* p = buf.data();
-    for (; p != end && *p != 'e'; ++p) {
-        if (*p != '.') d.digits.push_back(*p);
-    }
-    d.integerDigits = (p != end ? std::atoi(p + 1) : 0) + 1;
+    const SignificantDigits s = significantDigits15(magnitude);
+    d.digits = s.digits;
+    d.integerDigits = s.exponent + 1;
     d.zero = false;
     return d;
 }

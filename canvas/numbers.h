@@ -23,6 +23,15 @@ struct NumberLocale {
 const NumberLocale& numberLocale();
 void setNumberLocale(NumberLocale locale);
 
+// A positive finite value rounded to 15 significant decimal digits, half to even on its exact
+// binary value: digits "d1d2...d15" stand for d1.d2...d15 x 10^exponent. The same on every
+// platform, whatever its C library and locale.
+struct SignificantDigits {
+    std::string digits;
+    int exponent = 0;
+};
+SignificantDigits significantDigits15(double magnitude);
+
 // Decimal digits, a leading "-" when negative, no group separators.
 std::string textOfInteger(long long value);
 

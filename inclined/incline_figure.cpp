@@ -5,6 +5,7 @@
 
 #include "canvas/constants.h"
 #include "canvas/numbers.h"
+#include "canvas/trigonometry.h"
 
 namespace inclined {
 
@@ -25,8 +26,8 @@ Point footOf(double W, double H) {
 InclineFigure figureOf(const InclineScene& scene, double angleDeg, double piValue, double W,
                        double H) {
     const double thetaRad = angleDeg * piValue / canvas::kDegreesPerHalfTurn;
-    const double s = std::sin(thetaRad);
-    const double c = std::cos(thetaRad);
+    const double s = canvas::sine(thetaRad);
+    const double c = canvas::cosine(thetaRad);
     const double r = canvas::kArrowHeadRadius;
     // Arc angles that turn with the plane: theta, theta + pi/2, theta + pi, theta + 3 pi/2.
     const double turned = angleDeg * piValue / 180;

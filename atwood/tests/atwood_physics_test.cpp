@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <cmath>
 
 #include "atwood/atwood_physics.h"
+#include "tests/support/checking_surface.h"
 #include "tests/support/run_bounds.h"
 
 namespace {
@@ -66,9 +66,8 @@ TEST(AtwoodHome, EqualMassesAreInBalance) {
 }
 
 TEST(AtwoodHome, BothMasslessGivesZeroLengthArrowsWithoutDividing) {
-    std::feclearexcept(FE_ALL_EXCEPT);
+    const testing_support::FloatingPointTraps traps;
     const AtwoodScene s = atwood::homeScene(1, 1, kW, kH);
-    EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO | FE_INVALID));
     for (const auto& a : {s.tensionArrow1, s.tensionArrow2, s.weightArrow1, s.weightArrow2}) {
         EXPECT_EQ(a.tipY, a.tailY);
         EXPECT_FALSE(std::isnan(a.tipY));
@@ -135,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Masses, AtwoodRun,
                                            RunCase{101, 100, 580, 0.828}));
 
 TEST(AtwoodSweep, EverySettingHasResultsALayoutAndARunThatEnds) {
-    std::feclearexcept(FE_ALL_EXCEPT);
+    const testing_support::FloatingPointTraps traps;
     for (int bar1 = 1; bar1 <= 101; ++bar1) {
         for (int bar2 = 1; bar2 <= 101; ++bar2) {
             atwood::resultsFor(bar1, bar2);
@@ -153,7 +152,6 @@ TEST(AtwoodSweep, EverySettingHasResultsALayoutAndARunThatEnds) {
             atwood::distanceAt(bar1, bar2, r.simTimeS);
         }
     }
-    EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <QProxyStyle>
 #include <cmath>
 
-#include "canvas/constants.h"
+#include "canvas/device_pixels.h"
 
 namespace canvas::qt {
 
@@ -16,7 +16,7 @@ namespace {
 // A font of the face at a size in points: a point is 20 twips, a pixel 15.
 QFont faceAt(double sizePt) {
     QFont font(QString::fromLatin1(kFaceFamily));
-    font.setPixelSize(static_cast<int>(std::lround(sizePt * kTwipsPerPoint / kTwipsPerPixel)));
+    font.setPixelSize(textPixelSize(sizePt));
     return font;
 }
 

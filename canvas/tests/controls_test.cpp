@@ -95,7 +95,9 @@ TEST(PictureBox, CoordinatesReachTheSurfaceInSinglePrecision) {
 }
 
 TEST(PictureBoxDeathTest, ArcAngleOutsideAFullTurnFailsLoudly) {
-#ifdef MOVAREL_CONTRACTS
+#if !GTEST_HAS_DEATH_TEST
+    GTEST_SKIP() << "no death tests on this platform";
+#elif defined(MOVAREL_CONTRACTS)
     canvas::PictureBox picture("Picture1");
     EXPECT_DEATH(picture.arc(0, 0, 60, canvas::kRed, 3.1416, 6.2832), "arc angle");
     EXPECT_DEATH(picture.arc(0, 0, 60, canvas::kRed, -0.001, 1), "arc angle");

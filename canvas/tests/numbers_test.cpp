@@ -3,10 +3,19 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "canvas/constants.h"
 #include "canvas/numbers.h"
+#include "canvas/trigonometry.h"
 
 namespace {
 
@@ -84,6 +93,46 @@ TEST(TextOfInteger, PlainDecimalDigits) {
     EXPECT_EQ(canvas::textOfInteger(-7), "-7");
 }
 
+// The C library's "%.14e" is exact on both C libraries the program is built with; the program's
+// own conversion must agree with it, ties and carries included.
+std::pair<std::string, int> printfDigits15(double magnitude) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14e", magnitude);
+    std::string digits;
+    const char* p = buffer;
+    for (; *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9') digits.push_back(*p);
+    }
+    return {digits, std::atoi(p + 1)};
+}
+
+TEST(SignificantDigits, AgreeWithTheCLibraryOnTiesCarriesAndRandomValues) {
+    std::vector<double> values = {
+        // Exact ties at the sixteenth digit go to the even neighbour.
+        1000000000000005.0, 1000000000000015.0, 100000000000000.5, 100000000000001.5,
+        // Carries through every digit into a new power of ten.
+        999999999999999.5, 9.9999999999999995, 0.99999999999999995,
+        // The ends of the range and values the screens show.
+        std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::max(), 1.0, 0.35000000000000003, 0.09999999999999999,
+        272241.80842573324, 3.6732051031245293e-6};
+    std::mt19937_64 random(13);
+    for (int i = 0; i < 20000; ++i) {
+        std::uint64_t bits = random() & 0x7fffffffffffffffULL;
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v) && v > 0) values.push_back(v);
+        // Magnitudes the program computes, where the exponent is small.
+        values.push_back(std::ldexp(static_cast<double>(random() >> 11), -53 + (i % 40) - 20));
+    }
+    for (double v : values) {
+        const auto [digits, exponent] = printfDigits15(v);
+        const canvas::SignificantDigits s = canvas::significantDigits15(v);
+        ASSERT_EQ(s.digits, digits) << v;
+        ASSERT_EQ(s.exponent, exponent) << v;
+    }
+}
+
 TEST(Formats, IgnoreTheCLibraryLocale) {
     // The toolkit switches the C library to the user's locale; the texts must not follow it.
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
@@ -135,17 +184,17 @@ TEST(SimulatedTime, TenthTickNeedsTheRounding) {
 
 TEST(Trigonometry, ZeroDegreesIsExact) {
     const double theta = canvas::degreesToRadians(0);
-    EXPECT_EQ(std::sin(theta), 0.0);
-    EXPECT_EQ(std::cos(theta), 1.0);
-    EXPECT_EQ(std::tan(theta), 0.0);
+    EXPECT_EQ(canvas::sine(theta), 0.0);
+    EXPECT_EQ(canvas::cosine(theta), 1.0);
+    EXPECT_EQ(canvas::tangent(theta), 0.0);
 }
 
 TEST(Trigonometry, NinetyDegreesIsJustPastARightAngle) {
     const double theta = canvas::degreesToRadians(90);
     EXPECT_EQ(theta, 1.5707999999999998);
-    EXPECT_EQ(std::sin(theta), 0.9999999999932537);
-    EXPECT_EQ(std::cos(theta), -3.6732051031245293e-6);
-    EXPECT_EQ(std::tan(theta), -272241.80842573324);
+    EXPECT_EQ(canvas::sine(theta), 0.9999999999932537);
+    EXPECT_EQ(canvas::cosine(theta), -3.6732051031245293e-6);
+    EXPECT_EQ(canvas::tangent(theta), -272241.80842573324);
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cfenv>
 
 #include "canvas/constants.h"
 #include "canvas/figure.h"
 #include "canvas/numbers.h"
 #include "horizontal/horizontal_physics.h"
+#include "tests/support/checking_surface.h"
 #include "tests/support/run_bounds.h"
 
 namespace {
@@ -21,7 +21,7 @@ constexpr double W = 7080;
 constexpr double H = 6000;
 
 TEST(HorizontalSweep, EveryRunMovesForwardEndsAndLeavesItsMarksInsideTheStrips) {
-    feenableexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
+    const testing_support::FloatingPointTraps traps;
     const double refY = horizontal::loadBlock2(W, H).bottom;
     const double dot = canvas::kMarkRadius;
     long runs = 0;
@@ -67,7 +67,6 @@ TEST(HorizontalSweep, EveryRunMovesForwardEndsAndLeavesItsMarksInsideTheStrips) 
             }
         }
     }
-    fedisableexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
     EXPECT_EQ(runs, 769815);
     RecordProperty("longest_run_ticks", longest);
     RecordProperty("ticks", static_cast<int>(totalTicks));

@@ -10,6 +10,7 @@
 #include "canvas/qt/image_surface.h"
 #include "canvas/screen.h"
 #include "tests/support/headless_host.h"
+#include "tests/support/driving.h"
 
 namespace testing_support {
 
