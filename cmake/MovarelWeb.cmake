@@ -6,6 +6,11 @@ find_program(MOVAREL_NODE NAMES node nodejs REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${MOVAREL_NODE};--no-experimental-fetch"
     CACHE STRING "How the build's programs are started" FORCE)
 
+# The linker's JavaScript optimiser needs Debian's acorn, which node finds only through NODE_PATH.
+set(MOVAREL_NODE_PATH /usr/share/nodejs CACHE PATH "Where node finds the acorn package")
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK
+    "${CMAKE_COMMAND} -E env NODE_PATH=${MOVAREL_NODE_PATH}")
+
 # The sweeps and the determinism walk keep more than the initial 16 MiB.
 target_link_options(movarel_flags INTERFACE -sALLOW_MEMORY_GROWTH=1)
 # Programs that only ever run under node (tests, benchmarks, tools) see the real file system, as

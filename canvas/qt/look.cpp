@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <cmath>
 
-#include "canvas/constants.h"
+#include "canvas/layout.h"
 
 namespace canvas::qt {
 
@@ -15,7 +15,7 @@ namespace {
 // A font of the face at a size in points: a point is 20 twips, a pixel 15.
 QFont faceAt(double sizePt) {
     QFont font(QString::fromLatin1(kFaceFamily));
-    font.setPixelSize(static_cast<int>(std::lround(sizePt * kTwipsPerPoint / kTwipsPerPixel)));
+    font.setPixelSize(textPixelSize(sizePt));
     return font;
 }
 

@@ -6,14 +6,14 @@
 #include <QWidget>
 #include <memory>
 
+#include "canvas/layout.h"
 #include "canvas/qt/image_surface.h"
 
 namespace canvas::qt {
 
 class PictureWidget final : public QWidget {
   public:
-    // Border width in device-independent pixels, on each side.
-    static constexpr int kBorderDip = 2;
+    static constexpr int kBorderDip = kPictureBorderDip;
 
     PictureWidget(QSize outerDip, Rgb background, qreal devicePixelRatio, QWidget* parent);
 

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "canvas/constants.h"
+#include "canvas/layout.h"
 #include "canvas/qt/look.h"
 #include "canvas/qt/picture_widget.h"
 
@@ -186,7 +187,7 @@ class ImageWidget final : public QWidget {
 }  // namespace
 
 int ScreenWindow::toPixels(int twips) {
-    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
+    return dipOfTwips(twips);
 }
 
 ScreenWindow::ScreenWindow(Screen& screen, std::function<bool()> accepting)

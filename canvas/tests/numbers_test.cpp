@@ -15,6 +15,7 @@
 
 #include "canvas/constants.h"
 #include "canvas/numbers.h"
+#include "canvas/trigonometry.h"
 
 namespace {
 
@@ -183,17 +184,17 @@ TEST(SimulatedTime, TenthTickNeedsTheRounding) {
 
 TEST(Trigonometry, ZeroDegreesIsExact) {
     const double theta = canvas::degreesToRadians(0);
-    EXPECT_EQ(std::sin(theta), 0.0);
-    EXPECT_EQ(std::cos(theta), 1.0);
-    EXPECT_EQ(std::tan(theta), 0.0);
+    EXPECT_EQ(canvas::sine(theta), 0.0);
+    EXPECT_EQ(canvas::cosine(theta), 1.0);
+    EXPECT_EQ(canvas::tangent(theta), 0.0);
 }
 
 TEST(Trigonometry, NinetyDegreesIsJustPastARightAngle) {
     const double theta = canvas::degreesToRadians(90);
     EXPECT_EQ(theta, 1.5707999999999998);
-    EXPECT_EQ(std::sin(theta), 0.9999999999932537);
-    EXPECT_EQ(std::cos(theta), -3.6732051031245293e-6);
-    EXPECT_EQ(std::tan(theta), -272241.80842573324);
+    EXPECT_EQ(canvas::sine(theta), 0.9999999999932537);
+    EXPECT_EQ(canvas::cosine(theta), -3.6732051031245293e-6);
+    EXPECT_EQ(canvas::tangent(theta), -272241.80842573324);
 }
 
 }  // namespace

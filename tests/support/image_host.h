@@ -10,6 +10,7 @@
 #include "canvas/host.h"
 #include "canvas/qt/image_surface.h"
 #include "canvas/screen.h"
+#include "tests/support/screen_bars.h"
 
 namespace testing_support {
 
@@ -26,12 +27,5 @@ class ImageHost final : public canvas::HeadlessHost {
     double ratio_;
     std::map<const canvas::Screen*, std::vector<std::unique_ptr<canvas::qt::ImageSurface>>> images_;
 };
-
-// Brings a freshly made and loaded screen to the given bar values by scroll changes alone, each
-// bar moved at least once, in the order of the screen's controls.
-void bringBarsTo(canvas::Screen& screen, const std::vector<int>& values);
-
-// The values of the screen's scroll bars, in the order of its controls.
-std::vector<int> barValues(const canvas::Screen& screen);
 
 }  // namespace testing_support

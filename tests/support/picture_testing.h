@@ -8,17 +8,9 @@
 
 #include "canvas/controls.h"
 #include "canvas/qt/image_surface.h"
+#include "tests/support/picture_ratios.h"
 
 namespace testing_support {
-
-// The device pixel ratios every picture check runs at: ordinary screens and the high-density
-// scale factors 1.25, 1.5 and 2.
-inline constexpr double kPictureRatios[] = {1.0, 1.25, 1.5, 2.0};
-
-// "dpr125" for 1.25: a ratio as a test-name suffix.
-inline std::string ratioName(double ratio) {
-    return "dpr" + std::to_string(static_cast<int>(ratio * 100 + 0.5));
-}
 
 // A picture box's retained image without any window, at the given device pixel ratio; the
 // interior is as the binding makes it.

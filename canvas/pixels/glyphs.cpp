@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "canvas/pixels/glyphs.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "canvas/pixels/font_data.h"
+
+namespace canvas::pixels {
+
+namespace {
+
+// Half of the rasteriser's 0..255 coverage.
+constexpr unsigned char kCoverageThreshold = 128;
+
+const stbtt_fontinfo& face() {
+    static const stbtt_fontinfo info = [] {
+        stbtt_fontinfo f{};
+        if (!stbtt_InitFont(&f, kDejaVuSans, stbtt_GetFontOffsetForIndex(kDejaVuSans, 0))) {
+            std::abort();  // the font is built into the program; it cannot be unreadable
+        }
+        return f;
+    }();
+    return info;
+}
+
+}  // namespace
+
+std::u32string decodeUtf8(const std::string& utf8) {
+    std::u32string out;
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char lead = s[i];
+        int extra = 0;
+        char32_t cp = 0;
+        if (lead < 0x80) {
+            cp = lead;
+        } else if ((lead & 0xe0) == 0xc0) {
+            extra = 1;
+            cp = lead & 0x1f;
+        } else if ((lead & 0xf0) == 0xe0) {
+            extra = 2;
+            cp = lead & 0x0f;
+        } else if ((lead & 0xf8) == 0xf0) {
+            extra = 3;
+            cp = lead & 0x07;
+        } else {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        std::size_t j = 1;
+        for (; j <= static_cast<std::size_t>(extra); ++j) {
+            if (i + j >= n || (s[i + j] & 0xc0) != 0x80) break;
+            cp = (cp << 6) | (s[i + j] & 0x3f);
+        }
+        if (j <= static_cast<std::size_t>(extra)) {
+            out.push_back(U'\uFFFD');
+            i += j;
+            continue;
+        }
+        out.push_back(cp);
+        i += j;
+    }
+    return out;
+}
+
+PixelBounds rasteriseText(const std::string& utf8, double left, double top, double emPixels,
+                          const PixelBounds& clip, const std::function<void(int, int)>& plot) {
+    const stbtt_fontinfo& font = face();
+    const float scale = stbtt_ScaleForMappingEmToPixels(&font, static_cast<float>(emPixels));
+    int ascent = 0, descent = 0, lineGap = 0;
+    stbtt_GetFontVMetrics(&font, &ascent, &descent, &lineGap);
+    // Glyphs stand on a baseline one ascent below the top, at fractional pixel positions; the
+    // rasteriser takes the fraction, the whole part moves the bitmap.
+    const double baseline = top + ascent * static_cast<double>(scale);
+    const double baseRow = std::floor(baseline);
+    const auto shiftY = static_cast<float>(baseline - baseRow);
+
+    PixelBounds touched{clip.right, clip.bottom, clip.left, clip.top};
+    std::vector<unsigned char> coverage;
+    double penX = left;
+    int previous = 0;
+    for (char32_t cp : decodeUtf8(utf8)) {
+        const int glyph = stbtt_FindGlyphIndex(&font, static_cast<int>(cp));
+        if (previous)
+            penX += scale * static_cast<double>(stbtt_GetGlyphKernAdvance(&font, previous, glyph));
+        previous = glyph;
+        const double baseColumn = std::floor(penX);
+        const auto shiftX = static_cast<float>(penX - baseColumn);
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBoxSubpixel(&font, glyph, scale, scale, shiftX, shiftY, &x0, &y0, &x1,
+                                        &y1);
+        const int w = x1 - x0;
+        const int h = y1 - y0;
+        if (w > 0 && h > 0) {
+            coverage.assign(static_cast<std::size_t>(w) * h, 0);
+            stbtt_MakeGlyphBitmapSubpixel(&font, coverage.data(), w, h, w, scale, scale, shiftX,
+                                          shiftY, glyph);
+            const int originX = static_cast<int>(baseColumn) + x0;
+            const int originY = static_cast<int>(baseRow) + y0;
+            const int fromX = std::max(originX, clip.left);
+            const int toX = std::min(originX + w, clip.right);
+            const int fromY = std::max(originY, clip.top);
+            const int toY = std::min(originY + h, clip.bottom);
+            if (fromX < toX && fromY < toY) {
+                touched = {std::min(touched.left, fromX), std::min(touched.top, fromY),
+                           std::max(touched.right, toX), std::max(touched.bottom, toY)};
+                for (int y = fromY; y < toY; ++y) {
+                    const unsigned char* row =
+                        coverage.data() + static_cast<std::size_t>(y - originY) * w;
+                    for (int x = fromX; x < toX; ++x) {
+                        if (row[x - originX] >= kCoverageThreshold) plot(x, y);
+                    }
+                }
+            }
+        }
+        int advance = 0, bearing = 0;
+        stbtt_GetGlyphHMetrics(&font, glyph, &advance, &bearing);
+        penX += scale * static_cast<double>(advance);
+    }
+    if (touched.left >= touched.right || touched.top >= touched.bottom) return {};
+    return touched;
+}
+
+}  // namespace canvas::pixels

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Text in DejaVu Sans as a set of device pixels, one bit each: a pixel belongs to the text when
+// the glyph outline covers at least half of it. The set depends only on the text, its place and
+// its size, never on a colour, so writing the text again in the background colour erases it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace canvas::pixels {
+
+// Device pixels, x from `left`, y from `top`, `right` and `bottom` excluded.
+struct PixelBounds {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// Calls `plot` once for every device pixel of the text that lies within `clip`, for a text whose
+// top-left corner is at (left, top) device pixels and whose em is `emPixels` device pixels.
+// Returns the box of every glyph, clipped (empty when nothing is inside).
+PixelBounds rasteriseText(const std::string& utf8, double left, double top, double emPixels,
+                          const PixelBounds& clip, const std::function<void(int, int)>& plot);
+
+// The Unicode code points of UTF-8 text; a malformed byte gives U+FFFD.
+std::u32string decodeUtf8(const std::string& utf8);
+
+}  // namespace canvas::pixels
