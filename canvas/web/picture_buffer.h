@@ -5,33 +5,24 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
-#include "canvas/surface.h"
-#include "canvas/types.h"
+#include "canvas/pixels/pixel_surface.h"
 
 namespace canvas::web {
 
-// A rectangle of device pixels.
-struct DeviceRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
 class PictureBuffer {
   public:
-    // interiorWidthPx, interiorHeightPx: the drawable area in CSS pixels.
-    PictureBuffer(int interiorWidthPx, int interiorHeightPx, double devicePixelRatio,
-                  Rgb background);
-    ~PictureBuffer();
+    using Painter = std::function<void(int x, int y, int w, int h, const std::uint8_t* rgba)>;
 
-    Surface& surface();
+    PictureBuffer(DipSize interior, double devicePixelRatio, Rgb background);
+    PictureBuffer(const PictureBuffer&) = delete;
+    PictureBuffer& operator=(const PictureBuffer&) = delete;
+
+    Surface& surface() { return pixels_; }
     // The backing store's size in device pixels.
-    int width() const;
-    int height() const;
+    int width() const { return pixels_.width(); }
+    int height() const { return pixels_.height(); }
 
     int pageId() const { return pageId_; }
     void setPageId(int id) { pageId_ = id; }
@@ -39,15 +30,13 @@ class PictureBuffer {
     // The whole picture is to be sent.
     void markAll();
     // Hands every rectangle touched since the last call to `paint`, as tightly packed RGBA rows.
-    void takeDirty(
-        const std::function<void(int x, int y, int w, int h, const std::uint8_t* rgba)>& paint);
+    void takeDirty(const Painter& paint);
 
   private:
-    class Pixels;
-    void touched(DeviceRect area);
+    void touched(const pixels::PixelRect& area);
 
-    std::unique_ptr<Pixels> pixels_;
-    std::vector<DeviceRect> dirty_;
+    pixels::PixelSurface pixels_;
+    std::vector<pixels::PixelRect> dirty_;
     std::vector<std::uint8_t> packed_;
     int pageId_ = -1;
 };

@@ -4,9 +4,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include <cmath>
-
-#include "canvas/constants.h"
+#include "canvas/layout.h"
 #include "canvas/web/picture_buffer.h"
 
 namespace canvas::web {
@@ -70,18 +68,7 @@ EM_JS(void, pageTimer, (int id, int intervalMs, int ticking), {
 EM_JS(void, pageEnded, (), { Module.page.ended(); });
 // clang-format on
 
-// Width of the picture's sunken border on each side, CSS pixels.
-constexpr int kPictureBorderPx = 2;
-
 WebScreenHost* currentHost = nullptr;
-
-int toPixels(int twips) {
-    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
-}
-
-int fontPixels(const FontSpec& font) {
-    return static_cast<int>(std::lround(font.sizePt * kTwipsPerPoint / kTwipsPerPixel));
-}
 
 std::string cssColour(const std::optional<Rgb>& colour) {
     if (!colour) return {};
@@ -120,10 +107,10 @@ void WebScreenHost::bind(Control& control, int screenId, Window& window) {
     const int id = static_cast<int>(controls_.size());
     controls_.push_back({&control, screenId});
     const TwipsRect& g = control.geometry();
-    const int l = toPixels(g.left), t = toPixels(g.top);
-    const int w = toPixels(g.width), h = toPixels(g.height);
+    const int l = dipOfTwips(g.left), t = dipOfTwips(g.top);
+    const int w = dipOfTwips(g.width), h = dipOfTwips(g.height);
     const FontSpec& font = control.font();
-    const int px = fontPixels(font);
+    const int px = textPixelSize(font.sizePt);
     const char* name = control.name().c_str();
     std::function<void()> sync;
 
@@ -169,12 +156,11 @@ void WebScreenHost::bind(Control& control, int screenId, Window& window) {
         }
         case ControlKind::PictureBox: {
             auto& model = static_cast<PictureBox&>(control);
-            const int interiorW = w - 2 * kPictureBorderPx;
-            const int interiorH = h - 2 * kPictureBorderPx;
+            const DipSize interior = pictureInteriorDip(g);
             auto buffer = std::make_unique<PictureBuffer>(
-                interiorW, interiorH, emscripten_get_device_pixel_ratio(), model.BackColor);
-            pagePicture(id, screenId, name, l, t, w, h, interiorW, interiorH, buffer->width(),
-                        buffer->height());
+                interior, emscripten_get_device_pixel_ratio(), model.BackColor);
+            pagePicture(id, screenId, name, l, t, w, h, interior.width, interior.height,
+                        buffer->width(), buffer->height());
             model.setSurface(&buffer->surface());
             buffer->setPageId(id);
             // The whole background once; afterwards only what a drawing call touched.

@@ -84,7 +84,8 @@ class Browser:
         options.binary_location = CHROMIUM
         flags = ["--headless=new", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync", "--no-first-run",
-                 "--disable-gpu", f"--user-data-dir={self.profile}", "--window-size=1000,800"]
+                 "--disable-gpu", f"--user-data-dir={self.profile}", "--window-size=1000,800",
+                 "about:blank"]
         if os.geteuid() == 0:
             flags.append("--no-sandbox")
         if ratio:
@@ -99,6 +100,8 @@ class Browser:
             self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                         {"source": before_scripts})
         self.errors = []
+        self.requests = {}
+        self.foreign = set()
 
     def quit(self):
         try:
@@ -115,8 +118,16 @@ class Browser:
         for entry in self.driver.get_log("performance"):
             message = json.loads(entry["message"])["message"]
             params = message.get("params", {})
-            if message["method"] == "Network.loadingFailed":
-                self.errors.append(f"request failed: {params.get('errorText')}")
+            # The browser's own start page is not ours.
+            if params.get("documentURL", "").startswith("chrome:"):
+                self.foreign.add(params.get("requestId"))
+            if params.get("requestId") in self.foreign:
+                continue
+            if message["method"] == "Network.requestWillBeSent":
+                self.requests[params["requestId"]] = params["request"]["url"]
+            elif message["method"] == "Network.loadingFailed":
+                url = self.requests.get(params["requestId"], "?")
+                self.errors.append(f"request failed: {params.get('errorText')} {url}")
             elif message["method"] == "Network.responseReceived":
                 response = params["response"]
                 if response.get("status", 200) >= 400:
