@@ -40,6 +40,8 @@ KEYS = {"Home": Keys.HOME, "End": Keys.END, "PageDown": Keys.PAGE_DOWN, "PageUp"
 # The menu's button for each simulation screen.
 MENU_BUTTON = {"Form2": "Command1", "Form3": "Command2", "Form6": "Command3"}
 TICK_S = 0.1
+# Where the page may load from: its own server (127.0.0.1), its own file, its inlined data.
+LOCAL_SCHEMES = ("http://127.0.0.1:", "file:", "data:", "blob:", "about:")
 # Keys that make a screen at rest a set-up that moves: the plane tilted, the masses unequal.
 MOVABLE = {"Form2": [["HScroll1", "PageDown"]] * 6, "Form3": [], "Form6": [["HScroll1", "PageDown"]]}
 # Everything the page loads, gzip'd, stays under this many bytes.
@@ -101,7 +103,6 @@ class Browser:
                                         {"source": before_scripts})
         self.errors = []
         self.requests = {}
-        self.foreign = set()
 
     def quit(self):
         try:
@@ -115,19 +116,23 @@ class Browser:
         for entry in self.driver.get_log("browser"):
             if entry["level"] == "SEVERE":
                 self.errors.append("console: " + entry["message"])
+        # Requests of the page's documents only: the browser's own (its start page, its
+        # accounts and update services) never reach the log's page events with a URL.
         for entry in self.driver.get_log("performance"):
             message = json.loads(entry["message"])["message"]
             params = message.get("params", {})
-            # The browser's own start page is not ours.
-            if params.get("documentURL", "").startswith("chrome:"):
-                self.foreign.add(params.get("requestId"))
-            if params.get("requestId") in self.foreign:
-                continue
             if message["method"] == "Network.requestWillBeSent":
-                self.requests[params["requestId"]] = params["request"]["url"]
+                url = params["request"]["url"]
+                document = params.get("documentURL", "")
+                if document.startswith("chrome:") or url.startswith("chrome:"):
+                    continue
+                self.requests[params["requestId"]] = url
+                if not url.startswith(LOCAL_SCHEMES):
+                    self.errors.append(f"request to another origin: {url}")
             elif message["method"] == "Network.loadingFailed":
-                url = self.requests.get(params["requestId"], "?")
-                self.errors.append(f"request failed: {params.get('errorText')} {url}")
+                url = self.requests.get(params["requestId"])
+                if url:
+                    self.errors.append(f"request failed: {params.get('errorText')} {url}")
             elif message["method"] == "Network.responseReceived":
                 response = params["response"]
                 if response.get("status", 200) >= 400:
