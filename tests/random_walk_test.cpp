@@ -13,12 +13,19 @@
 
 #include "shell/navigation.h"
 #include "tests/support/checking_surface.h"
+
+// Built twice: on the desktop's Qt image and on the pixel buffer of the browser build.
+#ifdef MOVAREL_PIXEL_PICTURES
+#include "tests/support/pixel_host.h"
+#include "tests/support/pixel_pictures.h"
+using PictureHost = testing_support::PixelHost;
+#else
 #include "tests/support/image_host.h"
 #include "tests/support/picture_testing.h"
+using PictureHost = testing_support::ImageHost;
+#endif
 
 namespace {
-
-using testing_support::ImageHost;
 
 using testing_support::FloatingPointTraps;
 
@@ -36,7 +43,7 @@ struct WalkStats {
 };
 
 void walk(unsigned seed, int events, WalkStats& stats) {
-    ImageHost host;
+    PictureHost host;
     shell::Shell program(host);
     shell::addProgramScreens(program);
     program.start("Form1");
@@ -91,9 +98,9 @@ void walk(unsigned seed, int events, WalkStats& stats) {
                             bar.Value());
             }
             // A step past an end changes nothing and raises no Change.
-            const QImage* picture = bar.Value() != before ? host.picture(screen) : nullptr;
+            const auto* picture = bar.Value() != before ? host.picture(screen) : nullptr;
             if (picture) {
-                ImageHost freshHost;
+                PictureHost freshHost;
                 auto fresh = shell::makeProgramScreen(screen.name());
                 freshHost.prepare(*fresh);
                 fresh->raiseLoad();

@@ -70,8 +70,15 @@ std::u32string decodeUtf8(const std::string& utf8) {
     return out;
 }
 
-PixelBounds rasteriseText(const std::string& utf8, double left, double top, double emPixels,
-                          const PixelBounds& clip, const std::function<void(int, int)>& plot) {
+void rasteriseText(const std::string& utf8, double left, double top, double emPixels,
+                   const PixelBounds& clip, const std::function<void(int, int)>& plot) {
+    // So far off that no glyph could reach the picture, or not a number: nothing to draw, and no
+    // position to overflow an integer. A glyph's coverage is rasterised whole, so an absurd size
+    // draws nothing rather than asking for gigabytes.
+    constexpr double kFarPixels = 1e7;
+    constexpr double kLargestEmPixels = 4096;
+    if (!(std::fabs(left) < kFarPixels && std::fabs(top) < kFarPixels)) return;
+    if (!(emPixels > 0 && emPixels <= kLargestEmPixels)) return;
     const stbtt_fontinfo& font = face();
     const float scale = stbtt_ScaleForMappingEmToPixels(&font, static_cast<float>(emPixels));
     int ascent = 0, descent = 0, lineGap = 0;
@@ -82,7 +89,6 @@ PixelBounds rasteriseText(const std::string& utf8, double left, double top, doub
     const double baseRow = std::floor(baseline);
     const auto shiftY = static_cast<float>(baseline - baseRow);
 
-    PixelBounds touched{clip.right, clip.bottom, clip.left, clip.top};
     std::vector<unsigned char> coverage;
     double penX = left;
     int previous = 0;
@@ -91,6 +97,7 @@ PixelBounds rasteriseText(const std::string& utf8, double left, double top, doub
         if (previous)
             penX += scale * static_cast<double>(stbtt_GetGlyphKernAdvance(&font, previous, glyph));
         previous = glyph;
+        if (penX > clip.right + emPixels) break;  // the rest lies right of the picture
         const double baseColumn = std::floor(penX);
         const auto shiftX = static_cast<float>(penX - baseColumn);
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -109,8 +116,6 @@ PixelBounds rasteriseText(const std::string& utf8, double left, double top, doub
             const int fromY = std::max(originY, clip.top);
             const int toY = std::min(originY + h, clip.bottom);
             if (fromX < toX && fromY < toY) {
-                touched = {std::min(touched.left, fromX), std::min(touched.top, fromY),
-                           std::max(touched.right, toX), std::max(touched.bottom, toY)};
                 for (int y = fromY; y < toY; ++y) {
                     const unsigned char* row =
                         coverage.data() + static_cast<std::size_t>(y - originY) * w;
@@ -124,8 +129,6 @@ PixelBounds rasteriseText(const std::string& utf8, double left, double top, doub
         stbtt_GetGlyphHMetrics(&font, glyph, &advance, &bearing);
         penX += scale * static_cast<double>(advance);
     }
-    if (touched.left >= touched.right || touched.top >= touched.bottom) return {};
-    return touched;
 }
 
 }  // namespace canvas::pixels

@@ -19,9 +19,8 @@ struct PixelBounds {
 
 // Calls `plot` once for every device pixel of the text that lies within `clip`, for a text whose
 // top-left corner is at (left, top) device pixels and whose em is `emPixels` device pixels.
-// Returns the box of every glyph, clipped (empty when nothing is inside).
-PixelBounds rasteriseText(const std::string& utf8, double left, double top, double emPixels,
-                          const PixelBounds& clip, const std::function<void(int, int)>& plot);
+void rasteriseText(const std::string& utf8, double left, double top, double emPixels,
+                   const PixelBounds& clip, const std::function<void(int, int)>& plot);
 
 // The Unicode code points of UTF-8 text; a malformed byte gives U+FFFD.
 std::u32string decodeUtf8(const std::string& utf8);

@@ -2,7 +2,6 @@
 #include "canvas/pixels/pixel_surface.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -88,6 +87,18 @@ double PixelSurface::device(float twips) const {
 
 void PixelSurface::set(int x, int y, std::uint32_t value) {
     pixels_[static_cast<std::size_t>(y) * width_ + x] = value;
+    call_.left = std::min(call_.left, x);
+    call_.top = std::min(call_.top, y);
+    call_.right = std::max(call_.right, x + 1);
+    call_.bottom = std::max(call_.bottom, y + 1);
+}
+
+void PixelSurface::beginCall() {
+    call_ = {width_, height_, 0, 0};
+}
+
+void PixelSurface::endCall() {
+    touched({call_.left, call_.top, call_.right - call_.left, call_.bottom - call_.top});
 }
 
 void PixelSurface::touched(const PixelRect& area) {
@@ -109,8 +120,6 @@ void PixelSurface::stroke(Point a, Point b, double half, std::uint32_t value) {
     const double extent = std::fabs(ux) * half + std::fabs(uy) * half;
     const Span rows =
         candidates(std::min(a.y, b.y) - half - extent, std::max(a.y, b.y) + half + extent, height_);
-    PixelRect area{INT_MAX, INT_MAX, 0, 0};
-    int right = INT_MIN, bottom = INT_MIN;
     for (int y = rows.first; y <= rows.last; ++y) {
         const double ry = centreOf(y) - a.y;
         // s = rx ux + ry uy and t = ry ux - rx uy as functions of rx.
@@ -121,17 +130,9 @@ void PixelSurface::stroke(Point a, Point b, double half, std::uint32_t value) {
             const double rx = centreOf(x) - a.x;
             const double s = rx * ux + ry * uy;
             const double t = ry * ux - rx * uy;
-            if (s >= -half && s < reach && t >= -half && t < half) {
-                set(x, y, value);
-                area.left = std::min(area.left, x);
-                area.top = std::min(area.top, y);
-                right = std::max(right, x);
-                bottom = std::max(bottom, y);
-            }
+            if (s >= -half && s < reach && t >= -half && t < half) set(x, y, value);
         }
     }
-    if (right >= area.left)
-        touched({area.left, area.top, right - area.left + 1, bottom - area.top + 1});
 }
 
 template <typename InSector>
@@ -143,7 +144,6 @@ void PixelSurface::ring(Point centre, double radius, double half, std::uint32_t 
     const double outer2 = outer * outer;
     const double inner2 = inner > 0 ? inner * inner : -1;
     const Span rows = candidates(centre.y - outer, centre.y + outer, height_);
-    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
     for (int y = rows.first; y <= rows.last; ++y) {
         const double dy = centreOf(y) - centre.y;
         const double room = outer2 - dy * dy;
@@ -153,39 +153,24 @@ void PixelSurface::ring(Point centre, double radius, double half, std::uint32_t 
         for (int x = columns.first; x <= columns.last; ++x) {
             const double dx = centreOf(x) - centre.x;
             const double d2 = dx * dx + dy * dy;
-            if (d2 < outer2 && d2 >= inner2 && inSector(dx, dy)) {
-                set(x, y, value);
-                left = std::min(left, x);
-                top = std::min(top, y);
-                right = std::max(right, x);
-                bottom = std::max(bottom, y);
-            }
+            if (d2 < outer2 && d2 >= inner2 && inSector(dx, dy)) set(x, y, value);
         }
     }
-    if (right >= left) touched({left, top, right - left + 1, bottom - top + 1});
 }
 
 void PixelSurface::cap(Point end, Point outward, double half, std::uint32_t value) {
     // Along `outward` from 0 to half, across it from -half to half.
     const Span rows = candidates(end.y - 2 * half, end.y + 2 * half, height_);
     const Span columns = candidates(end.x - 2 * half, end.x + 2 * half, width_);
-    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
     for (int y = rows.first; y <= rows.last; ++y) {
         const double ry = centreOf(y) - end.y;
         for (int x = columns.first; x <= columns.last; ++x) {
             const double rx = centreOf(x) - end.x;
             const double along = rx * outward.x + ry * outward.y;
             const double across = ry * outward.x - rx * outward.y;
-            if (along >= 0 && along < half && across >= -half && across < half) {
-                set(x, y, value);
-                left = std::min(left, x);
-                top = std::min(top, y);
-                right = std::max(right, x);
-                bottom = std::max(bottom, y);
-            }
+            if (along >= 0 && along < half && across >= -half && across < half) set(x, y, value);
         }
     }
-    if (right >= left) touched({left, top, right - left + 1, bottom - top + 1});
 }
 
 void PixelSurface::line(float x1, float y1, float x2, float y2, Rgb colour, int penWidth) {
@@ -193,15 +178,21 @@ void PixelSurface::line(float x1, float y1, float x2, float y2, Rgb colour, int 
     Point b{device(x2), device(y2)};
     // The same pixels whichever end comes first.
     if (std::pair(b.x, b.y) < std::pair(a.x, a.y)) std::swap(a, b);
+    beginCall();
     stroke(a, b, penWidth * ratio_ / 2, packed(colour));
+    endCall();
 }
 
 void PixelSurface::fillRect(float x1, float y1, float x2, float y2, Rgb colour) {
     // Device pixels from the rounded left and top edges up to, not including, the rounded right
     // and bottom edges.
+    // Far outside, or not a number, counts as the nearest side, before a conversion to an
+    // integer could overflow.
     auto edge = [this](float twips, int size) {
-        return static_cast<int>(
-            std::clamp(std::lround(device(twips)), 0L, static_cast<long>(size)));
+        const double d = device(twips);
+        if (!(d > 0)) return 0;
+        if (!(d < size)) return size;
+        return static_cast<int>(std::lround(d));
     };
     const int left = edge(std::min(x1, x2), width_);
     const int right = edge(std::max(x1, x2), width_);
@@ -216,8 +207,10 @@ void PixelSurface::fillRect(float x1, float y1, float x2, float y2, Rgb colour) 
 }
 
 void PixelSurface::circle(float cx, float cy, float radius, Rgb colour, int penWidth) {
+    beginCall();
     ring({device(cx), device(cy)}, std::fabs(device(radius)), penWidth * ratio_ / 2, packed(colour),
          [](double, double) { return true; });
+    endCall();
 }
 
 void PixelSurface::arc(float cx, float cy, float radius, double startRad, double endRad, Rgb colour,
@@ -231,6 +224,7 @@ void PixelSurface::arc(float cx, float cy, float radius, double startRad, double
         endRad >= startRad ? endRad - startRad : endRad + 2 * std::numbers::pi - startRad;
     const SinCos s = sinCos(startRad);
     const SinCos e = sinCos(endRad);
+    beginCall();
     if (span > 0) {
         // A point (dx, dy) of the screen, y downward, is (dx, -dy) counted counter-clockwise;
         // cross(u, p) >= 0 when p lies within half a turn counter-clockwise of u.
@@ -250,14 +244,15 @@ void PixelSurface::arc(float cx, float cy, float radius, double startRad, double
     // beyond the end along it. On the screen the travel at angle a points (-sin a, -cos a).
     cap({centre.x + r * s.cos, centre.y - r * s.sin}, {s.sin, s.cos}, half, value);
     cap({centre.x + r * e.cos, centre.y - r * e.sin}, {-e.sin, -e.cos}, half, value);
+    endCall();
 }
 
 void PixelSurface::text(float x, float y, const std::string& utf8, Rgb colour, double sizePt) {
     const std::uint32_t value = packed(colour);
-    const PixelBounds b =
-        rasteriseText(utf8, device(x), device(y), textPixelSize(sizePt) * ratio_,
-                      {0, 0, width_, height_}, [&](int px, int py) { set(px, py, value); });
-    touched({b.left, b.top, b.right - b.left, b.bottom - b.top});
+    beginCall();
+    rasteriseText(utf8, device(x), device(y), textPixelSize(sizePt) * ratio_,
+                  {0, 0, width_, height_}, [&](int px, int py) { set(px, py, value); });
+    endCall();
 }
 
 }  // namespace canvas::pixels

@@ -56,8 +56,8 @@ class PixelSurface final : public Surface {
     std::size_t rgbaSize() const { return pixels_.size() * sizeof(std::uint32_t); }
     Rgb pixel(int x, int y) const;
 
-    // Called after each drawing call with the device pixels it may have changed, clipped to the
-    // buffer; not called when the call lies wholly outside.
+    // Called after each drawing call with the smallest rectangle of device pixels that holds
+    // every pixel it set; not called when it set none (wholly outside the buffer, say).
     void setDirtyCallback(std::function<void(const PixelRect&)> callback) {
         dirtyCallback_ = std::move(callback);
     }
@@ -71,7 +71,11 @@ class PixelSurface final : public Surface {
     };
 
     double device(float twips) const;
+    // Sets a pixel inside the buffer and widens the area of the call under way: each drawing
+    // call runs between beginCall and endCall, which reports the area once.
     void set(int x, int y, std::uint32_t value);
+    void beginCall();
+    void endCall();
     void touched(const PixelRect& area);
     // The band of half-width `half` around the segment, square ends included.
     void stroke(Point a, Point b, double half, std::uint32_t value);
@@ -88,6 +92,10 @@ class PixelSurface final : public Surface {
     std::vector<std::uint32_t> pixels_;
     std::function<void(const PixelRect&)> dirtyCallback_;
     PixelRect dirty_;
+    // Device pixels, right and bottom excluded.
+    struct {
+        int left, top, right, bottom;
+    } call_{};
 };
 
 }  // namespace canvas::pixels

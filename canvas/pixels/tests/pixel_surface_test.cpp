@@ -87,11 +87,12 @@ TEST_P(EachRatio, ErasingFiguresLeavesOneDrawnAfterThemWhole) {
     EXPECT_EQ(differing(s, onlyB), 0);
 }
 
-TEST_P(EachRatio, EveryCallReportsAnAreaHoldingEveryPixelItChanged) {
+TEST_P(EachRatio, EveryCallReportsOnceTheSmallestAreaHoldingEveryPixelItChanged) {
     PixelSurface s = blank(GetParam());
     std::vector<PixelRect> reported;
     s.setDirtyCallback([&](const PixelRect& r) { reported.push_back(r); });
     PixelRect all;
+    // Each call in a colour not yet on the picture, so that it changes every pixel it sets.
     auto check = [&](auto draw) {
         const PixelSurface before = s;
         reported.clear();
@@ -104,15 +105,18 @@ TEST_P(EachRatio, EveryCallReportsAnAreaHoldingEveryPixelItChanged) {
         }
         ASSERT_FALSE(changed.empty());
         ASSERT_EQ(reported.size(), 1u);
-        PixelRect area;
-        for (const PixelRect& r : reported) area = area.united(r);
-        EXPECT_EQ(area.united(changed), area);
-        all = all.united(area);
+        EXPECT_EQ(reported.front(), changed);
+        all = all.united(changed);
     };
     check([&] { s.line(310.2f, 420.7f, 4400.9f, 3100.3f, canvas::kRed, 2); });
-    check([&] { s.circle(3000, 3000, 600.5f, canvas::kRed, 2); });
-    check([&] { s.fillRect(150, 300, 450, 600, canvas::kRed); });
-    check([&] { s.text(2100, 300, "Plano Inclinado", canvas::kRed, 15); });
+    check([&] { s.circle(3000, 3000, 600.5f, canvas::kBlue, 2); });
+    check([&] { s.arc(1000, 5000, 60, 3.1416, 0, canvas::kGreen, 2); });
+    check([&] { s.fillRect(150, 300, 450, 600, canvas::kYellow); });
+    check([&] { s.text(2100, 300, "Plano Inclinado", canvas::kBlack, 15); });
+    // Right of the picture: nothing set, nothing reported.
+    reported.clear();
+    s.line(6100, 100, 6100, 5000, canvas::kRed, 2);
+    EXPECT_TRUE(reported.empty());
     EXPECT_EQ(s.takeDirty(), all);
     EXPECT_TRUE(s.takeDirty().empty());
 }
@@ -323,6 +327,9 @@ TEST(Clipping, FiguresPastTheEdgesDrawOnlyInside) {
         s.arc(-3, 6003, 60, 0, 1.5, canvas::kRed, 2);
         s.text(5900, 5950, "Plano Inclinado", canvas::kRed, 15);
         s.text(-300, -10, "Máquina de", canvas::kRed, 15);
+        s.text(-FLT_MAX, FLT_MAX, "Atwood", canvas::kRed, 15);
+        s.text(100, 100, "Atwood", canvas::kRed, 1e9);
+        s.fillRect(-FLT_MAX, 10, FLT_MAX, 20, canvas::kRed);
         EXPECT_GT(countOf(s, canvas::kRed), 1000);
     }
 }
