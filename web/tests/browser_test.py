@@ -249,6 +249,8 @@ def test_navigation(ctx):
     b.open(ctx.serve())
     check(b.js("return document.getElementById('Form1').getAttribute('aria-label')") ==
           "Movarel.", "Form1 is labelled with its caption")
+    check("gpl-3.0" in b.js("return document.querySelector('link[rel=license]').href"),
+          "the page names its licence, the GNU GPL 3.0")
     b.click("Form1", "Command2")
     b.wait_screen("Form7")
     for screen, facts in ctx.fixture["screens"].items():
@@ -336,6 +338,43 @@ def test_run(ctx):
           f"ratio {ratio:.4f}")
     check(abs(ratio - 1) <= 0.02, f"the run took {elapsed:.3f} s, not {expected_s} s within 2 %")
     same_texts(b.texts(screen), case["texts"]["C"], f"{screen} after its run")
+
+
+TICK_PROBE = """
+    // The export replaces itself at its first call; call it once on no control, then wrap it.
+    Module._movarel_tick(-1);
+    window.ticks = [];
+    var tick = Module._movarel_tick;
+    Module._movarel_tick = function (id) { ticks.push(performance.now()); return tick(id); };"""
+
+
+def test_hidden_tab(ctx):
+    """A page frozen in the middle of a run, as a hidden tab is: one late tick when it comes
+    back and then the 100 ms spacing again, no burst of catch-up ticks; the run still ends with
+    the desktop's time and distance."""
+    case = next(c for c in ctx.fixture["cases"] if c["run"])
+    screen = case["screen"]
+    b = ctx.browser()
+    b.open(ctx.serve())
+    b.open_screen(screen)
+    b.press(screen, case["keys"])
+    b.js(TICK_PROBE)
+    b.click(screen, "Command1")
+    time.sleep(1)
+    b.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
+    time.sleep(2)
+    b.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "active"})
+    b.wait("return arguments[0].disabled", b.element(screen, "Command3"), timeout=15,
+           what="the end of the run")
+    ticks = b.js("return window.ticks")
+    gaps = [later - earlier for earlier, later in zip(ticks, ticks[1:])]
+    frozen = max(range(len(gaps)), key=lambda i: gaps[i])
+    check(gaps[frozen] > 1500, f"the page was frozen: longest gap {gaps[frozen]:.0f} ms")
+    after = gaps[frozen + 1:]
+    check(after and min(after) >= 90,
+          f"ticks after the page came back: {[round(g) for g in after[:5]]} ms apart")
+    check(len(ticks) == case["ticks"], f"{len(ticks)} ticks, the desktop {case['ticks']}")
+    same_texts(b.texts(screen), case["texts"]["C"], f"{screen} after a frozen run")
 
 
 def history(b, screen, bars):
@@ -524,6 +563,13 @@ def test_offline(ctx):
     b.open(url)
     b.wait("return navigator.serviceWorker.controller !== null", timeout=15,
            what="the service worker to take control of the page")
+    errors = b.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
+    check(not errors, f"Chromium would not install the page: {errors}")
+    manifest = json.loads(b.driver.execute_cdp_cmd("Page.getAppManifest", {})["data"])
+    check(manifest["name"] == "Movarel" and manifest["display"] == "standalone" and
+          manifest["lang"] == "es" and
+          {i["sizes"] for i in manifest["icons"]} >= {"192x192", "512x512"},
+          f"the manifest: {manifest}")
     ctx.server.stop()
     b.driver.get(url)
     b.wait_screen("Form1")
