@@ -78,7 +78,10 @@ def main():
 
     links = "\n".join(
         ['<link rel="manifest" href="manifest.webmanifest">',
-         '<link rel="icon" type="image/png" sizes="192x192" href="icon-192.png">'] +
+         '<link rel="icon" type="image/png" sizes="192x192" href="icon-192.png">',
+         # The module downloads while the page and its script are still being read.
+         '<link rel="preload" href="movarel.wasm" as="fetch" type="application/wasm" '
+         'crossorigin>'] +
         [f'<link rel="preload" href="fonts/{name}" as="font" type="font/woff2" crossorigin>'
          for name, _ in FONT_FACES])
     style = css.replace("/*@FONTS@*/", font_faces(lambda name: f"fonts/{name}"))
