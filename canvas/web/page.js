@@ -203,8 +203,8 @@ Module.page = (function () {
       return function (event) {
         if (event.button !== 0) return;
         event.preventDefault();
-        el.focus();
         if (!barAccepts(record)) return;
+        el.focus();
         event.target.setPointerCapture(event.pointerId);
         scroll(record, STEP_SMALL, direction);
         startRepeat(record, function () {
@@ -226,8 +226,8 @@ Module.page = (function () {
     track.addEventListener('pointerdown', function (event) {
       if (event.button !== 0 || event.target === thumb) return;
       event.preventDefault();
-      el.focus();
       if (!barAccepts(record)) return;
+      el.focus();
       track.setPointerCapture(event.pointerId);
       var x = event.clientX - track.getBoundingClientRect().left;
       var direction = x < record.thumbPos ? -1 : +1;
@@ -247,8 +247,8 @@ Module.page = (function () {
     thumb.addEventListener('pointerdown', function (event) {
       if (event.button !== 0) return;
       event.preventDefault();
-      el.focus();
       if (!barAccepts(record)) return;
+      el.focus();
       thumb.setPointerCapture(event.pointerId);
       dragStartX = event.clientX;
       dragStartPos = record.thumbPos;

@@ -537,23 +537,45 @@ IDLE_PROBE = """
 
 
 def test_idle(ctx):
-    """No timer and no animation frame while no run goes, on any screen."""
+    """No timer and no animation frame while no run goes, on any screen: at rest, after a bar's
+    arrow is clicked, after a run is stopped and after a run has ended."""
     b = ctx.browser(before_scripts=IDLE_PROBE)
     b.open(ctx.serve())
+
+    def quiet(where):
+        time.sleep(0.3)
+        before = b.js("return window.wakeUps")
+        time.sleep(1.5)
+        after = b.js("return window.wakeUps")
+        check(after == before, f"{where}: {after - before} timers or frames while idle")
+
     for screen in ["Form1", "Form7", "Form2", "Form3", "Form6"]:
         if screen == "Form7":
             b.click("Form1", "Command2")
         elif screen != "Form1":
             b.click("Form7", MENU_BUTTON[screen])
         b.wait_screen(screen)
+        quiet(screen)
+        if screen not in MENU_BUTTON:
+            continue
+        bar = next(iter(ctx.fixture["screens"][screen]["bars"]))
+        ActionChains(b.driver).click(
+            b.element(screen, bar).find_element(By.CSS_SELECTOR, ".right")).perform()
+        quiet(f"{screen} after an arrow")
+        b.press(screen, MOVABLE[screen])
+        b.click(screen, "Command1")
         time.sleep(0.3)
-        before = b.js("return window.wakeUps")
-        time.sleep(1.5)
-        after = b.js("return window.wakeUps")
-        check(after == before, f"{screen}: {after - before} timers or frames while idle")
-        if screen in MENU_BUTTON:
-            b.click(screen, "Command2")
-            b.wait_screen("Form7")
+        b.click(screen, "Command3")
+        quiet(f"{screen} after a stop")
+        b.click(screen, "Command2")
+        b.wait_screen("Form7")
+    b.click("Form7", "Command1")
+    b.wait_screen("Form2")
+    b.press("Form2", [["HScroll1", "End"]])
+    b.click("Form2", "Command1")
+    b.wait("return arguments[0].disabled", b.element("Form2", "Command3"), timeout=15,
+           what="the end of a run")
+    quiet("Form2 after a run to its end")
 
 
 def test_offline(ctx):
