@@ -282,6 +282,8 @@ Module.page = (function () {
         case 'PageUp': action = STEP_LARGE; amount = -1; break;
         case 'Home': action = SET_VALUE; amount = record.min; break;
         case 'End': action = SET_VALUE; amount = record.max; break;
+        // Space does nothing on a bar; it must not scroll the page either.
+        case ' ': event.preventDefault(); return;
         default: return;
       }
       event.preventDefault();
