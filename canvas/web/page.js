@@ -13,7 +13,7 @@ Module.page = (function () {
   // 500 ms, then every 50 ms.
   var REPEAT_DELAY_MS = 500, REPEAT_EVERY_MS = 50;
   // Width of each arrow button of a scroll bar and the thumb's smallest length, CSS pixels.
-  var ARROW_PX = 13, MIN_THUMB_PX = 14;
+  var ARROW_PX = 13, MIN_THUMB_PX = 26;
   // Captions shrink down to this font size when they do not fit their box, as on the desktop.
   var SMALLEST_FONT_PX = 9;
   // Room a button's frame takes around its caption, CSS pixels.
