@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "inclined/incline_figure.h"
 
-#include <cmath>
-
 #include "canvas/numbers.h"
+#include "canvas/trigonometry.h"
 #include "canvas/types.h"
 
 namespace inclined {
@@ -51,8 +50,8 @@ void arrow(PictureBox& picture, const Arrow& a, Rgb colour) {
 }  // namespace
 
 FigureArrows arrowsOf(const InclineScene& scene, double angleDeg, double thetaRad, double piValue) {
-    const double s = std::sin(thetaRad);
-    const double c = std::cos(thetaRad);
+    const double s = canvas::sine(thetaRad);
+    const double c = canvas::cosine(thetaRad);
     const double r = kArrowHeadRadius;
     // Arc angles that turn with the plane: theta, theta + pi/2, theta + pi, theta + 3 pi/2.
     const double turned = angleDeg * piValue / 180;

@@ -1,25 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "inclined/incline_physics.h"
 
-#include <cmath>
+#include <array>
 
 #include "canvas/numbers.h"
+#include "canvas/trigonometry.h"
 
 namespace inclined {
 
 namespace {
 
 // Sine, cosine and tangent of the plane's angle, with pi taken as 3.1416: at 90 degrees the
-// cosine and the tangent come out slightly negative.
+// cosine and the tangent come out slightly negative. The program's own functions, so that every
+// platform computes the same figure.
 struct Slope {
     double s;
     double c;
     double t;
 };
 
-Slope slopeOf(int angleDeg) {
+Slope computeSlope(int angleDeg) {
     const double theta = canvas::degreesToRadians(angleDeg);
-    return {std::sin(theta), std::cos(theta), std::tan(theta)};
+    return {canvas::sine(theta), canvas::cosine(theta), canvas::tangent(theta)};
+}
+
+// The functions are exact to the last bit but slow beside the C library's, and a tick asks for
+// the slope several times: the angle bar's positions 0 to 90 are worked out once.
+Slope slopeOf(int angleDeg) {
+    constexpr int kBarAngles = 91;
+    static const std::array<Slope, kBarAngles> table = [] {
+        std::array<Slope, kBarAngles> t{};
+        for (int d = 0; d < kBarAngles; ++d) t[static_cast<std::size_t>(d)] = computeSlope(d);
+        return t;
+    }();
+    if (angleDeg >= 0 && angleDeg < kBarAngles) return table[static_cast<std::size_t>(angleDeg)];
+    return computeSlope(angleDeg);
 }
 
 // The block on the slope between slideStart and the plane's top, floating 0.025 H above the

@@ -32,9 +32,10 @@ struct Span {
 // rounding, clipped to 0..size-1. Which of them belong to a figure decides its own test.
 Span candidates(double from, double to, int size) {
     if (!(from <= to)) return {0, -1};
-    const double lo = std::max(std::floor(from - 0.5) - 1, -1.0);
-    const double hi = std::min(std::ceil(to - 0.5) + 1, static_cast<double>(size));
-    return {std::max(static_cast<int>(lo), 0), std::min(static_cast<int>(hi), size - 1)};
+    // Clamped while still doubles: a figure far outside must not overflow an int.
+    const double lo = std::clamp(std::floor(from - 0.5) - 1, 0.0, static_cast<double>(size));
+    const double hi = std::clamp(std::ceil(to - 0.5) + 1, -1.0, static_cast<double>(size - 1));
+    return {static_cast<int>(lo), static_cast<int>(hi)};
 }
 
 double centreOf(int pixel) {
@@ -108,9 +109,11 @@ void PixelSurface::touched(const PixelRect& area) {
 }
 
 void PixelSurface::stroke(Point a, Point b, double half, std::uint32_t value) {
-    // Along the segment s from -half to length + half, across it t from -half to half; each
-    // range holds its lower end and not its upper, so a pen of 2 at a whole ratio is exactly
-    // 2 x ratio pixels wide. A zero-length segment is a square of the pen's size.
+    // Along the segment s from -half to length + half, across it t from -half to half. A centre
+    // on an edge belongs to the band on its right or lower side, as with Qt's aliased pen: a
+    // pen of 3 pixels centred on a pixel boundary covers the boundary's pixel and one below it.
+    // `a` is the end further left (or up), so s grows rightward or downward, and so does t
+    // unless the segment is upright. A zero-length segment is a square of the pen's size.
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
     const double length = std::sqrt(dx * dx + dy * dy);
@@ -130,7 +133,8 @@ void PixelSurface::stroke(Point a, Point b, double half, std::uint32_t value) {
             const double rx = centreOf(x) - a.x;
             const double s = rx * ux + ry * uy;
             const double t = ry * ux - rx * uy;
-            if (s >= -half && s < reach && t >= -half && t < half) set(x, y, value);
+            const bool across = ux > 0 ? t > -half && t <= half : t >= -half && t < half;
+            if (s > -half && s <= reach && across) set(x, y, value);
         }
     }
 }

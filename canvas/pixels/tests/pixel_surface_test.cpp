@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <numbers>
 #include <vector>
 
@@ -123,6 +124,28 @@ TEST_P(EachRatio, EveryCallReportsOnceTheSmallestAreaHoldingEveryPixelItChanged)
 
 INSTANTIATE_TEST_SUITE_P(DevicePixelRatios, EachRatio, ::testing::ValuesIn(kRatios));
 
+// FNV-1a over the buffer's bytes.
+std::uint64_t hashOf(const PixelSurface& s) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (std::size_t i = 0; i < s.rgbaSize(); ++i) {
+        h = (h ^ s.rgba()[i]) * 1099511628211ull;
+    }
+    return h;
+}
+
+TEST(PixelBuffer, IsTheSameBitForBitOnEveryPlatform) {
+    // Taken from the native build; the WebAssembly build must draw the very same pixels. A
+    // deliberate change of the rasteriser changes them, and the new values are printed here.
+    const std::uint64_t expected[] = {0x3fa29f27dc807e20, 0x6c7bea65bec6cc10, 0xa327f2ebf4336c55,
+                                      0x7aa1578724512120};
+    for (std::size_t i = 0; i < std::size(kRatios); ++i) {
+        PixelSurface s = blank(kRatios[i]);
+        drawMix(s, canvas::kRed);
+        EXPECT_EQ(hashOf(s), expected[i])
+            << "ratio " << kRatios[i] << ": 0x" << std::hex << hashOf(s);
+    }
+}
+
 TEST(PixelBuffer, HasTheDevicePixelsOfTheInteriorAtEachRatio) {
     struct Case {
         double ratio;
@@ -143,7 +166,8 @@ TEST(PixelBuffer, HasTheDevicePixelsOfTheInteriorAtEachRatio) {
 
 TEST(Segment, OfPenTwoCoversTwoPixelsPerRatioAcrossAndOnePenBeyondEachEnd) {
     // The pixels, device units, that a segment between two points on a whole-pixel row or
-    // column sets: its length plus half the pen at each end, the pen's width across.
+    // column sets: its length plus half the pen at each end, the pen's width across; a pixel
+    // whose centre falls on the band's edge belongs to it on the right and lower sides.
     struct Case {
         double ratio;
         float x1, y1, x2, y2;
@@ -154,7 +178,8 @@ TEST(Segment, OfPenTwoCoversTwoPixelsPerRatioAcrossAndOnePenBeyondEachEnd) {
              Case{1.0, 450, 300, 150, 300, {9, 19, 22, 2}},
              Case{2.0, 150, 300, 450, 300, {18, 38, 44, 4}},
              Case{1.0, 300, 150, 300, 450, {19, 9, 2, 22}},
-             Case{1.5, 300, 150, 300, 450, {29, 13, 3, 33}},
+             Case{1.5, 300, 150, 300, 450, {29, 14, 3, 33}},
+             Case{1.5, 150, 300, 450, 300, {14, 29, 33, 3}},
              Case{1.25, 150, 300, 450, 300, {11, 24, 28, 2}},
              Case{1.0, 600, 600, 600, 600, {39, 39, 2, 2}},
          }) {
@@ -323,6 +348,9 @@ TEST(Clipping, FiguresPastTheEdgesDrawOnlyInside) {
         s.circle(0, 0, 3000, canvas::kRed, 2);
         s.circle(6000, 6000, 45, canvas::kRed, 2);
         s.circle(-1e9f, 5, 1e9f + 30, canvas::kRed, 2);
+        s.circle(FLT_MAX, FLT_MAX, 10, canvas::kRed, 2);
+        s.line(FLT_MAX, 10, FLT_MAX, 20, canvas::kRed, 2);
+        s.line(-FLT_MAX, 10, -FLT_MAX, 20, canvas::kRed, 2);
         s.arc(6000, 0, 900, 0, 2 * std::numbers::pi, canvas::kRed, 2);
         s.arc(-3, 6003, 60, 0, 1.5, canvas::kRed, 2);
         s.text(5900, 5950, "Plano Inclinado", canvas::kRed, 15);
