@@ -112,8 +112,16 @@ Module.page = (function () {
     }
   }
 
+  function noContextMenu(event) {
+    event.preventDefault();
+  }
+
   function addControl(id, screenId, kind, el, name, geometry, font) {
     var panel = panels[screenId];
+    // Bars and text boxes have no context menu, as on the desktop.
+    if (kind === 'scrollbar' || kind === 'textbox') {
+      el.addEventListener('contextmenu', noContextMenu);
+    }
     el.setAttribute('data-name', name);
     el.classList.add('control', kind);
     place(el, geometry[0], geometry[1], geometry[2], geometry[3]);

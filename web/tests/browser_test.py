@@ -43,7 +43,8 @@ TICK_S = 0.1
 # Where the page may load from: its own server (127.0.0.1), its own file, its inlined data.
 LOCAL_SCHEMES = ("http://127.0.0.1:", "file:", "data:", "blob:", "about:")
 # Keys that make a screen at rest a set-up that moves: the plane tilted, the masses unequal.
-MOVABLE = {"Form2": [["HScroll1", "PageDown"]] * 6, "Form3": [], "Form6": [["HScroll1", "PageDown"]]}
+MOVABLE = {"Form2": [["HScroll1", "PageDown"]] * 6, "Form3": [],
+           "Form6": [["HScroll1", "PageDown"]]}
 # Everything the page loads, gzip'd, stays under this many bytes.
 SIZE_LIMIT = 300 * 1024
 
@@ -277,8 +278,8 @@ def test_navigation(ctx):
     b.click("Form1", "Command1")
     b.wait("return !document.getElementById('ended').hidden && "
            "!document.querySelector('section.screen:not([hidden])')", what="the end notice")
-    check("El programa ha terminado." in b.js("return document.getElementById('ended').textContent"),
-          "the page says the program has ended")
+    notice = b.js("return document.getElementById('ended').textContent")
+    check("El programa ha terminado." in notice, "the page says the program has ended")
     b.driver.find_element(By.ID, "restart").click()
     b.wait_screen("Form1")
     # Closing a simulation's window ends the program too.
@@ -532,7 +533,10 @@ IDLE_PROBE = """
     window.wakeUps = 0;
     ['setTimeout', 'setInterval', 'requestAnimationFrame'].forEach(function (name) {
         var original = window[name];
-        window[name] = function () { window.wakeUps += 1; return original.apply(window, arguments); };
+        window[name] = function () {
+            window.wakeUps += 1;
+            return original.apply(window, arguments);
+        };
     });"""
 
 
