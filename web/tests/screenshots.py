@@ -6,7 +6,8 @@
 
 Saves web-title.png, web-menu.png, web-inclined.png (30 degrees, friction 0.25, half-way down),
 web-horizontal.png, web-atwood.png and web-ended.png: each the panel of one screen as the page
-shows it, at the device pixel ratio given (1 by default).
+shows it, at the device pixel ratio given (1 by default; at another ratio, r, each name ends in
+-<r>x, as web-inclined-2x.png).
 """
 
 import pathlib
@@ -18,6 +19,8 @@ import browser_test as harness  # noqa: E402
 
 
 def save(browser, selector, path):
+    if browser.ratio != 1:
+        path = path.with_name(f"{path.stem}-{browser.ratio:g}x{path.suffix}")
     element = browser.driver.find_element(harness.By.CSS_SELECTOR, selector)
     path.write_bytes(element.screenshot_as_png)
     print(path)
@@ -29,6 +32,7 @@ def main():
     out.mkdir(parents=True, exist_ok=True)
     server = harness.Server(site)
     b = harness.Browser(ratio=ratio, language="es-ES")
+    b.ratio = ratio
     try:
         b.open(server.url)
         save(b, "#Form1", out / "web-title.png")
