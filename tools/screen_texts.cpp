@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Prints, as JSON, what the simulation screens show after a table of settings reached by the
 // keyboard (and one run to its end): every text box, label and button caption and the picture's
-// description, with the separators of two locales. The web page's browser tests press the same
+// description, with the separators of two locales; and where every control of every screen sits,
+// in device-independent pixels. The web page's browser tests press the same
 // keys and compare the page with these texts; a test of this build keeps the checked-in copy in
 // web/tests/native_texts.json up to date.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "canvas/host.h"
+#include "canvas/layout.h"
 #include "canvas/numbers.h"
 #include "shell/menu_screen.h"
 #include "shell/navigation.h"
@@ -170,6 +173,22 @@ std::string describeScreen(const std::string& name) {
            ", \"tabOrder\": [" + order + "], \"bars\": {\n" + bars + "}}";
 }
 
+// Every visible control's place as [left, top, width, height] in device-independent pixels.
+std::string placesOf(const std::string& name) {
+    const std::unique_ptr<canvas::Screen> screen = shell::makeProgramScreen(name);
+    std::string places;
+    for (const canvas::Control* control : screen->controls()) {
+        if (control->kind() == canvas::ControlKind::Timer) continue;
+        const canvas::TwipsRect& g = control->geometry();
+        places += (places.empty() ? "" : ", ") + quoted(control->name()) + ": [" +
+                  std::to_string(canvas::dipOfTwips(g.left)) + ", " +
+                  std::to_string(canvas::dipOfTwips(g.top)) + ", " +
+                  std::to_string(canvas::dipOfTwips(g.width)) + ", " +
+                  std::to_string(canvas::dipOfTwips(g.height)) + "]";
+    }
+    return "    " + quoted(name) + ": {" + places + "}";
+}
+
 }  // namespace
 
 int main() {
@@ -177,6 +196,11 @@ int main() {
     const char* simulations[] = {"Form2", "Form3", "Form6"};
     for (const char* name : simulations) {
         out += describeScreen(name) + (name == simulations[2] ? "\n" : ",\n");
+    }
+    out += "  },\n  \"places\": {\n";
+    const std::vector<std::string>& names = shell::programScreenNames();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        out += placesOf(names[i]) + (i + 1 < names.size() ? ",\n" : "\n");
     }
     out += "  },\n  \"cases\": [\n";
     for (std::size_t i = 0; i < kCases.size(); ++i) {

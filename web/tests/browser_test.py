@@ -244,19 +244,35 @@ class Context:
         return errors
 
 
+def check_places(ctx, b, screen):
+    """The screen's client area is 725 x 533 CSS pixels, every control at the desktop's place."""
+    size = b.js("var c = document.querySelector('#' + arguments[0] + ' .client');"
+                "return [c.clientWidth, c.clientHeight];", screen)
+    check(size == [725, 533], f"{screen}: the client area is {size}")
+    for name, place in ctx.fixture["places"][screen].items():
+        actual = b.js("var el = arguments[0];"
+                      "return [el.offsetLeft, el.offsetTop, el.offsetWidth, el.offsetHeight];",
+                      b.element(screen, name))
+        check(actual == place, f"{screen} {name} is at {actual}, on the desktop at {place}")
+
+
 def test_navigation(ctx):
-    """Every screen and back, the addressable elements, the end of the program and a restart."""
+    """Every screen and back, each in its place, the addressable elements, the end of the
+    program and a restart."""
     b = ctx.browser()
     b.open(ctx.serve())
+    check_places(ctx, b, "Form1")
     check(b.js("return document.getElementById('Form1').getAttribute('aria-label')") ==
           "Movarel.", "Form1 is labelled with its caption")
     check("gpl-3.0" in b.js("return document.querySelector('link[rel=license]').href"),
           "the page names its licence, the GNU GPL 3.0")
     b.click("Form1", "Command2")
     b.wait_screen("Form7")
+    check_places(ctx, b, "Form7")
     for screen, facts in ctx.fixture["screens"].items():
         b.click("Form7", MENU_BUTTON[screen])
         b.wait_screen(screen)
+        check_places(ctx, b, screen)
         check(b.js("return document.getElementById(arguments[0]).getAttribute('aria-label')",
                    screen) == facts["caption"], f"{screen} is labelled with its caption")
         for name, bar in facts["bars"].items():
