@@ -342,6 +342,13 @@ def test_run(ctx):
         var stop = s.querySelector('[data-name="Command3"]');
         window.runTimes = {};
         start.addEventListener('click', function () { runTimes.click = performance.now(); }, true);
+        // The pixels each repaint of a tick sends; a tick runs outside any input event.
+        window.painted = [];
+        var put = CanvasRenderingContext2D.prototype.putImageData;
+        CanvasRenderingContext2D.prototype.putImageData = function (data) {
+            if (!window.event) painted.push(data.width * data.height);
+            return put.apply(this, arguments);
+        };
         new MutationObserver(function () {
             if (stop.disabled && runTimes.click && !runTimes.end) runTimes.end = performance.now();
         }).observe(stop, { attributes: true });""", screen)
@@ -355,6 +362,15 @@ def test_run(ctx):
           f"ratio {ratio:.4f}")
     check(abs(ratio - 1) <= 0.02, f"the run took {elapsed:.3f} s, not {expected_s} s within 2 %")
     same_texts(b.texts(screen), case["texts"]["C"], f"{screen} after its run")
+    # Each tick repaints the rectangles it drew in, never the whole picture.
+    painted = b.js("return window.painted")
+    whole = b.js("var c = document.querySelector('#' + arguments[0] + ' canvas');"
+                 "return c.width * c.height;", screen)
+    check(len(painted) >= case["ticks"], f"{len(painted)} repaints in {case['ticks']} ticks")
+    check(max(painted) < whole / 2,
+          f"a repaint of {max(painted)} pixels, the picture has {whole}")
+    print(f"run: {len(painted)} repaints, {sum(painted) / len(painted):.0f} pixels each on "
+          f"average, {100 * sum(painted) / len(painted) / whole:.1f} % of the picture")
 
 
 TICK_PROBE = """
