@@ -288,12 +288,13 @@ void AtwoodScreen::describePicture(Moment moment) {
             text += std::string(" El bloque ") + descending + " baja y el otro sube.";
             break;
         case Moment::Stopped:
-            text += " Los bloques se detuvieron tras recorrer " + Text6.Text() + " m en " +
-                    Text3.Text() + " s.";
+            text += " Los bloques se detuvieron tras recorrer " + canvas::format3(state_.distance) +
+                    " m en " + canvas::format3(state_.simTime) + " s.";
             break;
         case Moment::Ended:
             text += std::string(" El bloque ") + descending + " llegó abajo: recorrió " +
-                    Text6.Text() + " m en " + Text3.Text() + " s.";
+                    canvas::format3(state_.distance) + " m en " + canvas::format3(state_.simTime) +
+                    " s.";
             break;
     }
     Picture1.setAccessibleDescription(text);

@@ -265,8 +265,10 @@ void HorizontalScreen::describePicture(Moment moment) {
                        " kg sobre la mesa y bloque 2 de " + canvas::textOfInteger(now.mass2) +
                        " kg colgando de la polea, con coeficiente de fricción " +
                        canvas::textOfDouble(now.frictionSteps * kFrictionScale) + ".";
-    // A run that ends before its first tick leaves the blocks where they were.
-    if (moment == Moment::Ended && state_.simTime == 0) moment = Moment::AtRest;
+    // A run that ends or stops before its first tick leaves the blocks where they were.
+    if ((moment == Moment::Ended || moment == Moment::Stopped) && state_.simTime == 0) {
+        moment = Moment::AtRest;
+    }
     switch (moment) {
         case Moment::AtRest:
             switch (classify(now)) {
@@ -288,12 +290,13 @@ void HorizontalScreen::describePicture(Moment moment) {
             text += " El bloque 2 baja y arrastra al bloque 1 por la mesa.";
             break;
         case Moment::Stopped:
-            text += " Los bloques se detuvieron tras recorrer " + Text6.Text() + " m en " +
-                    Text4.Text() + " s.";
+            text += " Los bloques se detuvieron tras recorrer " + canvas::format3(state_.distance) +
+                    " m en " + canvas::format3(state_.simTime) + " s.";
             break;
         case Moment::Ended:
-            text += " El bloque 2 llegó abajo: los bloques recorrieron " + Text6.Text() + " m en " +
-                    Text4.Text() + " s.";
+            text += " El bloque 2 llegó abajo: los bloques recorrieron " +
+                    canvas::format3(state_.distance) + " m en " + canvas::format3(state_.simTime) +
+                    " s.";
             break;
     }
     Picture1.setAccessibleDescription(text);

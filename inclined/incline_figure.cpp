@@ -58,7 +58,7 @@ FigureArrows arrowsOf(const InclineScene& scene, double angleDeg, double thetaRa
     const double turnedQuarter = angleDeg * piValue / 180 + piValue / 2;
     const double turnedHalf = (angleDeg / 180 + 1) * piValue;
     const double turnedThreeQuarters = angleDeg * piValue / 180 + piValue * 3 / 2;
-    const bool upright = angleDeg == 90;
+    const bool upright = angleDeg == kUprightDeg;
 
     const Point& centre = scene.blockCentre;
     const Point& weightTip = scene.weightTip;

@@ -86,7 +86,11 @@ Results computeResults(int angleDeg, double frictionCoef, bool fromAngleBar) {
 
 double frictionMagnitude(int angleDeg, double frictionCoef, double W) {
     const Slope slope = slopeOf(angleDeg);
-    if (frictionCoef <= slope.t) return 0.01 * W * 9.8 * frictionCoef * slope.c;
+    // A vertical plane holds nothing: its tangent comes out negative with pi as 3.1416 and would
+    // pass for static friction, so it takes the kinetic form, next to no length.
+    if (angleDeg == kUprightDeg || frictionCoef <= slope.t) {
+        return 0.01 * W * 9.8 * frictionCoef * slope.c;
+    }
     return 0.01 * W * 9.8 * slope.t * slope.c;
 }
 

@@ -57,8 +57,12 @@ struct Results {
 // fromAngleBar: the change came from the angle bar.
 Results computeResults(int angleDeg, double frictionCoef, bool fromAngleBar);
 
+// The angle of a vertical plane, degrees.
+inline constexpr int kUprightDeg = 90;
+
 // Length of the friction arrow, twips: kinetic friction while the coefficient is at most the
-// slope's tangent, otherwise static friction equal to the pull down the slope.
+// slope's tangent or the plane is vertical, otherwise static friction equal to the pull down the
+// slope.
 double frictionMagnitude(int angleDeg, double frictionCoef, double widthTwips);
 
 // The figure at home: the plane for the angle and the block at its top, with its five arrows.

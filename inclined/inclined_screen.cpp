@@ -203,12 +203,13 @@ void InclinedScreen::describePicture(Moment moment) {
             text += " El bloque baja deslizándose desde arriba del plano.";
             break;
         case Moment::Stopped:
-            text += " El bloque se detuvo a " + Text5.Text() + " m de su punto de partida, tras " +
-                    Text4.Text() + " s.";
+            text += " El bloque se detuvo a " + canvas::format2(distanceAt(simTime)) +
+                    " m de su punto de partida, tras " + canvas::format2(simTime) + " s.";
             break;
         case Moment::Ended:
-            text += " El bloque llegó al pie del plano: recorrió " + Text5.Text() + " m en " +
-                    Text4.Text() + " s.";
+            text += " El bloque llegó al pie del plano: recorrió " +
+                    canvas::format2(distanceAt(simTime)) + " m en " + canvas::format2(simTime) +
+                    " s.";
             break;
     }
     Picture1.setAccessibleDescription(text);

@@ -81,6 +81,42 @@ TEST_P(PictureDescription, FollowsChangesStartsStopsAndEndsButNotTicks) {
     EXPECT_NE(ended.find(text(c.timeBox) + " s"), std::string::npos) << ended;
 }
 
+// The boxes are the student's to type into; the description tells what the screen computed.
+TEST_P(PictureDescription, NeverRepeatsWhatTheStudentTypedIntoABox) {
+    const Case& c = GetParam();
+    setBars();
+    auto& timer = control<canvas::Timer>("Timer1");
+    std::string time;
+    std::string distance;
+    // After every tick, what the screen wrote is noted and typed over; the tick that ends the run
+    // writes no box.
+    const auto tickAndType = [&] {
+        timer.fire();
+        if (!timer.ticking()) return;
+        time = text(c.timeBox);
+        distance = text(c.distanceBox);
+        for (canvas::Control* box : screen->controls()) {
+            if (box->kind() == canvas::ControlKind::TextBox) {
+                static_cast<canvas::TextBox*>(box)->userEdited("hola");
+            }
+        }
+    };
+    control<canvas::CommandButton>("Command1").click();
+    for (int i = 0; i < 7; ++i) tickAndType();
+    control<canvas::CommandButton>("Command3").click();
+    const std::string stopped = description();
+    EXPECT_EQ(stopped.find("hola"), std::string::npos) << stopped;
+    EXPECT_NE(stopped.find(distance + " m"), std::string::npos) << stopped;
+    EXPECT_NE(stopped.find(time + " s"), std::string::npos) << stopped;
+
+    control<canvas::CommandButton>("Command1").click();
+    while (timer.ticking()) tickAndType();
+    const std::string ended = description();
+    EXPECT_EQ(ended.find("hola"), std::string::npos) << ended;
+    EXPECT_NE(ended.find(distance + " m"), std::string::npos) << ended;
+    EXPECT_NE(ended.find(time + " s"), std::string::npos) << ended;
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, PictureDescription,
                          ::testing::Values(Case{"Form2",
                                                 {30, 250},

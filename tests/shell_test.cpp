@@ -199,4 +199,30 @@ TEST(QtWindows, NamesLayoutAndFrame) {
     EXPECT_EQ(heading->font().pixelSize(), 35);  // 26.25 pt
 }
 
+TEST(QtWindows, CaptionsKeepTheirSizeUnlessTheirInkWouldBeCut) {
+    // Pixel sizes: 12 pt is 16 pixels, 9.75 pt 13. The two masses have no descender and fit their
+    // low boxes; the long labels of the planes would be cut.
+    struct Case {
+        const char* screen;
+        const char* label;
+        int designedPixels;
+        bool shrinks;
+    };
+    const Case cases[] = {{"Form6", "Label1", 16, false}, {"Form6", "Label2", 16, false},
+                          {"Form6", "Label3", 13, false}, {"Form2", "Label5", 13, true},
+                          {"Form3", "Label1", 13, true},  {"Form3", "Label5", 13, true}};
+    canvas::qt::QtScreenHost host;
+    for (const Case& c : cases) {
+        auto screen = shell::makeProgramScreen(c.screen);
+        host.prepare(*screen);
+        const int pixels = host.window(*screen)->widgetFor(c.label)->font().pixelSize();
+        if (c.shrinks) {
+            EXPECT_LT(pixels, c.designedPixels) << c.screen << " " << c.label;
+        } else {
+            EXPECT_EQ(pixels, c.designedPixels) << c.screen << " " << c.label;
+        }
+        host.forget(*screen);
+    }
+}
+
 }  // namespace

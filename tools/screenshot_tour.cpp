@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the program as main does, walks through every screen in a state worth showing, and
-// saves a picture of each window: screenshot_tour <output folder>
+// saves a picture of each window with the frame and title bar the window manager gives it (the
+// window alone where nothing frames it): screenshot_tour <output folder>
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -19,6 +21,13 @@ namespace {
 void tick(canvas::Screen& screen, int ticks) {
     auto& timer = screen.control<canvas::Timer>("Timer1");
     for (int i = 0; i < ticks && timer.ticking(); ++i) timer.fire();
+}
+
+// The window as the screen shows it, frame included.
+QPixmap pictureOf(QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    if (frame == window.geometry()) return window.grab();
+    return window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
 }
 
 struct Shot {
@@ -87,7 +96,7 @@ int main(int argc, char** argv) {
                 QTimer::singleShot(300, [&host, &program, folder, step, i] {
                     QWidget* window = host.window(*program.visible());
                     const QString path = QDir(folder).filePath(QString::fromLatin1(shots[i].file));
-                    if (!window->grab().save(path))
+                    if (!pictureOf(*window).save(path))
                         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
                     (*step)(i + 1);
                 });

@@ -232,6 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Equal masses: the negated zero of block 1 shows without a sign.
                       ResultsCase{100, 100, "0.000", "0.000", "980.00"},
                       ResultsCase{100, 99, "-0.049", "0.049", "975.08"},
+                      ResultsCase{99, 100, "0.049", "-0.049", "975.08"},
                       ResultsCase{1, 0, "-9.800", "9.800", "0.00"},
                       ResultsCase{0, 0, "No hay solución", "No hay solución", "No hay solución"}));
 
@@ -298,12 +299,27 @@ TEST_P(AtwoodRunShown, TickByTickToTheStopLine) {
     EXPECT_EQ(screen.Text3.Text(), c.lastTime);
     EXPECT_EQ(screen.Text6.Text(), c.lastDistance);
     EXPECT_EQ(count(DrawCall::Kind::Circle, canvas::kBlue, 30), 2 * c.markerPairs);
+    // Block 1's rings on the strip at 0.25 W, block 2's at 0.75 W, in pairs.
+    std::vector<float> ringColumns;
+    for (const DrawCall& call : calls.calls()) {
+        if (call.kind == DrawCall::Kind::Circle && call.colour == canvas::kBlue) {
+            ringColumns.push_back(call.a);
+        }
+    }
+    for (std::size_t i = 0; i < ringColumns.size(); ++i) {
+        EXPECT_EQ(ringColumns[i], static_cast<float>((i % 2 == 0 ? 0.25 : 0.75) * W())) << i;
+    }
     EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
     EXPECT_EQ(screen.state().redrawOnStart, 1);
     EXPECT_EQ(screen.state().drawnScene, screen.state().scene);
     const atwood::BlockRect& down =
         c.kg1 > c.kg2 ? screen.state().scene.block1 : screen.state().scene.block2;
     EXPECT_GT(down.bottom, 0.94 * H());
+    const atwood::AtwoodScene home = atwood::homeScene(c.kg1 + 1, c.kg2 + 1, W(), H());
+    const double upHomeBottom = c.kg1 > c.kg2 ? home.block2.bottom : home.block1.bottom;
+    const double upBottom =
+        c.kg1 > c.kg2 ? screen.state().scene.block2.bottom : screen.state().scene.block1.bottom;
+    EXPECT_LT(upBottom, upHomeBottom) << "the lighter block rises";
 }
 
 INSTANTIATE_TEST_SUITE_P(Masses, AtwoodRunShown,
@@ -311,6 +327,8 @@ INSTANTIATE_TEST_SUITE_P(Masses, AtwoodRunShown,
                                            RunCase{40, 60, 100, "1.000", "0.980", 10},
                                            RunCase{100, 0, 42, "0.420", "0.864", 4},
                                            RunCase{51, 50, 454, "4.540", "1.000", 45},
+                                           // One kilogram more on the right: block 2 descends.
+                                           RunCase{50, 51, 454, "4.540", "1.000", 45},
                                            RunCase{100, 99, 580, "5.800", "0.828", 58}));
 
 TEST_F(AtwoodDriven, TickOfAMovingRunErasesMovesAndDrawsTensionBeforeWeight) {

@@ -31,7 +31,12 @@ void paintEmblem(QPainter& painter, const QRectF& box);
 // The program's icon in the usual sizes.
 QIcon programIcon();
 
-// Default font, icon and number locale for the whole program.
+// Makes a click on a scroll bar's track step by the large change under the application's current
+// style, whose look stays: some styles move the thumb to the click point on a left or middle
+// click instead.
+void useSteppingScrollBarTracks();
+
+// Default font, icon, number locale and scroll bar tracks for the whole program.
 void installProgramLook(QApplication& app);
 
 inline QColor toQColor(Rgb c) {

@@ -2,6 +2,7 @@
 // Screens in Qt windows: one event loop, one visible window at a time.
 #pragma once
 
+#include <QMargins>
 #include <map>
 #include <memory>
 
@@ -26,6 +27,8 @@ class QtScreenHost final : public ScreenHost {
   private:
     std::map<const Screen*, std::unique_ptr<ScreenWindow>> windows_;
     bool ended_ = false;
+    // The window manager's frame around a window, once one has been seen.
+    QMargins knownFrame_;
 };
 
 }  // namespace canvas::qt

@@ -2,6 +2,7 @@
 #include "canvas/qt/screen_window.h"
 
 #include <QCloseEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,16 +131,41 @@ class ScrollBarWidget final : public QScrollBar {
     int wheelEighths_ = 0;
 };
 
-// The layout's font, made smaller where the substitute face, wider than the layout's, would not
-// let the caption fit its box even when wrapped.
-QFont fittedFont(const FontSpec& spec, const QString& caption, QSize box) {
+// How a label and a push button lay out their captions.
+constexpr Qt::Alignment kLabelAlignment = Qt::AlignHCenter | Qt::AlignTop;
+constexpr int kLabelTextFlags = kLabelAlignment | Qt::TextWordWrap;
+constexpr int kButtonTextFlags = Qt::AlignCenter | Qt::TextWordWrap;
+
+// Whether every pixel of ink of a caption laid out in `box` lies inside it: draws the caption as
+// its widget does, on a transparent image with the box's own size of room all round, every
+// line even past the bottom (a widget leaves out the lines that do not fit), and looks for ink
+// outside the box. Line boxes would be too strict: "Masa 1" has no descender, and its ink fits
+// a box lower than its line.
+bool inkFits(const QFont& font, const QString& caption, QSize box, int flags) {
+    const QRect inside(QPoint(box.width(), box.height()), box);
+    QImage image(box * 3, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(inside, flags | Qt::TextDontClip, caption);
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(row[x]) != 0 && !inside.contains(x, y)) return false;
+        }
+    }
+    return true;
+}
+
+// The layout's font, made smaller only where the substitute face, wider than the layout's,
+// would cut the caption's ink at the box's edges even when wrapped.
+QFont fittedFont(const FontSpec& spec, const QString& caption, QSize box, int flags) {
     QFont font = fontFor(spec);
     constexpr int kSmallestPixels = 9;
-    while (font.pixelSize() > kSmallestPixels) {
-        const QFontMetrics metrics(font);
-        const QRect needed = metrics.boundingRect(QRect(QPoint(0, 0), box),
-                                                  Qt::AlignCenter | Qt::TextWordWrap, caption);
-        if (needed.width() <= box.width() && needed.height() <= box.height()) break;
+    while (font.pixelSize() > kSmallestPixels && !inkFits(font, caption, box, flags)) {
         font.setPixelSize(font.pixelSize() - 1);
     }
     return font;
@@ -169,7 +195,7 @@ class CaptionButton final : public QPushButton {
         shown.replace(QStringLiteral("&&"), QStringLiteral("&"));
         painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                                        QPalette::ButtonText));
-        painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, shown);
+        painter.drawText(area, kButtonTextFlags, shown);
     }
 };
 
@@ -285,7 +311,7 @@ void ScreenWindow::bind(Control& control) {
         case ControlKind::Label: {
             auto& model = static_cast<Label&>(control);
             auto* label = new QLabel(qs(model.Caption()), this);
-            label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            label->setAlignment(kLabelAlignment);
             label->setWordWrap(true);
             label->setTextFormat(Qt::PlainText);
             if (model.ForeColor) {
@@ -332,12 +358,13 @@ void ScreenWindow::bind(Control& control) {
     widget->setObjectName(qs(control.name()));
     widget->setGeometry(place);
     if (control.kind() == ControlKind::Label) {
-        widget->setFont(
-            fittedFont(control.font(), qs(static_cast<Label&>(control).Caption()), place.size()));
+        widget->setFont(fittedFont(control.font(), qs(static_cast<Label&>(control).Caption()),
+                                   place.size(), kLabelTextFlags));
     } else if (control.kind() == ControlKind::CommandButton) {
         const QSize room(place.width() - 2 * kButtonFrameX, place.height() - 2 * kButtonFrameY);
-        widget->setFont(
-            fittedFont(control.font(), qs(static_cast<CommandButton&>(control).Caption()), room));
+        widget->setFont(fittedFont(control.font(),
+                                   qs(static_cast<CommandButton&>(control).Caption()), room,
+                                   kButtonTextFlags));
     } else {
         widget->setFont(fontFor(control.font()));
     }

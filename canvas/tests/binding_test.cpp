@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 
@@ -106,6 +110,56 @@ TEST_F(Binding, ArrowClickRaisesChangeAndADisabledBarDoesNothing) {
     EXPECT_EQ(bar->value(), 30);
 }
 
+// A style like those of some desktops: the thumb jumps to the point clicked on the track, with
+// the left button and with the middle one.
+class JumpingStyle final : public QProxyStyle {
+  public:
+    JumpingStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_ScrollBar_LeftClickAbsolutePosition ||
+            hint == SH_ScrollBar_MiddleClickAbsolutePosition) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+TEST(ScrollBarTrack, AClickStepsByTheLargeChangeUnderEveryStyle) {
+    const QString original = QApplication::style()->name();
+    for (const char* styleName : {"Fusion", "Windows", "jumping"}) {
+        SCOPED_TRACE(styleName);
+        // The desktop's style is in place before the program starts.
+        if (std::string(styleName) == "jumping") {
+            QApplication::setStyle(new JumpingStyle);
+        } else {
+            QApplication::setStyle(styleName);
+        }
+        canvas::qt::useSteppingScrollBarTracks();
+        SampleScreen screen;
+        canvas::qt::QtScreenHost host;
+        host.prepare(screen);
+        host.show(screen, nullptr);
+        QApplication::processEvents();
+        auto* bar = qobject_cast<QScrollBar*>(host.window(screen)->widgetFor("HScroll1"));
+        ASSERT_NE(bar, nullptr);
+        // The value is 10 of 0..90: three quarters of the way along is track right of the thumb.
+        const QPoint rightOfThumb(bar->width() * 3 / 4, bar->height() / 2);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, rightOfThumb);
+        QTest::mouseClick(bar, Qt::MiddleButton, {}, rightOfThumb);
+        EXPECT_EQ(screen.changes, (std::vector<int>{15}));
+        screen.HScroll1.setValue(80);
+        const QPoint leftOfThumb(bar->width() / 4, bar->height() / 2);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, leftOfThumb);
+        QTest::mouseClick(bar, Qt::MiddleButton, {}, leftOfThumb);
+        EXPECT_EQ(screen.changes, (std::vector<int>{15, 80, 75}));
+        EXPECT_EQ(bar->value(), 75);
+        host.forget(screen);
+    }
+    QApplication::setStyle(original);
+    canvas::qt::useSteppingScrollBarTracks();
+}
+
 TEST_F(Binding, ProgramChangesShowOnTheWidgets) {
     screen.Text1.setText("4,90");
     auto* edit = qobject_cast<QLineEdit*>(window->widgetFor("Text1"));
@@ -176,6 +230,76 @@ TEST_F(Binding, NoButtonIsADefaultButton) {
         EXPECT_FALSE(b->isDefault());
         EXPECT_FALSE(b->autoDefault());
     }
+}
+
+// Labels in 12 pt bold italic in a box of 975 x 255 twips (65 x 17 pixels), lower than a line of
+// the substitute face, and a long caption in 9.75 pt bold that must wrap in its low box.
+class CaptionScreen final : public canvas::Screen {
+  public:
+    CaptionScreen() : Screen("Form9", "Prueba.") {
+        const canvas::FontSpec mass{
+            .face = "Arial Unicode MS", .sizePt = 12, .bold = true, .italic = true};
+        const canvas::FontSpec body{.face = "Arial Unicode MS", .sizePt = 9.75, .bold = true};
+        Label1.place({360, 360, 975, 255});
+        Label1.setCaption("Masa 1");
+        Label1.setFont(mass);
+        Label2.place({360, 1080, 975, 255});
+        Label2.setCaption("Masa g");
+        Label2.setFont(mass);
+        Label3.place({360, 3360, 1575, 255});
+        Label3.setCaption("Distancia Recorrida");
+        Label3.setFont(body);
+        addControls(Label1, Label2, Label3);
+    }
+    canvas::Label Label1{"Label1"};
+    canvas::Label Label2{"Label2"};
+    canvas::Label Label3{"Label3"};
+};
+
+// The rows of ink a label of the same width but three times as high shows below its box: what
+// the label itself cuts off.
+int inkRowsBelow(const QLabel& label, const QFont& font) {
+    QLabel tall(label.text());
+    tall.setFont(font);
+    tall.setAlignment(label.alignment());
+    tall.setWordWrap(label.wordWrap());
+    tall.setAutoFillBackground(false);
+    tall.setAttribute(Qt::WA_TranslucentBackground);
+    tall.setFixedSize(label.width(), label.height() * 3);
+    QImage image(tall.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    tall.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    int rows = 0;
+    for (int y = label.height(); y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+TEST(CaptionFit, ACaptionShrinksOnlyWhenItsInkWouldBeCut) {
+    struct Case {
+        const char* label;
+        bool shrinks;
+    };
+    CaptionScreen screen;
+    canvas::qt::QtScreenHost host;
+    host.prepare(screen);
+    for (const Case& c : {Case{"Label1", false}, Case{"Label2", true}, Case{"Label3", true}}) {
+        SCOPED_TRACE(c.label);
+        auto* label = qobject_cast<QLabel*>(host.window(screen)->widgetFor(c.label));
+        ASSERT_NE(label, nullptr);
+        const QFont designed = canvas::qt::fontFor(screen.control<canvas::Label>(c.label).font());
+        // Ink past the box at the designed size, and none at the size chosen.
+        EXPECT_EQ(inkRowsBelow(*label, designed) > 0, c.shrinks);
+        EXPECT_EQ(inkRowsBelow(*label, label->font()), 0);
+        EXPECT_EQ(label->font().pixelSize() < designed.pixelSize(), c.shrinks);
+    }
+    host.forget(screen);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cmath>
 #include <numbers>
 
 #include "canvas/controls.h"
@@ -194,6 +195,45 @@ TEST(PictureWidget, PaintsEveryDevicePixelOfItsAreaAtEveryRatio) {
         }
         EXPECT_EQ(untouched, 0) << "ratio " << ratio << ": "
                                 << testing_support::saveForInspection(target, "widget_frame");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The widget shows the retained picture pixel for pixel: a repaint takes its source rectangle
+// in the image's device pixels. Figures near the bottom-right corner show where a source
+// rectangle left in device-independent pixels would show the top-left part of the picture.
+TEST(PictureWidget, ShowsTheRetainedPicturePixelForPixelAtEveryRatio) {
+    for (double ratio : {1.0, 1.25, 1.5, 2.0}) {
+        SCOPED_TRACE(testing_support::ratioName(ratio));
+        canvas::qt::PictureWidget widget(QSize(400, 300), canvas::kBackground, ratio, nullptr);
+        // The interior is 396 x 296 pixels, 5940 x 4440 twips.
+        canvas::qt::ImageSurface& surface = widget.surface();
+        surface.fillRect(5500, 4000, 5930, 4430, canvas::kRed);
+        surface.line(4800.5, 4420.25, 5935.75, 3100.5, canvas::kBlue, 2);
+        surface.circle(300, 300, 150, canvas::kBlack, 1);
+        QImage target(QSize(400, 300) * ratio, QImage::Format_RGB32);
+        target.setDevicePixelRatio(ratio);
+        target.fill(qRgb(255, 0, 255));
+        widget.render(&target, QPoint(), QRegion(), QWidget::RenderFlags());
+        const QImage& picture = widget.image();
+        // The interior starts 2 pixels in, a fractional number of device pixels at some ratios.
+        const double inset = canvas::qt::PictureWidget::kBorderDip * ratio;
+        long best = -1;
+        for (int shift :
+             {static_cast<int>(std::floor(inset)), static_cast<int>(std::ceil(inset))}) {
+            long differing = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    differing += (picture.pixel(x, y) & 0xffffff) !=
+                                 (target.pixel(x + shift, y + shift) & 0xffffff);
+                }
+            }
+            if (best < 0 || differing < best) best = differing;
+        }
+        EXPECT_EQ(best, 0) << testing_support::saveForInspection(target, "widget_corner");
     }
 }
 

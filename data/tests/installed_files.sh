@@ -8,7 +8,10 @@ prefix=$2
 status=0
 for f in bin/movarel \
          share/applications/org.movarel.Movarel.desktop \
-         share/metainfo/org.movarel.Movarel.metainfo.xml; do
+         share/metainfo/org.movarel.Movarel.metainfo.xml \
+         share/doc/movarel/copyright \
+         share/doc/movarel/changelog.gz \
+         share/man/man1/movarel.1.gz; do
     if [ ! -f "$root$prefix/$f" ]; then echo "missing: $prefix/$f"; status=1; fi
 done
 for size in 16 24 32 48 64 128 256; do

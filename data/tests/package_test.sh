@@ -1,7 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build tree, unpacks it into a temporary folder and looks for
-# every file; the dependencies must have been computed from the binary.
+# every file; the dependencies must have been computed from the binary, and lintian finds
+# nothing to warn of.
 # usage: package_test.sh <build dir> <source dir>
 set -eu
 build=$1
@@ -12,6 +13,10 @@ trap 'rm -rf "$work"' EXIT
 deb=$(ls "$work"/out/*.deb)
 dpkg-deb -x "$deb" "$work/root"
 sh "$source/data/tests/installed_files.sh" "$work/root" /usr
+# Debian's own checks of a package: licence, changelog, manual page, description.
+lintian --fail-on error,warning "$deb"
+cmp "$source/data/copyright" "$work/root/usr/share/doc/movarel/copyright" ||
+    { echo "the package's copyright file is not the project's"; exit 1; }
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 case "$depends" in

@@ -41,7 +41,7 @@ TEST(InclinePhysics, At90DegreesTheBlockFallsFreelyWhateverTheFriction) {
 }
 
 // The friction arrow: kinetic (0.098 W mu cos) while mu <= tan, else the pull down the slope
-// (0.098 W sin); up the slope in both cases.
+// (0.098 W sin); up the slope in both cases. A vertical plane is below.
 struct FrictionCase {
     int angleDeg;
     double mu;
@@ -75,8 +75,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FrictionCase{45, 0.5, 0.098 * kW * 0.5 * std::cos(45 * 3.1416 / 180)},
                       FrictionCase{10, 0.2, 0.098 * kW* std::sin(10 * 3.1416 / 180)},
                       FrictionCase{45, 1.0, 0.098 * kW* std::cos(45 * 3.1416 / 180)},
-                      FrictionCase{90, 0.0, 0.098 * kW}, FrictionCase{90, 1.0, 0.098 * kW},
                       FrictionCase{30, 0.0, 0}, FrictionCase{0, 0.4, 0}));
+
+// At 90 degrees the tangent of 1.5708 rad is negative, which must not pass for static friction:
+// a vertical wall holds nothing, so the arrow has the kinetic length, next to none.
+TEST(FrictionArrowOnAVerticalPlane, HasNoLengthWithoutFrictionAndNextToNoneWithIt) {
+    const InclineScene frictionless = inclined::computeScene(90, 0.0, kW, kH);
+    EXPECT_EQ(frictionless.frictionTip, frictionless.blockCentre);
+    for (double mu : {0.001, 0.5, 1.0}) {
+        SCOPED_TRACE(mu);
+        const InclineScene s = inclined::computeScene(90, mu, kW, kH);
+        EXPECT_LT(distance(s.frictionTip, s.blockCentre), 0.01);
+        EXPECT_EQ(inclined::frictionMagnitude(90, mu, kW),
+                  0.01 * kW * 9.8 * mu * std::cos(90 * 3.1416 / 180));
+    }
+}
 
 TEST(InclineScene, TheBlockStandsAtTheTopOfTheSlopeAtEveryAngle) {
     const Point foot{0.2 * kW, 0.85 * kH};
@@ -114,14 +127,20 @@ TEST(InclineScene, TheFirstFigureIsTheFlatHomeFigureWithLongerUprightArrows) {
 }
 
 TEST(InclineRun, StartKeepsThePlaneTopAndMakesTheFrictionKinetic) {
-    const InclineScene home = inclined::computeScene(90, 0.5, kW, kH);
-    const InclineScene start = inclined::startScene(home.planeTop, 90, 0.5, kW, kH);
+    // Friction greater than the pull: static at home, kinetic in the start figure.
+    const InclineScene home = inclined::computeScene(10, 0.2, kW, kH);
+    const InclineScene start = inclined::startScene(home.planeTop, 10, 0.2, kW, kH);
     EXPECT_EQ(start.planeTop, home.planeTop);
     EXPECT_EQ(start.cornerA, home.cornerA);
     EXPECT_EQ(start.blockCentre, home.blockCentre);
-    // At 90 degrees the kinetic friction has next to no length.
-    EXPECT_LT(distance(start.frictionTip, start.blockCentre), 0.01);
-    EXPECT_GT(distance(home.frictionTip, home.blockCentre), 500);
+    EXPECT_NEAR(distance(home.frictionTip, home.blockCentre),
+                0.098 * kW * std::sin(10 * 3.1416 / 180), 1e-6);
+    EXPECT_NEAR(distance(start.frictionTip, start.blockCentre),
+                0.098 * kW * 0.2 * std::cos(10 * 3.1416 / 180), 1e-6);
+    // At 90 degrees the friction has next to no length at home and at the start alike.
+    const InclineScene upright = inclined::computeScene(90, 0.5, kW, kH);
+    const InclineScene uprightStart = inclined::startScene(upright.planeTop, 90, 0.5, kW, kH);
+    EXPECT_EQ(uprightStart.frictionTip, upright.frictionTip);
 }
 
 TEST(InclineRun, TheTicksAddUpToUniformlyAcceleratedMotionAndKeepTheShape) {

@@ -125,6 +125,13 @@ const Sequence kSequences[] = {
       {Step::Angle, 89}}},
     {"upright_to_89", {{Step::Friction, 600}, {Step::Angle, 90}, {Step::Angle, 89}}},
     {"upright_to_89_without_friction", {{Step::Angle, 90}, {Step::Angle, 89}}},
+    {"upright_run_to_89",
+     {{Step::Friction, 1000},
+      {Step::Angle, 90},
+      {Step::Start},
+      {Step::Ticks, 20},
+      {Step::Stop},
+      {Step::Angle, 89}}},
     {"flat_and_back",
      {{Step::Angle, 60},
       {Step::Friction, 100},
@@ -244,6 +251,35 @@ INSTANTIATE_TEST_SUITE_P(Setups, DuringARun,
                          ::testing::Values(RunCase{30, 0, 1.0}, RunCase{45, 500, 1.0},
                                            RunCase{90, 400, 1.0}, RunCase{68, 0, 1.0},
                                            RunCase{20, 100, 1.5}, RunCase{89, 250, 2.0}));
+
+// A vertical wall holds nothing: no friction arrow rises from the block's centre, at rest or
+// while the block falls, whatever the friction.
+TEST(InclinedPicture, AVerticalPlaneShowsNoFrictionArrowAtRestOrDuringTheFall) {
+    const auto yellowAbove = [](const QImage& image, const Point& centre) {
+        return testing_support::pixelsOfWithin(image, centre.x - 45, centre.y - 700, centre.x + 45,
+                                               centre.y - 45, canvas::kYellow);
+    };
+    for (int frictionBar : {0, 1, 1000}) {
+        SCOPED_TRACE(frictionBar);
+        ScreenWithPicture tested(1.0);
+        bringTo(tested.screen, 90, frictionBar);
+        const double mu = inclined::frictionCoefOf(frictionBar);
+        const InclineScene home = inclined::computeScene(90, mu, 6000, 6000);
+        EXPECT_EQ(yellowAbove(tested.image(), home.blockCentre), 0)
+            << saveForInspection(tested.image(), "upright_at_rest");
+        InclineScene figure = inclined::startScene(home.planeTop, 90, mu, 6000, 6000);
+        tested.screen.Command1.click();
+        double t = 0;
+        for (int tick = 1; tick <= 40; ++tick) {
+            tested.screen.Timer1.fire();
+            const double t0 = t;
+            t = t + 0.01;
+            inclined::slideScene(figure, 90, mu, 6000, t, t0);
+            ASSERT_EQ(yellowAbove(tested.image(), figure.blockCentre), 0)
+                << "tick " << tick << " " << saveForInspection(tested.image(), "upright_falling");
+        }
+    }
+}
 
 TEST(InclinedPicture, StopInMidSlideThenStartRedrawsTheBlockAtTheTopAtTheFirstTick) {
     ScreenWithPicture tested(1.0);

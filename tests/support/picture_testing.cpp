@@ -44,6 +44,14 @@ long pixelsOf(const QImage& image, canvas::Rgb colour) {
     return count;
 }
 
+long pixelsOfWithin(const QImage& image, double x1, double y1, double x2, double y2,
+                    canvas::Rgb colour) {
+    const double k = image.devicePixelRatio() / canvas::kTwipsPerPixel;
+    const QRect box(QPoint(static_cast<int>(x1 * k), static_cast<int>(y1 * k)),
+                    QPoint(static_cast<int>(x2 * k), static_cast<int>(y2 * k)));
+    return pixelsOf(image.copy(box), colour);
+}
+
 long pixelsNotOf(const QImage& image, canvas::Rgb colour) {
     return static_cast<long>(image.width()) * image.height() - pixelsOf(image, colour);
 }

@@ -27,6 +27,10 @@ long pixelsNotOf(const QImage& image, canvas::Rgb colour);
 // Number of pixels of the given colour.
 long pixelsOf(const QImage& image, canvas::Rgb colour);
 
+// Number of pixels of the given colour in the rectangle between two corners given in twips.
+long pixelsOfWithin(const QImage& image, double x1Twips, double y1Twips, double x2Twips,
+                    double y2Twips, canvas::Rgb colour);
+
 // Writes the image to the test output folder (TEST_OUTPUT_DIR, else movarel-pictures in the
 // temporary folder) under the given name, for looking at a failure; returns the path.
 std::string saveForInspection(const QImage& image, const std::string& name);
