@@ -636,6 +636,43 @@ def test_offline(ctx):
     check(pixels[:3] == b"\x00\xff\xff", "the picture is drawn offline")
 
 
+def test_new_build(ctx):
+    """A new build replaces the old one: its service worker installs under a new cache name,
+    removes the old cache, and the next visit shows the new page."""
+    copy = pathlib.Path(tempfile.mkdtemp(prefix="movarel-site-"))
+    try:
+        shutil.copytree(ctx.site, copy, dirs_exist_ok=True)
+        ctx.site = copy
+        b = ctx.browser()
+        url = ctx.serve()
+        b.open(url)
+        b.wait("return navigator.serviceWorker.controller !== null", timeout=15,
+               what="the service worker to take control of the page")
+        worker = (copy / "sw.js").read_text(encoding="utf-8")
+        old_cache = worker.split("const CACHE = '")[1].split("'")[0]
+        (copy / "sw.js").write_text(worker.replace(old_cache, old_cache + "-next"),
+                                    encoding="utf-8")
+        page = (copy / "index.html").read_text(encoding="utf-8")
+        (copy / "index.html").write_text(page.replace("<title>Movarel</title>",
+                                                      "<title>Movarel (nueva)</title>"),
+                                         encoding="utf-8")
+        b.open(url)
+        b.driver.set_script_timeout(15)
+        keys = b.driver.execute_async_script("""
+            var wanted = arguments[0], done = arguments[1];
+            (function look() {
+                caches.keys().then(function (keys) {
+                    if (keys.length === 1 && keys[0] === wanted) done(keys);
+                    else setTimeout(look, 50);
+                });
+            })();""", old_cache + "-next")
+        check(keys == [old_cache + "-next"], f"the caches after a new build: {keys}")
+        b.open(url)
+        check(b.driver.title == "Movarel (nueva)", f"the page after a new build: {b.driver.title}")
+    finally:
+        shutil.rmtree(copy, ignore_errors=True)
+
+
 def test_single_file(ctx):
     """movarel.html opens from file:// with no server and shows the desktop's texts."""
     b = ctx.browser()
