@@ -74,7 +74,8 @@ def main():
         (site / f"icon-{size}.png").write_bytes(data)
     shutil.copyfile(args.js, site / "movarel.js")
     shutil.copyfile(args.wasm, site / "movarel.wasm")
-    shutil.copyfile(src / "manifest.webmanifest", site / "manifest.webmanifest")
+    # The manifest is JSON, kept as .json in the sources; browsers know it by .webmanifest.
+    shutil.copyfile(src / "manifest.json", site / "manifest.webmanifest")
 
     links = "\n".join(
         ['<link rel="manifest" href="manifest.webmanifest">',
