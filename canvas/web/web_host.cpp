@@ -175,18 +175,19 @@ void WebScreenHost::bind(Control& control, int screenId, Window& window) {
     auto describe = [id, &control] {
         pageSetDescription(id, control.accessibleDescription().c_str());
     };
-    auto enable = [id, &control] { pageSetEnabled(id, control.Enabled() ? 1 : 0); };
+    // Pictures and images take no input, so they show no enabled state.
+    const bool takesInput =
+        control.kind() != ControlKind::Image && control.kind() != ControlKind::PictureBox;
+    auto enable = [id, &control, takesInput] {
+        if (takesInput) pageSetEnabled(id, control.Enabled() ? 1 : 0);
+    };
     if (sync) sync();
     describe();
-    if (control.kind() != ControlKind::Image && control.kind() != ControlKind::PictureBox) {
-        enable();
-    }
-    control.setObserver([sync, describe, enable, &control] {
+    enable();
+    control.setObserver([sync, describe, enable] {
         if (sync) sync();
         describe();
-        if (control.kind() != ControlKind::Image && control.kind() != ControlKind::PictureBox) {
-            enable();
-        }
+        enable();
     });
 }
 
