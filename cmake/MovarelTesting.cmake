@@ -1,8 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# movarel_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [QT] [TIMEOUT <seconds>])
+# movarel_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [QT] [TIMEOUT <seconds>]
+#                  [PREFIX <text>])
 # One GoogleTest executable; each of its tests becomes a CTest test with its own environment.
 # QT gives it a main that starts a QApplication on the offscreen platform; without the desktop
-# build there is no Qt, and such a test is left out.
+# build there is no Qt, and such a test is left out. PREFIX goes before every CTest name, for a
+# source built twice.
 # The environment every test runs in: no display, a fixed C library locale, and the sanitizers'
 # settings (ignored by builds without them).
 set(MOVAREL_TEST_ENVIRONMENT
@@ -12,7 +14,7 @@ set(MOVAREL_TEST_ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 
 function(movarel_add_test name)
-    cmake_parse_arguments(ARG "QT" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "QT" "TIMEOUT;PREFIX" "SOURCES;LIBRARIES" ${ARGN})
     if(ARG_QT AND NOT MOVAREL_DESKTOP)
         return()
     endif()
@@ -28,6 +30,7 @@ function(movarel_add_test name)
         set(ARG_TIMEOUT 600)
     endif()
     gtest_discover_tests(${name}
+        TEST_PREFIX "${ARG_PREFIX}"
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "${MOVAREL_TEST_ENVIRONMENT}" TIMEOUT ${ARG_TIMEOUT})

@@ -220,6 +220,7 @@ const std::vector<ScreenWalk>& walks() {
 
 std::string report() {
     std::string out =
+        "# SPDX-License-Identifier: GPL-3.0-or-later\n"
         "# Hashes of every drawing call, text and pixel of every setting and edge run.\n"
         "# When pictures or texts change on purpose, rewrite this file with the desktop build:\n"
         "#   build/tests/determinism/movarel_determinism > tests/determinism/expected_hashes.txt\n";
