@@ -85,10 +85,12 @@ class Browser:
         self.profile = tempfile.mkdtemp(prefix="movarel-chromium-")
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
+        # A blank first page, not the browser's own start page; shared memory may be small in
+        # a container.
         flags = ["--headless=new", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync", "--no-first-run",
-                 "--disable-gpu", f"--user-data-dir={self.profile}", "--window-size=1000,800",
-                 "about:blank"]
+                 "--disable-gpu", "--disable-dev-shm-usage", f"--user-data-dir={self.profile}",
+                 "--window-size=1000,800", "about:blank"]
         if os.geteuid() == 0:
             flags.append("--no-sandbox")
         if ratio:
