@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Prints, as JSON, what the simulation screens show after a table of settings reached by the
+// keyboard (and one run to its end): every text box, label and button caption and the picture's
+// description, with the separators of two locales; and where every control of every screen sits,
+// in device-independent pixels. The web page's browser tests press the same
+// keys and compare the page with these texts; a test of this build keeps the checked-in copy in
+// web/tests/native_texts.json up to date.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/headless_host.h"
+#include "canvas/device_pixels.h"
+#include "canvas/numbers.h"
+#include "shell/menu_screen.h"
+#include "shell/navigation.h"
+
+namespace {
+
+struct Setting {
+    const char* bar;
+    int value;
+};
+
+struct Case {
+    const char* screen;
+    std::vector<Setting> settings;
+    bool run;
+};
+
+// Ordinary settings, the ends of every bar, set-ups that cannot move, equal masses, one run.
+const std::vector<Case> kCases = {
+    {"Form2", {{"HScroll1", 30}}, false},
+    {"Form2", {{"HScroll1", 35}, {"HScroll2", 250}}, false},
+    {"Form2", {{"HScroll1", 10}, {"HScroll2", 500}}, false},
+    {"Form2", {{"HScroll1", 90}, {"HScroll2", 1000}}, false},
+    {"Form3", {{"HScroll1", 20}, {"HScroll3", 30}, {"HScroll2", 75}}, false},
+    {"Form3", {{"HScroll1", 101}, {"HScroll3", 100}, {"HScroll2", 1}}, false},
+    {"Form3", {{"HScroll1", 1}, {"HScroll2", 1}}, false},
+    {"Form6", {{"HScroll1", 30}, {"HScroll2", 70}}, false},
+    {"Form6", {{"HScroll1", 101}, {"HScroll2", 1}}, false},
+    {"Form6", {{"HScroll1", 51}, {"HScroll2", 51}}, false},
+    {"Form2", {{"HScroll1", 30}}, true},
+};
+
+struct Locale {
+    const char* name;
+    canvas::NumberLocale separators;
+};
+
+const Locale kLocales[] = {{"C", {".", ","}}, {"es", {",", "."}}};
+
+// Keys that bring a bar from wherever it is to `value`: Home, then Page Down and Right arrows.
+std::vector<std::string> keysTo(const canvas::HScrollBar& bar, int value) {
+    std::vector<std::string> keys{"Home"};
+    const int offset = value - bar.Min();
+    for (int i = 0; i < offset / bar.LargeChange(); ++i) keys.emplace_back("PageDown");
+    const int rest = offset % bar.LargeChange();
+    if (rest % bar.SmallChange() != 0) {
+        std::fprintf(stderr, "screen_texts: %s cannot reach %d by its steps\n", bar.name().c_str(),
+                     value);
+        std::exit(1);
+    }
+    for (int i = 0; i < rest / bar.SmallChange(); ++i) keys.emplace_back("ArrowRight");
+    return keys;
+}
+
+void press(canvas::HScrollBar& bar, const std::string& key) {
+    if (key == "Home") bar.userSetValue(bar.Min());
+    if (key == "PageDown") bar.userStepLarge(+1);
+    if (key == "ArrowRight") bar.userStepSmall(+1);
+}
+
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// The program as the page starts it, opened on one simulation screen.
+struct Program {
+    testing_support::HeadlessHost host;
+    shell::Shell shell{host};
+
+    explicit Program(const std::string& screen) {
+        shell::addProgramScreens(shell);
+        shell.start("Form1");
+        shell.instance("Form1")->control<canvas::CommandButton>("Command2").click();
+        shell.instance("Form7")
+            ->control<canvas::CommandButton>(shell::menuButtonFor(screen))
+            .click();
+    }
+    canvas::Screen& visible() const { return *shell.visible(); }
+};
+
+// Every text the screen shows, in reading order, as JSON members.
+std::string textsOf(const canvas::Screen& screen) {
+    std::string out;
+    auto add = [&out](const std::string& name, const std::string& text) {
+        out += (out.empty() ? "" : ", ") + quoted(name) + ": " + quoted(text);
+    };
+    for (const canvas::Control* control : screen.controls()) {
+        switch (control->kind()) {
+            case canvas::ControlKind::TextBox:
+                add(control->name(), static_cast<const canvas::TextBox*>(control)->Text());
+                break;
+            case canvas::ControlKind::Label:
+                add(control->name(), static_cast<const canvas::Label*>(control)->Caption());
+                break;
+            case canvas::ControlKind::CommandButton:
+                add(control->name(), static_cast<const canvas::CommandButton*>(control)->Caption());
+                break;
+            case canvas::ControlKind::PictureBox:
+                add(control->name(), control->accessibleDescription());
+                break;
+            default:
+                break;
+        }
+    }
+    return "{" + out + "}";
+}
+
+struct Outcome {
+    std::string texts;
+    int ticks = 0;
+};
+
+Outcome play(const Case& c, const std::vector<std::pair<std::string, std::string>>& keys) {
+    Program program(c.screen);
+    canvas::Screen& screen = program.visible();
+    for (const auto& [bar, key] : keys) press(screen.control<canvas::HScrollBar>(bar), key);
+    Outcome outcome;
+    if (c.run) {
+        screen.control<canvas::CommandButton>("Command1").click();
+        auto& timer = screen.control<canvas::Timer>("Timer1");
+        while (timer.ticking()) {
+            timer.fire();
+            ++outcome.ticks;
+        }
+    }
+    outcome.texts = textsOf(screen);
+    return outcome;
+}
+
+// The screen at rest after its Load: its bars and the order Tab goes through its controls.
+std::string describeScreen(const std::string& name) {
+    Program program(name);
+    const canvas::Screen& screen = program.visible();
+    std::string bars, order;
+    for (const canvas::Control* control : screen.controls()) {
+        const bool focusable = control->kind() == canvas::ControlKind::HScrollBar ||
+                               control->kind() == canvas::ControlKind::TextBox ||
+                               control->kind() == canvas::ControlKind::CommandButton;
+        if (focusable && control->Enabled()) {
+            order += (order.empty() ? "" : ", ") + quoted(control->name());
+        }
+        if (control->kind() != canvas::ControlKind::HScrollBar) continue;
+        const auto* bar = static_cast<const canvas::HScrollBar*>(control);
+        bars += (bars.empty() ? "" : ",\n") + std::string("        ") + quoted(bar->name()) +
+                ": {\"min\": " + std::to_string(bar->Min()) +
+                ", \"max\": " + std::to_string(bar->Max()) +
+                ", \"small\": " + std::to_string(bar->SmallChange()) +
+                ", \"large\": " + std::to_string(bar->LargeChange()) +
+                ", \"value\": " + std::to_string(bar->Value()) +
+                ", \"name\": " + quoted(bar->accessibleName()) + "}";
+    }
+    return "    " + quoted(name) + ": {\"caption\": " + quoted(screen.caption()) +
+           ", \"tabOrder\": [" + order + "], \"bars\": {\n" + bars + "}}";
+}
+
+// Every visible control's place as [left, top, width, height] in device-independent pixels.
+std::string placesOf(const std::string& name) {
+    const std::unique_ptr<canvas::Screen> screen = shell::makeProgramScreen(name);
+    std::string places;
+    for (const canvas::Control* control : screen->controls()) {
+        if (control->kind() == canvas::ControlKind::Timer) continue;
+        const canvas::TwipsRect& g = control->geometry();
+        places += (places.empty() ? "" : ", ") + quoted(control->name()) + ": [" +
+                  std::to_string(canvas::dipOfTwips(g.left)) + ", " +
+                  std::to_string(canvas::dipOfTwips(g.top)) + ", " +
+                  std::to_string(canvas::dipOfTwips(g.width)) + ", " +
+                  std::to_string(canvas::dipOfTwips(g.height)) + "]";
+    }
+    return "    " + quoted(name) + ": {" + places + "}";
+}
+
+}  // namespace
+
+int main() {
+    std::string out = "{\n  \"screens\": {\n";
+    const char* simulations[] = {"Form2", "Form3", "Form6"};
+    for (const char* name : simulations) {
+        out += describeScreen(name) + (name == simulations[2] ? "\n" : ",\n");
+    }
+    out += "  },\n  \"places\": {\n";
+    const std::vector<std::string>& names = shell::programScreenNames();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        out += placesOf(names[i]) + (i + 1 < names.size() ? ",\n" : "\n");
+    }
+    out += "  },\n  \"cases\": [\n";
+    for (std::size_t i = 0; i < kCases.size(); ++i) {
+        const Case& c = kCases[i];
+        std::vector<std::pair<std::string, std::string>> keys;
+        {
+            Program program(c.screen);
+            for (const Setting& s : c.settings) {
+                auto& bar = program.visible().control<canvas::HScrollBar>(s.bar);
+                for (const std::string& key : keysTo(bar, s.value)) {
+                    keys.emplace_back(s.bar, key);
+                    press(bar, key);
+                }
+            }
+        }
+        std::string keyList;
+        for (const auto& [bar, key] : keys) {
+            keyList += (keyList.empty() ? "" : ", ") + std::string("[") + quoted(bar) + ", " +
+                       quoted(key) + "]";
+        }
+        std::string texts;
+        int ticks = 0;
+        for (const Locale& locale : kLocales) {
+            canvas::setNumberLocale(locale.separators);
+            const Outcome outcome = play(c, keys);
+            ticks = outcome.ticks;
+            texts += (texts.empty() ? "" : ",\n") + std::string("      ") + quoted(locale.name) +
+                     ": " + outcome.texts;
+        }
+        out += "    {\"screen\": " + quoted(c.screen) + ", \"run\": " + (c.run ? "true" : "false") +
+               ", \"ticks\": " + std::to_string(ticks) + ",\n     \"keys\": [" + keyList +
+               "],\n     \"texts\": {\n" + texts + "}}" + (i + 1 < kCases.size() ? ",\n" : "\n");
+    }
+    out += "  ],\n  \"locales\": {";
+    for (const Locale& locale : kLocales) {
+        out += std::string(locale.name == kLocales[0].name ? "" : ", ") + quoted(locale.name) +
+               ": {\"decimal\": " + quoted(locale.separators.decimalSeparator) +
+               ", \"group\": " + quoted(locale.separators.groupSeparator) + "}";
+    }
+    out += "}\n}\n";
+    std::fputs(out.c_str(), stdout);
+    return 0;
+}

@@ -1,0 +1,115 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Assembles the web page from its parts.
+
+The site folder gets index.html, the script and the WebAssembly module, the fonts, the icons, the
+web app manifest and the service worker, which caches every one of them under a name that
+changes with their contents. The single file gets the same page with the script (the module
+inlined in it), the fonts and the icon as data URLs, and no manifest or service worker: a page
+opened from file:// can use neither.
+"""
+
+import argparse
+import base64
+import hashlib
+import json
+import pathlib
+import shutil
+
+FONT_FACES = [("DejaVuSans.woff2", 400), ("DejaVuSans-Bold.woff2", 700)]
+
+
+def font_faces(url_of):
+    rules = []
+    for name, weight in FONT_FACES:
+        rules.append(
+            '@font-face { font-family: "DejaVu Sans"; font-style: normal; '
+            f"font-weight: {weight}; font-display: block; "
+            f'src: url("{url_of(name)}") format("woff2"); }}')
+    return "\n".join(rules)
+
+
+def data_url(mime, data):
+    return f"data:{mime};base64,{base64.b64encode(data).decode('ascii')}"
+
+
+def page(template, style, emblem, links, script):
+    # The emblem's own licence comment stays in the source file, not in every page.
+    svg = emblem[emblem.index("<svg"):]
+    svg = "\n".join(line for line in svg.splitlines() if "SPDX-License-Identifier" not in line)
+    out = template
+    for marker, text in (("<!--@LINKS@-->", links), ("/*@STYLE@*/", style),
+                         ("<!--@EMBLEM@-->", svg), ("<!--@SCRIPT@-->", script)):
+        if marker not in out:
+            raise SystemExit(f"make_site: {marker} missing from the page template")
+        out = out.replace(marker, text)
+    return out
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--source", required=True, type=pathlib.Path)
+    parser.add_argument("--js", required=True, type=pathlib.Path)
+    parser.add_argument("--wasm", required=True, type=pathlib.Path)
+    parser.add_argument("--single-js", required=True, type=pathlib.Path)
+    parser.add_argument("--fonts", required=True, type=pathlib.Path)
+    parser.add_argument("--icons", required=True, type=pathlib.Path)
+    parser.add_argument("--site", required=True, type=pathlib.Path)
+    parser.add_argument("--single", required=True, type=pathlib.Path)
+    args = parser.parse_args()
+
+    src = args.source
+    template = (src / "index.html").read_text(encoding="utf-8")
+    css = (src / "page.css").read_text(encoding="utf-8")
+    emblem = (src / "emblem.svg").read_text(encoding="utf-8")
+    icons = {size: (args.icons / f"icon-{size}.png").read_bytes() for size in (192, 512)}
+
+    site = args.site
+    if site.exists():
+        shutil.rmtree(site)
+    (site / "fonts").mkdir(parents=True)
+    for name, _ in FONT_FACES:
+        shutil.copyfile(args.fonts / name, site / "fonts" / name)
+    for size, data in icons.items():
+        (site / f"icon-{size}.png").write_bytes(data)
+    shutil.copyfile(args.js, site / "movarel.js")
+    shutil.copyfile(args.wasm, site / "movarel.wasm")
+    # The manifest is JSON, kept as .json in the sources; browsers know it by .webmanifest.
+    shutil.copyfile(src / "manifest.json", site / "manifest.webmanifest")
+
+    links = "\n".join(
+        ['<link rel="manifest" href="manifest.webmanifest">',
+         '<link rel="icon" type="image/png" sizes="192x192" href="icon-192.png">',
+         # The module downloads while the page and its script are still being read.
+         '<link rel="preload" href="movarel.wasm" as="fetch" type="application/wasm" '
+         'crossorigin>'] +
+        [f'<link rel="preload" href="fonts/{name}" as="font" type="font/woff2" crossorigin>'
+         for name, _ in FONT_FACES])
+    style = css.replace("/*@FONTS@*/", font_faces(lambda name: f"fonts/{name}"))
+    (site / "index.html").write_text(
+        page(template, style, emblem, links, '<script src="movarel.js"></script>'),
+        encoding="utf-8")
+
+    files = sorted(str(p.relative_to(site)) for p in site.rglob("*") if p.is_file())
+    digest = hashlib.sha256()
+    for name in files:
+        digest.update(name.encode("utf-8") + b"\0" + (site / name).read_bytes())
+    worker = (src / "sw.js").read_text(encoding="utf-8")
+    worker = worker.replace("@VERSION@", digest.hexdigest()[:16])
+    worker = worker.replace("@FILES@", json.dumps(["./"] + files))
+    (site / "sw.js").write_text(worker, encoding="utf-8")
+
+    script = args.single_js.read_text(encoding="utf-8")
+    if "</script" in script.lower():
+        raise SystemExit("make_site: the script cannot be inlined, it contains </script")
+    fonts = {name: data_url("font/woff2", (args.fonts / name).read_bytes())
+             for name, _ in FONT_FACES}
+    single_links = f'<link rel="icon" type="image/png" href="{data_url("image/png", icons[192])}">'
+    single_style = css.replace("/*@FONTS@*/", font_faces(lambda name: fonts[name]))
+    args.single.write_text(
+        page(template, single_style, emblem, single_links, f"<script>\n{script}\n</script>"),
+        encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,736 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The web page in headless Chromium, driven through Debian's chromium-driver and selenium.
+
+    browser_test.py --site DIR --single FILE --texts native_texts.json TEST
+
+Each TEST (see TESTS below) starts its own server on a free port and a fresh browser profile,
+and fails on any console error or failed request as well as on its own checks. The expected texts
+come from the desktop build (tools/screen_texts); see native_texts.json.
+"""
+
+import argparse
+import base64
+import functools
+import gzip
+import http.server
+import json
+import math
+import os
+import pathlib
+import shutil
+import sys
+import tempfile
+import threading
+import time
+
+from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+KEYS = {"Home": Keys.HOME, "End": Keys.END, "PageDown": Keys.PAGE_DOWN, "PageUp": Keys.PAGE_UP,
+        "ArrowRight": Keys.ARROW_RIGHT, "ArrowLeft": Keys.ARROW_LEFT}
+# The menu's button for each simulation screen.
+MENU_BUTTON = {"Form2": "Command1", "Form3": "Command2", "Form6": "Command3"}
+TICK_S = 0.1
+# Where the page may load from: its own server (127.0.0.1), its own file, its inlined data.
+LOCAL_SCHEMES = ("http://127.0.0.1:", "file:", "data:", "blob:", "about:")
+# Keys that make a screen at rest a set-up that moves: the plane tilted, the masses unequal.
+MOVABLE = {"Form2": [["HScroll1", "PageDown"]] * 6, "Form3": [],
+           "Form6": [["HScroll1", "PageDown"]]}
+# Everything the page loads, gzip'd, stays under this many bytes.
+SIZE_LIMIT = 300 * 1024
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class Server:
+    """The site folder over HTTP on a free port of 127.0.0.1, as scripts/web serves it."""
+
+    def __init__(self, folder):
+        handler = functools.partial(QuietHandler, directory=str(folder))
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        if self.httpd:
+            self.httpd.shutdown()
+            self.httpd.server_close()
+            self.httpd = None
+
+
+class Browser:
+    def __init__(self, ratio=None, language=None, before_scripts=None):
+        self.profile = tempfile.mkdtemp(prefix="movarel-chromium-")
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        # A blank first page, not the browser's own start page; shared memory may be small in
+        # a container.
+        flags = ["--headless=new", "--disable-background-networking",
+                 "--disable-component-update", "--disable-sync", "--no-first-run",
+                 "--disable-gpu", "--disable-dev-shm-usage", f"--user-data-dir={self.profile}",
+                 "--window-size=1000,800", "about:blank"]
+        if os.geteuid() == 0:
+            flags.append("--no-sandbox")
+        if ratio:
+            flags.append(f"--force-device-scale-factor={ratio}")
+        if language:
+            flags.append(f"--accept-lang={language}")
+        for flag in flags:
+            options.add_argument(flag)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+        self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        if before_scripts:
+            self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                        {"source": before_scripts})
+        self.errors = []
+        self.requests = {}
+
+    def quit(self):
+        try:
+            self.collect()
+            self.driver.quit()
+        finally:
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+    def collect(self):
+        """Console errors and failed requests since the last call."""
+        for entry in self.driver.get_log("browser"):
+            if entry["level"] == "SEVERE":
+                self.errors.append("console: " + entry["message"])
+        # Requests of the page's documents only: the browser's own (its start page, its
+        # accounts and update services) never reach the log's page events with a URL.
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            params = message.get("params", {})
+            if message["method"] == "Network.requestWillBeSent":
+                url = params["request"]["url"]
+                document = params.get("documentURL", "")
+                if document.startswith("chrome:") or url.startswith("chrome:"):
+                    continue
+                self.requests[params["requestId"]] = url
+                if not url.startswith(LOCAL_SCHEMES):
+                    self.errors.append(f"request to another origin: {url}")
+            elif message["method"] == "Network.loadingFailed":
+                url = self.requests.get(params["requestId"])
+                if url:
+                    self.errors.append(f"request failed: {params.get('errorText')} {url}")
+            elif message["method"] == "Network.responseReceived":
+                response = params["response"]
+                if response.get("status", 200) >= 400:
+                    self.errors.append(f"request failed: {response['status']} {response['url']}")
+        return self.errors
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def wait(self, script, *args, timeout=10, what="condition"):
+        try:
+            return WebDriverWait(self.driver, timeout, poll_frequency=0.02).until(
+                lambda d: d.execute_script(script, *args))
+        except TimeoutException:
+            raise Failure(f"timed out waiting for {what}")
+
+    def open(self, url):
+        self.driver.get(url)
+        self.wait_screen("Form1")
+
+    def wait_screen(self, screen):
+        self.wait("var s = document.getElementById(arguments[0]);"
+                  "return !!s && !s.hidden && "
+                  "document.querySelectorAll('section.screen:not([hidden])').length === 1;",
+                  screen, what=f"{screen} to be the one screen shown")
+
+    def element(self, screen, name):
+        return self.driver.find_element(By.CSS_SELECTOR, f'#{screen} [data-name="{name}"]')
+
+    def click(self, screen, name):
+        self.element(screen, name).click()
+
+    def open_screen(self, screen):
+        self.click("Form1", "Command2")
+        self.wait_screen("Form7")
+        self.click("Form7", MENU_BUTTON[screen])
+        self.wait_screen(screen)
+
+    def press(self, screen, keys):
+        """Presses [bar, key] pairs, each on its bar, with the bar focused."""
+        chain = ActionChains(self.driver)
+        last = None
+        for bar, key in keys:
+            if bar != last:
+                if last is not None:
+                    chain.perform()
+                    chain = ActionChains(self.driver)
+                self.js("arguments[0].focus()", self.element(screen, bar))
+                last = bar
+            chain.send_keys(KEYS[key])
+        chain.perform()
+
+    def texts(self, screen):
+        return self.js("""
+            var out = {};
+            document.getElementById(arguments[0]).querySelectorAll('[data-name]').forEach(
+                function (el) {
+                    var name = el.getAttribute('data-name');
+                    if (el.tagName === 'INPUT') out[name] = el.value;
+                    else if (el.classList.contains('label') || el.classList.contains('button'))
+                        out[name] = el.textContent;
+                    else if (el.classList.contains('picture'))
+                        out[name] = el.querySelector('[aria-live]').textContent;
+                });
+            return out;""", screen)
+
+    def picture(self, screen):
+        """The picture's canvas: width, height and its pixels, base64."""
+        return self.js("""
+            var c = document.querySelector('#' + arguments[0] + ' [data-name="Picture1"] canvas');
+            var data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+            var text = '';
+            for (var i = 0; i < data.length; i += 32768)
+                text += String.fromCharCode.apply(null, data.subarray(i, i + 32768));
+            return [c.width, c.height, btoa(text)];""", screen)
+
+
+def same_texts(actual, expected, where):
+    for name, text in expected.items():
+        check(actual.get(name) == text,
+              f"{where}: {name} shows {actual.get(name)!r}, the desktop {text!r}")
+
+
+class Context:
+    def __init__(self, args):
+        self.site = args.site
+        self.single = args.single
+        self.fixture = json.loads(args.texts.read_text(encoding="utf-8"))
+        self.server = None
+        self.browsers = []
+
+    def serve(self):
+        self.server = Server(self.site)
+        return self.server.url
+
+    def browser(self, **options):
+        browser = Browser(**options)
+        self.browsers.append(browser)
+        return browser
+
+    def close(self):
+        errors = []
+        for browser in self.browsers:
+            browser.quit()
+            errors += browser.errors
+        if self.server:
+            self.server.stop()
+        return errors
+
+
+def check_places(ctx, b, screen):
+    """The screen's client area is 725 x 533 CSS pixels, every control at the desktop's place."""
+    size = b.js("var c = document.querySelector('#' + arguments[0] + ' .client');"
+                "return [c.clientWidth, c.clientHeight];", screen)
+    check(size == [725, 533], f"{screen}: the client area is {size}")
+    for name, place in ctx.fixture["places"][screen].items():
+        actual = b.js("var el = arguments[0];"
+                      "return [el.offsetLeft, el.offsetTop, el.offsetWidth, el.offsetHeight];",
+                      b.element(screen, name))
+        check(actual == place, f"{screen} {name} is at {actual}, on the desktop at {place}")
+
+
+def test_navigation(ctx):
+    """Every screen and back, each in its place, the addressable elements, the end of the
+    program and a restart."""
+    b = ctx.browser()
+    b.open(ctx.serve())
+    check_places(ctx, b, "Form1")
+    check(b.js("return document.getElementById('Form1').getAttribute('aria-label')") ==
+          "Movarel.", "Form1 is labelled with its caption")
+    check("gpl-3.0" in b.js("return document.querySelector('link[rel=license]').href"),
+          "the page names its licence, the GNU GPL 3.0")
+    b.click("Form1", "Command2")
+    b.wait_screen("Form7")
+    check_places(ctx, b, "Form7")
+    for screen, facts in ctx.fixture["screens"].items():
+        b.click("Form7", MENU_BUTTON[screen])
+        b.wait_screen(screen)
+        check_places(ctx, b, screen)
+        check(b.js("return document.getElementById(arguments[0]).getAttribute('aria-label')",
+                   screen) == facts["caption"], f"{screen} is labelled with its caption")
+        for name, bar in facts["bars"].items():
+            attributes = b.js("""
+                var el = arguments[0];
+                return ['role', 'aria-valuemin', 'aria-valuemax', 'aria-valuenow',
+                        'aria-label'].map(function (a) { return el.getAttribute(a); });""",
+                              b.element(screen, name))
+            check(attributes == ["scrollbar", str(bar["min"]), str(bar["max"]),
+                                 str(bar["value"]), bar["name"]],
+                  f"{screen} {name} carries {attributes}")
+        live = b.js("return arguments[0].querySelector('[aria-live]').getAttribute('aria-live')",
+                    b.element(screen, "Picture1"))
+        check(live == "polite", f"{screen}'s picture description is a polite live region")
+        b.click(screen, "Command2")
+        b.wait_screen("Form7")
+    b.click("Form7", "Command4")
+    b.wait_screen("Form1")
+    b.click("Form1", "Command1")
+    b.wait("return !document.getElementById('ended').hidden && "
+           "!document.querySelector('section.screen:not([hidden])')", what="the end notice")
+    notice = b.js("return document.getElementById('ended').textContent")
+    check("El programa ha terminado." in notice, "the page says the program has ended")
+    b.driver.find_element(By.ID, "restart").click()
+    b.wait_screen("Form1")
+    # Closing a simulation's window ends the program too.
+    b.open_screen("Form6")
+    b.driver.find_element(By.CSS_SELECTOR, "#Form6 .titlebar .close").click()
+    b.wait("return !document.getElementById('ended').hidden", what="the end after closing")
+
+
+def run_cases(ctx, b, url, locale, cases):
+    for case in cases:
+        b.open(url)
+        b.open_screen(case["screen"])
+        b.press(case["screen"], case["keys"])
+        same_texts(b.texts(case["screen"]), case["texts"][locale],
+                   f"{case['screen']} after {len(case['keys'])} keys ({locale})")
+
+
+def test_texts(ctx):
+    """Each screen's texts after bar changes equal the desktop's, the desktop's point locale."""
+    b = ctx.browser(language="en-US")
+    run_cases(ctx, b, ctx.serve(), "C", [c for c in ctx.fixture["cases"] if not c["run"]])
+
+
+def test_comma_locale(ctx):
+    """A reader in Spanish (Spain) gets comma decimals, as the desktop in that locale."""
+    b = ctx.browser(language="es-ES")
+    url = ctx.serve()
+    b.open(url)
+    check(b.js("return navigator.language") == "es-ES", "the browser reads Spanish (Spain)")
+    run_cases(ctx, b, url, "es", [c for c in ctx.fixture["cases"] if not c["run"]][:4])
+
+
+def test_run(ctx):
+    """A run to its end: its ticks come every 100 ms and its time and distance are the desktop's."""
+    case = next(c for c in ctx.fixture["cases"] if c["run"])
+    screen = case["screen"]
+    b = ctx.browser()
+    b.open(ctx.serve())
+    b.open_screen(screen)
+    b.press(screen, case["keys"])
+    b.js("""
+        var s = document.getElementById(arguments[0]);
+        var start = s.querySelector('[data-name="Command1"]');
+        var stop = s.querySelector('[data-name="Command3"]');
+        window.runTimes = {};
+        start.addEventListener('click', function () { runTimes.click = performance.now(); }, true);
+        // The pixels each repaint of a tick sends; a tick runs outside any input event.
+        window.painted = [];
+        var put = CanvasRenderingContext2D.prototype.putImageData;
+        CanvasRenderingContext2D.prototype.putImageData = function (data) {
+            if (!window.event) painted.push(data.width * data.height);
+            return put.apply(this, arguments);
+        };
+        new MutationObserver(function () {
+            if (stop.disabled && runTimes.click && !runTimes.end) runTimes.end = performance.now();
+        }).observe(stop, { attributes: true });""", screen)
+    b.click(screen, "Command1")
+    expected_s = case["ticks"] * TICK_S
+    times = b.wait("return window.runTimes.end ? window.runTimes : null", timeout=expected_s + 5,
+                   what="the end of the run")
+    elapsed = (times["end"] - times["click"]) / 1000
+    ratio = elapsed / expected_s
+    print(f"run: {case['ticks']} ticks, {elapsed:.3f} s from the click to the end, "
+          f"ratio {ratio:.4f}")
+    check(abs(ratio - 1) <= 0.02, f"the run took {elapsed:.3f} s, not {expected_s} s within 2 %")
+    same_texts(b.texts(screen), case["texts"]["C"], f"{screen} after its run")
+    # Each tick repaints the rectangles it drew in, never the whole picture.
+    painted = b.js("return window.painted")
+    whole = b.js("var c = document.querySelector('#' + arguments[0] + ' canvas');"
+                 "return c.width * c.height;", screen)
+    check(len(painted) >= case["ticks"], f"{len(painted)} repaints in {case['ticks']} ticks")
+    check(max(painted) < whole / 2,
+          f"a repaint of {max(painted)} pixels, the picture has {whole}")
+    print(f"run: {len(painted)} repaints, {sum(painted) / len(painted):.0f} pixels each on "
+          f"average, {100 * sum(painted) / len(painted) / whole:.1f} % of the picture")
+
+
+TICK_PROBE = """
+    // The export replaces itself at its first call; call it once on no control, then wrap it.
+    Module._movarel_tick(-1);
+    window.ticks = [];
+    var tick = Module._movarel_tick;
+    Module._movarel_tick = function (id) { ticks.push(performance.now()); return tick(id); };"""
+
+
+def test_hidden_tab(ctx):
+    """A page frozen in the middle of a run, as a hidden tab is: one late tick when it comes
+    back and then the 100 ms spacing again, no burst of catch-up ticks; the run still ends with
+    the desktop's time and distance."""
+    case = next(c for c in ctx.fixture["cases"] if c["run"])
+    screen = case["screen"]
+    b = ctx.browser()
+    b.open(ctx.serve())
+    b.open_screen(screen)
+    b.press(screen, case["keys"])
+    b.js(TICK_PROBE)
+    b.click(screen, "Command1")
+    time.sleep(1)
+    b.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
+    time.sleep(2)
+    b.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "active"})
+    b.wait("return arguments[0].disabled", b.element(screen, "Command3"), timeout=15,
+           what="the end of the run")
+    ticks = b.js("return window.ticks")
+    gaps = [later - earlier for earlier, later in zip(ticks, ticks[1:])]
+    frozen = max(range(len(gaps)), key=lambda i: gaps[i])
+    check(gaps[frozen] > 1500, f"the page was frozen: longest gap {gaps[frozen]:.0f} ms")
+    after = gaps[frozen + 1:]
+    check(after and min(after) >= 90,
+          f"ticks after the page came back: {[round(g) for g in after[:5]]} ms apart")
+    check(len(ticks) == case["ticks"], f"{len(ticks)} ticks, the desktop {case['ticks']}")
+    same_texts(b.texts(screen), case["texts"]["C"], f"{screen} after a frozen run")
+
+
+def history(b, screen, bars):
+    """Changes, runs to the end, runs stopped half-way and more changes on one screen."""
+    names = list(bars)
+    b.press(screen, [[names[0], "PageDown"]] * 4 + [[names[-1], "ArrowRight"]] * 3)
+    b.click(screen, "Command1")
+    time.sleep(0.8)
+    if b.element(screen, "Command3").is_enabled():
+        b.click(screen, "Command3")
+    b.press(screen, [[names[0], "PageUp"], [names[-1], "PageDown"]])
+    b.click(screen, "Command1")
+    b.wait("return arguments[0].disabled", b.element(screen, "Command3"), timeout=30,
+           what="the end of a run")
+    b.press(screen, [[names[0], "End"], [names[-1], "ArrowLeft"]])
+    b.click(screen, "Command1")
+    time.sleep(0.5)
+    if b.element(screen, "Command3").is_enabled():
+        b.click(screen, "Command3")
+
+
+def final_keys(facts):
+    """The keys that bring every bar to a setting away from where it starts."""
+    keys = []
+    for name, bar in facts["bars"].items():
+        keys += [[name, "Home"]] + [[name, "PageDown"]] * 3 + [[name, "ArrowRight"]]
+    return keys
+
+
+def picture_after_history(ctx, ratio):
+    url = ctx.serve()
+    for screen, facts in ctx.fixture["screens"].items():
+        b = ctx.browser(ratio=ratio)
+        b.open(url)
+        b.open_screen(screen)
+        history(b, screen, facts["bars"])
+        b.press(screen, final_keys(facts))
+        after = b.picture(screen)
+        fresh = ctx.browser(ratio=ratio)
+        fresh.open(url)
+        fresh.open_screen(screen)
+        fresh.press(screen, final_keys(facts))
+        clean = fresh.picture(screen)
+        css = b.js("var c = document.querySelector('#' + arguments[0] + ' canvas');"
+                   "return [c.clientWidth, c.clientHeight];", screen)
+        check(after[:2] == [math.ceil(css[0] * ratio), math.ceil(css[1] * ratio)],
+              f"{screen}: the canvas has {after[:2]} device pixels for {css} CSS pixels")
+        check(after[2] == clean[2], f"{screen} at ratio {ratio}: the picture after a history "
+                                    "of changes, runs and stops differs from a fresh one")
+        non_background = base64.b64decode(clean[2])
+        check(any(non_background[i:i + 3] != b"\x00\xff\xff"
+                  for i in range(0, len(non_background), 4)), f"{screen}: the picture is drawn")
+
+
+def test_picture_ratio1(ctx):
+    """The picture after changes, runs and stops equals a fresh one, at a pixel ratio of 1."""
+    picture_after_history(ctx, 1)
+
+
+def test_picture_ratio2(ctx):
+    """The same at a pixel ratio of 2, the backing store twice the CSS size."""
+    picture_after_history(ctx, 2)
+
+
+def test_keyboard(ctx):
+    """Tab order, the bars' keys, Space on buttons, Enter ignored."""
+    url = ctx.serve()
+    b = ctx.browser()
+    b.open(url)
+    for screen, facts in ctx.fixture["screens"].items():
+        b.open_screen(screen)
+        check(b.js("return document.activeElement.id") == screen,
+              f"{screen} holds the focus itself when it opens")
+        order = facts["tabOrder"]
+        seen = []
+        for _ in range(len(order) + 1):
+            ActionChains(b.driver).send_keys(Keys.TAB).perform()
+            seen.append(b.js("return document.activeElement.getAttribute('data-name')"))
+        check(seen == order + order[:1], f"{screen}: Tab goes {seen}, the desktop {order}")
+        ActionChains(b.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(
+            Keys.SHIFT).perform()
+        check(b.js("return document.activeElement.getAttribute('data-name')") == order[-1],
+              f"{screen}: Shift+Tab goes back round")
+
+        name, bar = next(iter(facts["bars"].items()))
+        el = b.element(screen, name)
+        value = lambda: int(el.get_attribute("aria-valuenow"))
+        start = bar["value"]
+        for key, expected in [("Home", bar["min"]), ("ArrowRight", bar["min"] + bar["small"]),
+                              ("PageDown", bar["min"] + bar["small"] + bar["large"]),
+                              ("ArrowLeft", bar["min"] + bar["large"]), ("PageUp", bar["min"]),
+                              ("End", bar["max"]), ("ArrowRight", bar["max"]),
+                              ("ArrowUp", bar["max"])]:
+            b.js("arguments[0].focus()", el)
+            ActionChains(b.driver).send_keys(Keys.ARROW_UP if key == "ArrowUp" else KEYS[key]
+                                             ).perform()
+            check(value() == expected, f"{screen} {name}: {key} gives {value()}, not {expected}")
+        b.press(screen, [[name, "Home"]] + [[name, "ArrowRight"]] * (start - bar["min"]))
+
+        # Enter does not press a button; Space does, and starts a run that Space stops.
+        start_button = b.element(screen, "Command1")
+        b.js("arguments[0].focus()", start_button)
+        ActionChains(b.driver).send_keys(Keys.ENTER).perform()
+        check(not b.element(screen, "Command3").is_enabled(), f"{screen}: Enter pressed a button")
+        if MOVABLE[screen]:
+            b.press(screen, MOVABLE[screen])
+            b.js("arguments[0].focus()", start_button)
+        ActionChains(b.driver).send_keys(Keys.SPACE).perform()
+        b.wait("return !arguments[0].disabled", b.element(screen, "Command3"),
+               what=f"{screen}: Space to start the run")
+        stop = b.element(screen, "Command3")
+        b.js("arguments[0].focus()", stop)
+        ActionChains(b.driver).send_keys(Keys.SPACE).perform()
+        check(not stop.is_enabled() and start_button.is_enabled(), f"{screen}: Space stops")
+        # The stop button, disabled by its own press, hands the focus on in reading order.
+        check(b.js("return document.activeElement.getAttribute('data-name')") == "Command2",
+              f"{screen}: the focus passes on from the disabled button")
+        b.click(screen, "Command2")
+        b.wait_screen("Form7")
+        b.click("Form7", "Command4")
+        b.wait_screen("Form1")
+
+
+def test_mouse(ctx):
+    """Arrows step small, the track steps large, a drag changes the value once, on release; the
+    wheel steps small."""
+    b = ctx.browser()
+    b.open(ctx.serve())
+    b.open_screen("Form2")
+    bar = b.element("Form2", "HScroll2")
+    text = b.element("Form2", "Text2")
+    value = lambda: int(bar.get_attribute("aria-valuenow"))
+    right = bar.find_element(By.CSS_SELECTOR, ".right")
+    ActionChains(b.driver).click(right).perform()
+    check(value() == 10, f"the right arrow steps by the small change: {value()}")
+    track = bar.find_element(By.CSS_SELECTOR, ".track")
+    width = track.size["width"]
+    ActionChains(b.driver).move_to_element_with_offset(track, width // 2 - 2, 0).click().perform()
+    check(value() == 60, f"the track steps by the large change: {value()}")
+    thumb = bar.find_element(By.CSS_SELECTOR, ".thumb")
+    ActionChains(b.driver).click_and_hold(thumb).move_by_offset(15, 0).perform()
+    check(value() == 60 and text.get_attribute("value") == "0.06",
+          "nothing changes while the thumb is dragged")
+    ActionChains(b.driver).release().perform()
+    dropped = value()
+    check(dropped > 60, f"the value changes on release: {dropped}")
+    check(text.get_attribute("value") == b.js(
+        "return String(arguments[0] / 1000)", dropped), "the text follows the dropped value")
+    ActionChains(b.driver).scroll_from_origin(ScrollOrigin.from_element(bar), 0, 100).perform()
+    b.wait("return Number(arguments[0].getAttribute('aria-valuenow')) === arguments[1]",
+           bar, dropped + 10, what="one wheel notch down to step right by the small change")
+
+
+IDLE_PROBE = """
+    window.wakeUps = 0;
+    ['setTimeout', 'setInterval', 'requestAnimationFrame'].forEach(function (name) {
+        var original = window[name];
+        window[name] = function () {
+            window.wakeUps += 1;
+            return original.apply(window, arguments);
+        };
+    });"""
+
+
+def test_idle(ctx):
+    """No timer and no animation frame while no run goes, on any screen: at rest, after a bar's
+    arrow is clicked, after a run is stopped and after a run has ended."""
+    b = ctx.browser(before_scripts=IDLE_PROBE)
+    b.open(ctx.serve())
+
+    def quiet(where):
+        time.sleep(0.3)
+        before = b.js("return window.wakeUps")
+        time.sleep(1.5)
+        after = b.js("return window.wakeUps")
+        check(after == before, f"{where}: {after - before} timers or frames while idle")
+
+    for screen in ["Form1", "Form7", "Form2", "Form3", "Form6"]:
+        if screen == "Form7":
+            b.click("Form1", "Command2")
+        elif screen != "Form1":
+            b.click("Form7", MENU_BUTTON[screen])
+        b.wait_screen(screen)
+        quiet(screen)
+        if screen not in MENU_BUTTON:
+            continue
+        bar = next(iter(ctx.fixture["screens"][screen]["bars"]))
+        ActionChains(b.driver).click(
+            b.element(screen, bar).find_element(By.CSS_SELECTOR, ".right")).perform()
+        quiet(f"{screen} after an arrow")
+        b.press(screen, MOVABLE[screen])
+        b.click(screen, "Command1")
+        time.sleep(0.3)
+        b.click(screen, "Command3")
+        quiet(f"{screen} after a stop")
+        b.click(screen, "Command2")
+        b.wait_screen("Form7")
+    b.click("Form7", "Command1")
+    b.wait_screen("Form2")
+    b.press("Form2", [["HScroll1", "End"]])
+    b.click("Form2", "Command1")
+    b.wait("return arguments[0].disabled", b.element("Form2", "Command3"), timeout=15,
+           what="the end of a run")
+    quiet("Form2 after a run to its end")
+
+
+def test_offline(ctx):
+    """After one visit the page opens with the server stopped, from the service worker."""
+    b = ctx.browser()
+    url = ctx.serve()
+    b.open(url)
+    b.wait("return navigator.serviceWorker.controller !== null", timeout=15,
+           what="the service worker to take control of the page")
+    errors = b.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
+    check(not errors, f"Chromium would not install the page: {errors}")
+    manifest = json.loads(b.driver.execute_cdp_cmd("Page.getAppManifest", {})["data"])
+    check(manifest["name"] == "Movarel" and manifest["display"] == "standalone" and
+          manifest["lang"] == "es" and
+          {i["sizes"] for i in manifest["icons"]} >= {"192x192", "512x512"},
+          f"the manifest: {manifest}")
+    ctx.server.stop()
+    b.driver.get(url)
+    b.wait_screen("Form1")
+    b.open_screen("Form3")
+    pixels = base64.b64decode(b.picture("Form3")[2])
+    check(pixels[:3] == b"\x00\xff\xff", "the picture is drawn offline")
+
+
+def test_new_build(ctx):
+    """A new build replaces the old one: its service worker installs under a new cache name,
+    removes the old cache, and the next visit shows the new page."""
+    copy = pathlib.Path(tempfile.mkdtemp(prefix="movarel-site-"))
+    try:
+        shutil.copytree(ctx.site, copy, dirs_exist_ok=True)
+        ctx.site = copy
+        b = ctx.browser()
+        url = ctx.serve()
+        b.open(url)
+        b.wait("return navigator.serviceWorker.controller !== null", timeout=15,
+               what="the service worker to take control of the page")
+        worker = (copy / "sw.js").read_text(encoding="utf-8")
+        old_cache = worker.split("const CACHE = '")[1].split("'")[0]
+        (copy / "sw.js").write_text(worker.replace(old_cache, old_cache + "-next"),
+                                    encoding="utf-8")
+        page = (copy / "index.html").read_text(encoding="utf-8")
+        (copy / "index.html").write_text(page.replace("<title>Movarel</title>",
+                                                      "<title>Movarel (nueva)</title>"),
+                                         encoding="utf-8")
+        b.open(url)
+        b.driver.set_script_timeout(15)
+        keys = b.driver.execute_async_script("""
+            var wanted = arguments[0], done = arguments[1];
+            (function look() {
+                caches.keys().then(function (keys) {
+                    if (keys.length === 1 && keys[0] === wanted) done(keys);
+                    else setTimeout(look, 50);
+                });
+            })();""", old_cache + "-next")
+        check(keys == [old_cache + "-next"], f"the caches after a new build: {keys}")
+        b.open(url)
+        check(b.driver.title == "Movarel (nueva)", f"the page after a new build: {b.driver.title}")
+    finally:
+        shutil.rmtree(copy, ignore_errors=True)
+
+
+def test_single_file(ctx):
+    """movarel.html opens from file:// with no server and shows the desktop's texts."""
+    b = ctx.browser()
+    b.open(ctx.single.resolve().as_uri())
+    case = next(c for c in ctx.fixture["cases"] if not c["run"])
+    b.open_screen(case["screen"])
+    b.press(case["screen"], case["keys"])
+    same_texts(b.texts(case["screen"]), case["texts"]["C"], "the single file")
+    check(b.js("return document.fonts.check('bold 13px \"DejaVu Sans\"')"),
+          "the bundled fonts load from data URLs")
+
+
+def test_size(ctx):
+    """Everything the page loads, gzip'd, stays under 300 KB; nothing comes from elsewhere."""
+    total = 0
+    for path in sorted(ctx.site.rglob("*")):
+        if path.is_file():
+            size = len(gzip.compress(path.read_bytes(), 9))
+            total += size
+            print(f"{path.relative_to(ctx.site)}: {path.stat().st_size} bytes, {size} gzip'd")
+    print(f"total gzip'd: {total} bytes")
+    check(total < SIZE_LIMIT, f"the page is {total} bytes gzip'd, over {SIZE_LIMIT}")
+    page = (ctx.site / "index.html").read_text(encoding="utf-8")
+    for attribute in ("src=\"http", "href=\"http", "url(http"):
+        for at in [i for i in range(len(page)) if page.startswith(attribute, i)]:
+            check(page[at - 20:at].rstrip().endswith('rel="license"'),
+                  f"index.html loads from another origin: {page[at - 20:at + 60]}")
+
+
+TESTS = {name[len("test_"):]: f for name, f in globals().items() if name.startswith("test_")}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True, type=pathlib.Path)
+    parser.add_argument("--single", required=True, type=pathlib.Path)
+    parser.add_argument("--texts", required=True, type=pathlib.Path)
+    parser.add_argument("test", choices=sorted(TESTS))
+    args = parser.parse_args()
+    ctx = Context(args)
+    failure = None
+    try:
+        TESTS[args.test](ctx)
+    except Failure as error:
+        failure = str(error)
+    finally:
+        errors = ctx.close()
+    for error in errors:
+        print(f"FAIL: {error}")
+    if failure:
+        print(f"FAIL: {failure}")
+    if failure or errors:
+        return 1
+    print(f"{args.test}: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

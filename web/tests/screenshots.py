@@ -1,0 +1,85 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Pictures of the web page for the documentation, taken in headless Chromium.
+
+    screenshots.py SITE_DIR OUTPUT_DIR [RATIO]
+
+Saves web-title.png, web-menu.png, web-inclined.png (30 degrees, friction 0.25, half-way down),
+web-horizontal.png, web-atwood.png and web-ended.png: each the panel of one screen as the page
+shows it, at the device pixel ratio given (1 by default; at another ratio, r, each name ends in
+-<r>x, as web-inclined-2x.png).
+"""
+
+import pathlib
+import sys
+import time
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import browser_test as harness  # noqa: E402
+
+
+def save(browser, selector, path):
+    if browser.ratio != 1:
+        path = path.with_name(f"{path.stem}-{browser.ratio:g}x{path.suffix}")
+    element = browser.driver.find_element(harness.By.CSS_SELECTOR, selector)
+    path.write_bytes(element.screenshot_as_png)
+    print(path)
+
+
+def main():
+    site, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+    ratio = float(sys.argv[3]) if len(sys.argv) > 3 else 1
+    out.mkdir(parents=True, exist_ok=True)
+    server = harness.Server(site)
+    b = harness.Browser(ratio=ratio, language="es-ES")
+    b.ratio = ratio
+    try:
+        b.open(server.url)
+        save(b, "#Form1", out / "web-title.png")
+        b.click("Form1", "Command2")
+        b.wait_screen("Form7")
+        save(b, "#Form7", out / "web-menu.png")
+
+        b.click("Form7", "Command1")
+        b.wait_screen("Form2")
+        b.press("Form2", [["HScroll1", "PageDown"]] * 7 + [["HScroll2", "PageDown"]] * 5)
+        b.click("Form2", "Command1")
+        time.sleep(3.2)
+        b.click("Form2", "Command3")
+        save(b, "#Form2", out / "web-inclined.png")
+        b.click("Form2", "Command2")
+        b.wait_screen("Form7")
+
+        b.click("Form7", "Command2")
+        b.wait_screen("Form3")
+        b.press("Form3", [["HScroll1", "PageUp"]] * 4 + [["HScroll3", "PageDown"]] * 2)
+        b.click("Form3", "Command1")
+        time.sleep(3)
+        if b.element("Form3", "Command3").is_enabled():
+            b.click("Form3", "Command3")
+        save(b, "#Form3", out / "web-horizontal.png")
+        b.click("Form3", "Command2")
+        b.wait_screen("Form7")
+
+        b.click("Form7", "Command3")
+        b.wait_screen("Form6")
+        b.press("Form6", [["HScroll1", "PageDown"]] * 4)
+        b.click("Form6", "Command1")
+        time.sleep(3)
+        if b.element("Form6", "Command3").is_enabled():
+            b.click("Form6", "Command3")
+        save(b, "#Form6", out / "web-atwood.png")
+
+        b.driver.find_element(harness.By.CSS_SELECTOR, "#Form6 .titlebar .close").click()
+        b.wait("return !document.getElementById('ended').hidden", what="the end notice")
+        save(b, "#ended", out / "web-ended.png")
+    finally:
+        b.quit()
+        server.stop()
+    for error in b.errors:
+        print(f"error: {error}")
+    return 1 if b.errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
