@@ -1,8 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every place a school, a distribution or a software centre looks for the licence
-# names the same one: the LICENSE file, the AppStream metadata, Debian's copyright file and the
-# SPDX line at the top of every source file.
+# names the same one: the LICENSE file, the AppStream metadata, Debian's copyright file, the web
+# page and its manifest, and the SPDX line at the top of every source file.
 # usage: licence_test.sh <source dir> <SPDX identifier>
 set -eu
 source=$1
@@ -32,6 +32,11 @@ awk -v want="License: $licence" '
     fail "data/copyright does not give $licence for all files"
 [ "$(grep -cx "License: $licence" "$copyright")" -ge 2 ] ||
     fail "data/copyright has no paragraph for $licence"
+
+# The web page: a licence link in its head and the licence named in its manifest.
+grep -q '<link rel="license" href="https://www.gnu.org/licenses/gpl-3.0.html">' \
+    "$source/web/index.html" || fail "the web page's head has no licence link"
+grep -q "$licence" "$source/web/manifest.json" || fail "the web app manifest does not name $licence"
 
 # Every source file: the tracked files of a checkout, or the files of an unpacked source tree.
 # Pictures, fonts and JSON (which has no comments) carry no line; LICENSE and data/copyright are
