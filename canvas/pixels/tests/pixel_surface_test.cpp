@@ -12,7 +12,7 @@
 
 #include "canvas/pixels/glyphs.h"
 #include "canvas/pixels/pixel_surface.h"
-#include "canvas/pixels/sin_cos.h"
+#include "canvas/trigonometry.h"
 
 namespace {
 
@@ -408,20 +408,19 @@ TEST(Text, AnAccentedLetterDiffersFromItsPlainOne) {
     EXPECT_GT(differing(plain, accented), 5);
 }
 
-TEST(SinCos, AgreesWithTheLibraryToTheLastBitsOrSo) {
+// The arcs' directions, over the angles arcs are drawn at and far beyond.
+TEST(ArcDirections, AgreeWithTheLibraryToTheLastBitsOrSo) {
     for (int i = -4000; i <= 40000; ++i) {
         const double a = i * 3.1416 / 180 / 100;
-        const canvas::pixels::SinCos sc = canvas::pixels::sinCos(a);
-        ASSERT_NEAR(sc.sin, std::sin(a), 4e-16) << a;
-        ASSERT_NEAR(sc.cos, std::cos(a), 4e-16) << a;
+        ASSERT_NEAR(canvas::sine(a), std::sin(a), 4e-16) << a;
+        ASSERT_NEAR(canvas::cosine(a), std::cos(a), 4e-16) << a;
     }
     for (double a : {0.0, 2 * std::numbers::pi, 1e3, -1e5, 123456.789}) {
-        const canvas::pixels::SinCos sc = canvas::pixels::sinCos(a);
-        EXPECT_NEAR(sc.sin, std::sin(a), 1e-15 * std::max(1.0, std::fabs(a) / 1e3)) << a;
-        EXPECT_NEAR(sc.cos, std::cos(a), 1e-15 * std::max(1.0, std::fabs(a) / 1e3)) << a;
+        EXPECT_NEAR(canvas::sine(a), std::sin(a), 1e-15 * std::max(1.0, std::fabs(a) / 1e3)) << a;
+        EXPECT_NEAR(canvas::cosine(a), std::cos(a), 1e-15 * std::max(1.0, std::fabs(a) / 1e3)) << a;
     }
-    EXPECT_EQ(canvas::pixels::sinCos(0).sin, 0.0);
-    EXPECT_EQ(canvas::pixels::sinCos(0).cos, 1.0);
+    EXPECT_EQ(canvas::sine(0), 0.0);
+    EXPECT_EQ(canvas::cosine(0), 1.0);
 }
 
 }  // namespace
