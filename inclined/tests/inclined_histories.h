@@ -4,8 +4,7 @@
 // tick by tick.
 #pragma once
 
-#include <iterator>
-#include <vector>
+#include <ostream>
 
 #include "tests/support/history.h"
 
@@ -57,6 +56,10 @@ struct RunSetting {
     int frictionBar;
     double ratio;
 };
+
+inline std::ostream& operator<<(std::ostream& out, const RunSetting& r) {
+    return out << r.angleDeg << " deg, friction bar " << r.frictionBar << ", dpr " << r.ratio;
+}
 
 inline constexpr RunSetting kRuns[] = {{30, 0, 1.0},    {45, 500, 1.0}, {90, 400, 1.0},
                                        {90, 400, 1.25}, {68, 0, 1.0},   {20, 100, 1.5},

@@ -3,8 +3,6 @@
 // earlier figure, arrowhead or mark, and must never cut into the title.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <QImage>
 #include <memory>
 #include <string>
@@ -14,6 +12,7 @@
 #include "inclined/incline_figure.h"
 #include "inclined/incline_physics.h"
 #include "inclined/inclined_screen.h"
+#include "inclined/tests/inclined_histories.h"
 #include "inclined/tests/screen_driving.h"
 #include "tests/support/picture_testing.h"
 
@@ -23,6 +22,9 @@ using inclined::InclinedScreen;
 using inclined::InclineScene;
 using inclined::Point;
 using inclined_testing::bringTo;
+using inclined_testing::kHistories;
+using inclined_testing::kRuns;
+using inclined_testing::RunSetting;
 using testing_support::attachImage;
 using testing_support::differingPixels;
 using testing_support::moveBar;
@@ -62,162 +64,41 @@ QImage expectedHomePicture(int angleDeg, int frictionBar, double dpr) {
 }
 
 std::string nameOf(const std::string& base, double dpr) {
-    return base + "_dpr" + std::to_string(static_cast<int>(dpr * 100));
+    return base + "_" + testing_support::ratioName(dpr);
 }
 
-// What the student does; bar moves go through the bar's own user actions.
-struct Step {
-    enum Kind { Angle, Friction, AngleLargeStep, Start, Ticks, Stop, ToEnd } kind;
-    int value = 0;
-};
+class AfterAnyHistory : public ::testing::TestWithParam<testing_support::HistoryCase> {};
 
-void apply(InclinedScreen& s, const Step& step) {
-    switch (step.kind) {
-        case Step::Angle:
-            moveBar(s.angleBar, step.value);
-            break;
-        case Step::Friction:
-            moveBar(s.frictionBar, step.value);
-            break;
-        case Step::AngleLargeStep:
-            s.angleBar.userStepLarge(step.value);
-            break;
-        case Step::Start:
-            s.startButton.click();
-            break;
-        case Step::Ticks:
-            for (int i = 0; i < step.value; ++i) s.timer.fire();
-            break;
-        case Step::Stop:
-            s.stopButton.click();
-            break;
-        case Step::ToEnd:
-            testing_support::runToEnd(s.timer);
-            break;
-    }
-}
-
-struct Sequence {
-    const char* name;
-    std::vector<Step> steps;  // the last one a bar move
-};
-
-const Sequence kSequences[] = {
-    {"first_change_of_friction", {{Step::Friction, 1}}},
-    {"first_change_of_angle", {{Step::Angle, 1}}},
-    {"run_to_the_end", {{Step::Angle, 30}, {Step::Start}, {Step::ToEnd}, {Step::Angle, 45}}},
-    {"stopped_run",
-     {{Step::Angle, 45},
-      {Step::Friction, 500},
-      {Step::Start},
-      {Step::Ticks, 25},
-      {Step::Stop},
-      {Step::Friction, 300}}},
-    {"stop_restart_stop",
-     {{Step::Angle, 90},
-      {Step::Friction, 400},
-      {Step::Start},
-      {Step::Ticks, 20},
-      {Step::Stop},
-      {Step::Start},
-      {Step::Ticks, 5},
-      {Step::Angle, 80},
-      {Step::Stop},
-      {Step::Angle, 89}}},
-    {"upright_to_89", {{Step::Friction, 600}, {Step::Angle, 90}, {Step::Angle, 89}}},
-    {"upright_to_89_without_friction", {{Step::Angle, 90}, {Step::Angle, 89}}},
-    {"upright_run_to_89",
-     {{Step::Friction, 1000},
-      {Step::Angle, 90},
-      {Step::Start},
-      {Step::Ticks, 20},
-      {Step::Stop},
-      {Step::Angle, 89}}},
-    {"flat_and_back",
-     {{Step::Angle, 60},
-      {Step::Friction, 100},
-      {Step::Angle, 0},
-      {Step::Angle, 75},
-      {Step::Start},
-      {Step::Ticks, 3},
-      {Step::Start},
-      {Step::Stop},
-      {Step::Angle, 20}}},
-    {"large_steps_to_flat",
-     {{Step::Friction, 50},
-      {Step::Angle, 5},
-      {Step::Start},
-      {Step::Ticks, 30},
-      {Step::Stop},
-      {Step::AngleLargeStep, -1}}},
-    {"past_the_title",
-     {{Step::Angle, 68},
-      {Step::Start},
-      {Step::ToEnd},
-      {Step::Angle, 69},
-      {Step::Angle, 67},
-      {Step::Angle, 70}}},
-    {"start_twice",
-     {{Step::Angle, 40},
-      {Step::Start},
-      {Step::Start},
-      {Step::Ticks, 10},
-      {Step::Stop},
-      {Step::Friction, 200}}},
-    {"moved_before_the_first_tick",
-     {{Step::Angle, 30},
-      {Step::Start},
-      {Step::Friction, 1000},
-      {Step::Ticks, 1},
-      {Step::Angle, 31}}},
-    {"run_at_full_friction_then_flat",
-     {{Step::Friction, 1000}, {Step::Angle, 60}, {Step::Start}, {Step::ToEnd}, {Step::Angle, 0}}},
-};
-
-class AfterAnySequence : public ::testing::TestWithParam<std::tuple<std::size_t, double>> {};
-
-TEST_P(AfterAnySequence, OneMoreBarChangeShowsOnlyTheTitleAndTheNewFigure) {
-    const auto [index, dpr] = GetParam();
-    const Sequence& sequence = kSequences[index];
+TEST_P(AfterAnyHistory, OneMoreBarChangeShowsOnlyTheTitleAndTheNewFigure) {
+    const testing_support::History& history = *GetParam().history;
+    const double dpr = GetParam().ratio;
     ScreenWithPicture tested(dpr);
-    for (const Step& step : sequence.steps) apply(tested.screen, step);
+    for (const testing_support::HistoryStep& step : history.steps) {
+        testing_support::apply(tested.screen, step);
+    }
     const int angle = tested.screen.angleBar.Value();
     const int friction = tested.screen.frictionBar.Value();
 
     ScreenWithPicture fresh(dpr);
     bringTo(fresh.screen, angle, friction);
     EXPECT_EQ(differingPixels(tested.image(), fresh.image()), 0)
-        << saveForInspection(tested.image(), nameOf(sequence.name, dpr)) << " "
-        << saveForInspection(fresh.image(), nameOf(std::string(sequence.name) + "_fresh", dpr));
+        << saveForInspection(tested.image(), nameOf(history.name, dpr)) << " "
+        << saveForInspection(fresh.image(), nameOf(std::string(history.name) + "_fresh", dpr));
     const QImage expected = expectedHomePicture(angle, friction, dpr);
     EXPECT_EQ(differingPixels(fresh.image(), expected), 0)
-        << saveForInspection(expected, nameOf(std::string(sequence.name) + "_expected", dpr));
+        << saveForInspection(expected, nameOf(std::string(history.name) + "_expected", dpr));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, AfterAnySequence,
-                         ::testing::Combine(::testing::Range<std::size_t>(0, std::size(kSequences)),
-                                            ::testing::ValuesIn(testing_support::kPictureRatios)),
-                         [](const auto& info) {
-                             const double dpr = std::get<1>(info.param);
-                             return nameOf(kSequences[std::get<0>(info.param)].name, dpr);
-                         });
+INSTANTIATE_TEST_SUITE_P(Histories, AfterAnyHistory,
+                         ::testing::ValuesIn(testing_support::historyCases(kHistories)),
+                         testing_support::historyCaseName);
 
 // A run's picture at every tick: the title, the marks so far and the figure where it has slid.
-struct RunCase {
-    int angleDeg;
-    int frictionBar;
-    double dpr;
-};
-
-std::ostream& operator<<(std::ostream& out, const RunCase& r) {
-    return out << r.angleDeg << " deg, friction bar " << r.frictionBar << ", dpr " << r.dpr;
-}
-
-class DuringARun : public ::testing::TestWithParam<RunCase> {};
+class DuringARun : public ::testing::TestWithParam<RunSetting> {};
 
 TEST_P(DuringARun, EveryTickShowsOnlyTheTitleTheMarksAndTheMovedFigure) {
-    const RunCase& r = GetParam();
-    ScreenWithPicture tested(r.dpr);
+    const RunSetting& r = GetParam();
+    ScreenWithPicture tested(r.ratio);
     bringTo(tested.screen, r.angleDeg, r.frictionBar);
     const double mu = inclined::frictionCoefOf(r.frictionBar);
     InclineScene figure = inclined::startScene(
@@ -235,7 +116,7 @@ TEST_P(DuringARun, EveryTickShowsOnlyTheTitleTheMarksAndTheMovedFigure) {
         inclined::slideScene(figure, r.angleDeg, mu, 6000, t, t0);
         t0 = t;
         if (canvas::isTenthTick(t)) marks.push_back(figure.cornerA);
-        const QImage expected = expectedPicture(figure, r.angleDeg, r.dpr, marks);
+        const QImage expected = expectedPicture(figure, r.angleDeg, r.ratio, marks);
         const long differing = differingPixels(tested.image(), expected);
         ASSERT_EQ(differing, 0) << "tick " << tick << " "
                                 << saveForInspection(tested.image(), "run_tick") << " "
@@ -245,13 +126,10 @@ TEST_P(DuringARun, EveryTickShowsOnlyTheTitleTheMarksAndTheMovedFigure) {
     EXPECT_EQ(marks.size(), static_cast<std::size_t>(tick / 10));
     saveForInspection(tested.image(), nameOf("run_end_" + std::to_string(r.angleDeg) + "_" +
                                                  std::to_string(r.frictionBar),
-                                             r.dpr));
+                                             r.ratio));
 }
 
-INSTANTIATE_TEST_SUITE_P(Setups, DuringARun,
-                         ::testing::Values(RunCase{30, 0, 1.0}, RunCase{45, 500, 1.0},
-                                           RunCase{90, 400, 1.0}, RunCase{68, 0, 1.0},
-                                           RunCase{20, 100, 1.5}, RunCase{89, 250, 2.0}));
+INSTANTIATE_TEST_SUITE_P(Setups, DuringARun, ::testing::ValuesIn(kRuns));
 
 // A vertical wall holds nothing: no friction arrow rises from the block's centre, at rest or
 // while the block falls, whatever the friction.
