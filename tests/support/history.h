@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -75,6 +76,10 @@ struct HistoryCase {
     const History* history;
     double ratio;
 };
+
+inline void PrintTo(const HistoryCase& c, std::ostream* out) {
+    *out << c.history->name << " at " << ratioName(c.ratio);
+}
 
 // Every history at every ratio of the picture checks.
 inline std::vector<HistoryCase> historyCases(std::span<const History> histories) {
