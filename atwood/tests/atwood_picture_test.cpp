@@ -19,6 +19,7 @@ namespace {
 
 using atwood::AtwoodScreen;
 using atwood_testing::kHistories;
+using atwood_testing::kScreenName;
 using testing_support::attachImage;
 using testing_support::differingPixels;
 using testing_support::pixelsOf;
@@ -84,7 +85,8 @@ TEST_P(AtwoodPicture, OneMoreScrollChangeLeavesThePictureOfAFreshScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, AtwoodPicture,
-                         ::testing::ValuesIn(testing_support::historyCases(kHistories)),
+                         ::testing::ValuesIn(testing_support::historyCases(kScreenName,
+                                                                           kHistories)),
                          testing_support::historyCaseName);
 
 // Pixels of a colour in a square of the given half side around a point, twips.

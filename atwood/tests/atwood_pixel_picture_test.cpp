@@ -10,15 +10,11 @@
 namespace {
 
 using namespace atwood_testing;
+using testing_support::PixelHistories;
 
-class AtwoodPixels : public testing_support::PixelHistories {};
-
-TEST_P(AtwoodPixels, EveryStepLeavesOnlyTheStandingFiguresAndTheLastTheFreshPicture) {
-    check(kScreenName);
-}
-
-INSTANTIATE_TEST_SUITE_P(Histories, AtwoodPixels,
-                         ::testing::ValuesIn(testing_support::historyCases(kHistories)),
+INSTANTIATE_TEST_SUITE_P(Atwood, PixelHistories,
+                         ::testing::ValuesIn(testing_support::historyCases(kScreenName,
+                                                                           kHistories)),
                          testing_support::historyCaseName);
 
 TEST(AtwoodPixelRuns, EveryTickShowsOnlyTheStandingFiguresAndRings) {

@@ -7,13 +7,7 @@
 
 namespace horizontal_testing {
 
-using testing_support::History;
-using testing_support::HistoryStep;
-using testing_support::kReturn;
-using testing_support::kStart;
-using testing_support::kStop;
-using testing_support::kToEnd;
-using testing_support::ticks;
+using namespace testing_support::history_words;
 
 inline constexpr const char* kScreenName = "Form3";
 

@@ -20,6 +20,7 @@ namespace {
 using horizontal::HorizontalScreen;
 using horizontal_testing::HistoryStep;
 using horizontal_testing::kHistories;
+using horizontal_testing::kScreenName;
 using horizontal_testing::ticks;
 using testing_support::attachImage;
 using testing_support::differingPixels;
@@ -160,7 +161,8 @@ TEST_P(Pictures, OneMoreChangeLeavesThePictureOfAFreshScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Form3, Pictures,
-                         ::testing::ValuesIn(testing_support::historyCases(kHistories)),
+                         ::testing::ValuesIn(testing_support::historyCases(kScreenName,
+                                                                           kHistories)),
                          testing_support::historyCaseName);
 
 // The pixels a single black segment sets on an empty picture of the screen's size.

@@ -10,15 +10,11 @@
 namespace {
 
 using namespace horizontal_testing;
+using testing_support::PixelHistories;
 
-class HorizontalPixels : public testing_support::PixelHistories {};
-
-TEST_P(HorizontalPixels, EveryStepLeavesOnlyTheStandingFiguresAndTheLastTheFreshPicture) {
-    check(kScreenName);
-}
-
-INSTANTIATE_TEST_SUITE_P(Histories, HorizontalPixels,
-                         ::testing::ValuesIn(testing_support::historyCases(kHistories)),
+INSTANTIATE_TEST_SUITE_P(Horizontal, PixelHistories,
+                         ::testing::ValuesIn(testing_support::historyCases(kScreenName,
+                                                                           kHistories)),
                          testing_support::historyCaseName);
 
 TEST(HorizontalPixelRuns, EveryTickShowsOnlyTheStandingFiguresAndTheArmStaysWhole) {

@@ -24,6 +24,7 @@ using inclined::Point;
 using inclined_testing::bringTo;
 using inclined_testing::kHistories;
 using inclined_testing::kRuns;
+using inclined_testing::kScreenName;
 using inclined_testing::RunSetting;
 using testing_support::attachImage;
 using testing_support::differingPixels;
@@ -90,7 +91,8 @@ TEST_P(AfterAnyHistory, OneMoreBarChangeShowsOnlyTheTitleAndTheNewFigure) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Histories, AfterAnyHistory,
-                         ::testing::ValuesIn(testing_support::historyCases(kHistories)),
+                         ::testing::ValuesIn(testing_support::historyCases(kScreenName,
+                                                                           kHistories)),
                          testing_support::historyCaseName);
 
 // A run's picture at every tick: the title, the marks so far and the figure where it has slid.

@@ -12,15 +12,11 @@
 namespace {
 
 using namespace inclined_testing;
+using testing_support::PixelHistories;
 
-class InclinedPixels : public testing_support::PixelHistories {};
-
-TEST_P(InclinedPixels, EveryStepLeavesOnlyTheStandingFiguresAndTheLastTheFreshPicture) {
-    check(kScreenName);
-}
-
-INSTANTIATE_TEST_SUITE_P(Histories, InclinedPixels,
-                         ::testing::ValuesIn(testing_support::historyCases(kHistories)),
+INSTANTIATE_TEST_SUITE_P(Inclined, PixelHistories,
+                         ::testing::ValuesIn(testing_support::historyCases(kScreenName,
+                                                                           kHistories)),
                          testing_support::historyCaseName);
 
 TEST(InclinedPixelRuns, EveryTickShowsOnlyTheTitleTheMarksAndTheMovedFigure) {

@@ -36,7 +36,13 @@ struct History {
     std::vector<HistoryStep> steps;  // the last one a bar change
 };
 
-// The buttons every simulation screen has, and its timer.
+// The words of a screen's table of histories: the buttons every simulation screen has, and its
+// timer. A table's header takes them all with one using-directive.
+namespace history_words {
+
+using testing_support::History;
+using testing_support::HistoryStep;
+
 inline constexpr HistoryStep kStart{HistoryStep::Click, "Command1"};
 inline constexpr HistoryStep kReturn{HistoryStep::Click, "Command2"};
 inline constexpr HistoryStep kStop{HistoryStep::Click, "Command3"};
@@ -44,6 +50,8 @@ inline constexpr HistoryStep kToEnd{HistoryStep::ToEnd};
 inline constexpr HistoryStep ticks(int n) {
     return {HistoryStep::Ticks, "Timer1", n};
 }
+
+}  // namespace history_words
 
 inline void apply(canvas::Screen& screen, const HistoryStep& step) {
     switch (step.op) {
@@ -71,21 +79,24 @@ inline void apply(canvas::Screen& screen, const HistoryStep& step) {
     }
 }
 
-// One history at one device pixel ratio: a parameter of the picture tests.
+// One history of a screen, by its name, at one device pixel ratio: a parameter of the picture
+// tests.
 struct HistoryCase {
+    const char* screen;
     const History* history;
     double ratio;
 };
 
 inline void PrintTo(const HistoryCase& c, std::ostream* out) {
-    *out << c.history->name << " at " << ratioName(c.ratio);
+    *out << c.screen << " " << c.history->name << " at " << ratioName(c.ratio);
 }
 
 // Every history at every ratio of the picture checks.
-inline std::vector<HistoryCase> historyCases(std::span<const History> histories) {
+inline std::vector<HistoryCase> historyCases(const char* screen,
+                                             std::span<const History> histories) {
     std::vector<HistoryCase> cases;
     for (const History& history : histories) {
-        for (double ratio : kPictureRatios) cases.push_back({&history, ratio});
+        for (double ratio : kPictureRatios) cases.push_back({screen, &history, ratio});
     }
     return cases;
 }

@@ -137,7 +137,7 @@ int checkRun(const std::string& screenName, const std::vector<HistoryStep>& setu
              int every) {
     DrawnScreen tested(screenName, ratio);
     for (const HistoryStep& step : setup) tested.apply(step);
-    tested.apply(kStart);
+    tested.apply(history_words::kStart);
     auto& timer = tested.screen().control<canvas::Timer>("Timer1");
     int moved = 0;
     for (int tick = 1; timer.ticking(); ++tick) {
@@ -160,6 +160,10 @@ int checkRun(const std::string& screenName, const std::vector<HistoryStep>& setu
     }
     saveForInspection(tested.picture(), fileName(screenName, "run_end", ratio));
     return moved;
+}
+
+TEST_P(PixelHistories, EveryStepLeavesOnlyTheStandingFiguresAndTheLastTheFreshPicture) {
+    checkHistory(GetParam().screen, *GetParam().history, GetParam().ratio);
 }
 
 void checkRuns(const std::string& screenName, const std::vector<RunCheck>& runs, int moving) {

@@ -63,12 +63,10 @@ struct RunCheck {
 // checkRun at every tick for each setting, and that more than `moving` ticks moved in each.
 void checkRuns(const std::string& screenName, const std::vector<RunCheck>& runs, int moving);
 
-// The picture tests of one screen's histories at every ratio: each a call of checkHistory.
-class PixelHistories : public ::testing::TestWithParam<HistoryCase> {
-  protected:
-    void check(const std::string& screenName) {
-        checkHistory(screenName, *GetParam().history, GetParam().ratio);
-    }
-};
+// The picture test of a history at a ratio, checkHistory, defined here once; a screen's test
+// instantiates it with its table, prefixed by the screen:
+//   INSTANTIATE_TEST_SUITE_P(Inclined, PixelHistories,
+//       ::testing::ValuesIn(historyCases(kScreenName, kHistories)), historyCaseName);
+class PixelHistories : public ::testing::TestWithParam<HistoryCase> {};
 
 }  // namespace testing_support
