@@ -13,7 +13,6 @@
 #include "tests/support/driving.h"
 #include "tests/support/picture_testing.h"
 #include "tests/support/recording_surface.h"
-#include "tests/support/tee_surface.h"
 
 namespace {
 
@@ -25,26 +24,11 @@ using testing_support::differingPixels;
 using testing_support::pixelsOf;
 using testing_support::saveForInspection;
 
-using testing_support::TeeSurface;
-
 // A loaded screen with the program's retained image behind its picture.
-struct Shown {
-    explicit Shown(double dpr) {
-        image = attachImage(screen.picture, dpr);
-        tee = std::make_unique<TeeSurface>(*image, calls);
-        screen.picture.setSurface(tee.get());
-        screen.setNavigator(&navigator);
-        screen.raiseLoad();
-    }
-    const QImage& picture() const { return image->image(); }
+struct Shown : testing_support::ShownScreen<AtwoodScreen> {
+    using ShownScreen::ShownScreen;
     double W() const { return screen.picture.Width(); }
     double H() const { return screen.picture.Height(); }
-
-    AtwoodScreen screen;
-    std::unique_ptr<canvas::qt::ImageSurface> image;
-    testing_support::RecordingSurface calls;
-    std::unique_ptr<TeeSurface> tee;
-    testing_support::NavigatorStub navigator;
 };
 
 // A freshly loaded screen brought to the bar positions by scroll changes alone, each bar moved.
@@ -129,11 +113,11 @@ TEST(AtwoodPictureRings, TheLastRingOfTheOneAgainstTwentyFiveRunIsLowestAndWiped
     Shown s(1.0);
     s.screen.mass1Bar.userSetValue(2);
     s.screen.mass2Bar.userSetValue(26);
-    s.calls.clear();
+    s.calls().clear();
     s.screen.startButton.click();
     testing_support::runToEnd(s.screen.timer);
     std::vector<testing_support::DrawCall> rings;
-    for (const testing_support::DrawCall& c : s.calls.calls()) {
+    for (const testing_support::DrawCall& c : s.calls().calls()) {
         if (c.kind == testing_support::DrawCall::Kind::Circle && c.colour == canvas::kBlue) {
             rings.push_back(c);
         }

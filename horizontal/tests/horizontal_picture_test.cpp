@@ -13,7 +13,6 @@
 #include "tests/support/driving.h"
 #include "tests/support/picture_testing.h"
 #include "tests/support/recording_surface.h"
-#include "tests/support/tee_surface.h"
 
 namespace {
 
@@ -25,14 +24,11 @@ using horizontal_testing::ticks;
 using testing_support::attachImage;
 using testing_support::differingPixels;
 using testing_support::DrawCall;
-using testing_support::NavigatorStub;
 using testing_support::pixelsOf;
 using testing_support::runToEnd;
 
 constexpr double W = 7080;
 constexpr double H = 6000;
-
-using testing_support::TeeSurface;
 
 bool isPulley(const DrawCall& c) {
     const bool wheel = c.kind == DrawCall::Kind::Circle && c.radius == static_cast<float>(0.03 * H);
@@ -67,21 +63,7 @@ std::vector<std::tuple<int, float, float, float, float, double, double, int>> sh
     return out;
 }
 
-// The screen as the student leaves it, drawing into an image and a recorder at once.
-struct Driven {
-    explicit Driven(double dpr) : image(attachImage(screen.picture, dpr)), tee(*image, recorder) {
-        screen.setNavigator(&navigator);
-        screen.picture.setSurface(&tee);
-        screen.raiseLoad();
-    }
-    const QImage& picture() const { return image->image(); }
-
-    NavigatorStub navigator;
-    HorizontalScreen screen;
-    std::unique_ptr<canvas::qt::ImageSurface> image;
-    testing_support::RecordingSurface recorder;
-    TeeSurface tee;
-};
+using Driven = testing_support::ShownScreen<HorizontalScreen>;
 
 // A freshly loaded screen brought to the given bars by changes alone, each bar moved at least
 // once (away and back when it already stands there).
@@ -107,11 +89,11 @@ TEST_P(Pictures, OneMoreChangeLeavesThePictureOfAFreshScreen) {
     Driven driven(dpr);
     HorizontalScreen& screen = driven.screen;
     // What the last drawing pass put on the picture, besides the pulley and the marks.
-    std::vector<DrawCall> onPicture(driven.recorder.calls().begin() + 10,
-                                    driven.recorder.calls().end());
+    std::vector<DrawCall> onPicture(driven.calls().calls().begin() + 10,
+                                    driven.calls().calls().end());
     auto keepFigure = [&] {
         std::vector<DrawCall> drawn;
-        for (const DrawCall& c : driven.recorder.calls()) {
+        for (const DrawCall& c : driven.calls().calls()) {
             if (c.colour != canvas::kBackground && !isPulley(c) && !isMarkerDot(c)) {
                 drawn.push_back(c);
             }
@@ -121,7 +103,7 @@ TEST_P(Pictures, OneMoreChangeLeavesThePictureOfAFreshScreen) {
     std::erase_if(onPicture, [](const DrawCall& c) { return isPulley(c); });
     // One event at a time, so that the figure kept is the last pass's.
     auto event = [&](const HistoryStep& step) {
-        driven.recorder.clear();
+        driven.calls().clear();
         testing_support::apply(screen, step);
         keepFigure();
     };
@@ -136,12 +118,12 @@ TEST_P(Pictures, OneMoreChangeLeavesThePictureOfAFreshScreen) {
         }
     }
     ASSERT_TRUE(screen.mass1Bar.Enabled()) << "the sequence must leave the bars free";
-    driven.recorder.clear();
+    driven.calls().clear();
     testing_support::apply(screen, finalChange);
 
     // The change erases exactly the shapes last drawn.
     std::vector<DrawCall> erased;
-    for (const DrawCall& c : driven.recorder.calls()) {
+    for (const DrawCall& c : driven.calls().calls()) {
         if (c.colour == canvas::kBackground && c.kind != DrawCall::Kind::FillRect) {
             erased.push_back(c);
         }

@@ -31,16 +31,7 @@ using testing_support::differingPixels;
 using testing_support::moveBar;
 using testing_support::saveForInspection;
 
-// A loaded screen drawing into the retained image the program uses.
-struct ScreenWithPicture {
-    explicit ScreenWithPicture(double dpr) : surface(attachImage(screen.picture, dpr)) {
-        screen.raiseLoad();
-    }
-    const QImage& image() const { return surface->image(); }
-
-    InclinedScreen screen;
-    std::unique_ptr<canvas::qt::ImageSurface> surface;
-};
+using ScreenWithPicture = testing_support::ShownScreen<InclinedScreen>;
 
 // What the picture must show: the title, the given trace marks and one figure on a blank picture.
 QImage expectedPicture(const InclineScene& figure, int angleDeg, double dpr,
@@ -82,11 +73,11 @@ TEST_P(AfterAnyHistory, OneMoreBarChangeShowsOnlyTheTitleAndTheNewFigure) {
 
     ScreenWithPicture fresh(dpr);
     bringTo(fresh.screen, angle, friction);
-    EXPECT_EQ(differingPixels(tested.image(), fresh.image()), 0)
-        << saveForInspection(tested.image(), nameOf(history.name, dpr)) << " "
-        << saveForInspection(fresh.image(), nameOf(std::string(history.name) + "_fresh", dpr));
+    EXPECT_EQ(differingPixels(tested.picture(), fresh.picture()), 0)
+        << saveForInspection(tested.picture(), nameOf(history.name, dpr)) << " "
+        << saveForInspection(fresh.picture(), nameOf(std::string(history.name) + "_fresh", dpr));
     const QImage expected = expectedHomePicture(angle, friction, dpr);
-    EXPECT_EQ(differingPixels(fresh.image(), expected), 0)
+    EXPECT_EQ(differingPixels(fresh.picture(), expected), 0)
         << saveForInspection(expected, nameOf(std::string(history.name) + "_expected", dpr));
 }
 
@@ -119,16 +110,16 @@ TEST_P(DuringARun, EveryTickShowsOnlyTheTitleTheMarksAndTheMovedFigure) {
         t0 = t;
         if (canvas::isTenthTick(t)) marks.push_back(figure.cornerA);
         const QImage expected = expectedPicture(figure, r.angleDeg, r.ratio, marks);
-        const long differing = differingPixels(tested.image(), expected);
+        const long differing = differingPixels(tested.picture(), expected);
         ASSERT_EQ(differing, 0) << "tick " << tick << " "
-                                << saveForInspection(tested.image(), "run_tick") << " "
+                                << saveForInspection(tested.picture(), "run_tick") << " "
                                 << saveForInspection(expected, "run_tick_expected");
     }
     EXPECT_GT(tick, 40);
     EXPECT_EQ(marks.size(), static_cast<std::size_t>(tick / 10));
-    saveForInspection(tested.image(), nameOf("run_end_" + std::to_string(r.angleDeg) + "_" +
-                                                 std::to_string(r.frictionBar),
-                                             r.ratio));
+    saveForInspection(tested.picture(), nameOf("run_end_" + std::to_string(r.angleDeg) + "_" +
+                                                   std::to_string(r.frictionBar),
+                                               r.ratio));
 }
 
 INSTANTIATE_TEST_SUITE_P(Setups, DuringARun, ::testing::ValuesIn(kRuns));
@@ -146,8 +137,8 @@ TEST(InclinedPicture, AVerticalPlaneShowsNoFrictionArrowAtRestOrDuringTheFall) {
         bringTo(tested.screen, 90, frictionBar);
         const double mu = inclined::frictionCoefOf(frictionBar);
         const InclineScene home = inclined::computeScene(90, mu, 6000, 6000);
-        EXPECT_EQ(yellowAbove(tested.image(), home.blockCentre), 0)
-            << saveForInspection(tested.image(), "upright_at_rest");
+        EXPECT_EQ(yellowAbove(tested.picture(), home.blockCentre), 0)
+            << saveForInspection(tested.picture(), "upright_at_rest");
         InclineScene figure = inclined::startScene(home.planeTop, 90, mu, 6000, 6000);
         tested.screen.startButton.click();
         double t = 0;
@@ -156,8 +147,8 @@ TEST(InclinedPicture, AVerticalPlaneShowsNoFrictionArrowAtRestOrDuringTheFall) {
             const double t0 = t;
             t = t + 0.01;
             inclined::slideScene(figure, 90, mu, 6000, t, t0);
-            ASSERT_EQ(yellowAbove(tested.image(), figure.blockCentre), 0)
-                << "tick " << tick << " " << saveForInspection(tested.image(), "upright_falling");
+            ASSERT_EQ(yellowAbove(tested.picture(), figure.blockCentre), 0)
+                << "tick " << tick << " " << saveForInspection(tested.picture(), "upright_falling");
         }
     }
 }
@@ -180,28 +171,26 @@ TEST(InclinedPicture, StopInMidSlideThenStartRedrawsTheBlockAtTheTopAtTheFirstTi
     tested.screen.stopButton.click();
     // The start wipes the marks and leaves the stopped figure for the first tick to erase.
     tested.screen.startButton.click();
-    EXPECT_EQ(differingPixels(tested.image(), expectedPicture(stopped, 30, 1.0)), 0)
-        << saveForInspection(tested.image(), "restart_start");
+    EXPECT_EQ(differingPixels(tested.picture(), expectedPicture(stopped, 30, 1.0)), 0)
+        << saveForInspection(tested.picture(), "restart_start");
     tested.screen.timer.fire();
     InclineScene moved = top;
     inclined::slideScene(moved, 30, 0, 6000, 0.01, 0);
-    EXPECT_EQ(differingPixels(tested.image(), expectedPicture(moved, 30, 1.0)), 0)
-        << saveForInspection(tested.image(), "restart_first_tick");
+    EXPECT_EQ(differingPixels(tested.picture(), expectedPicture(moved, 30, 1.0)), 0)
+        << saveForInspection(tested.picture(), "restart_first_tick");
 }
 
 TEST(InclinedPicture, ReturningInMidSlideLeavesThePictureAsItWas) {
     ScreenWithPicture tested(1.0);
-    testing_support::NavigatorStub navigator;
-    tested.screen.setNavigator(&navigator);
     bringTo(tested.screen, 30, 0);
     tested.screen.startButton.click();
     for (int i = 0; i < 33; ++i) tested.screen.timer.fire();
-    const QImage interrupted = tested.image().copy();
+    const QImage interrupted = tested.picture().copy();
     tested.screen.backButton.click();
     tested.screen.raiseLoad();
     tested.screen.timer.fire();
-    EXPECT_EQ(navigator.switches, std::vector<std::string>{"Form7"});
-    EXPECT_EQ(differingPixels(tested.image(), interrupted), 0);
+    EXPECT_EQ(tested.navigator.switches, std::vector<std::string>{"Form7"});
+    EXPECT_EQ(differingPixels(tested.picture(), interrupted), 0);
 }
 
 // Near 68 degrees the block's top corner comes within a few pixels of the title, which is
@@ -217,8 +206,8 @@ TEST(InclinedPicture, TheBlockPassesTheTitleWithoutCuttingIt) {
         for (int angle : angles) {
             tested.screen.angleBar.userSetValue(angle);
             const QImage expected = expectedHomePicture(angle, friction, 1.0);
-            ASSERT_EQ(differingPixels(tested.image(), expected), 0)
-                << angle << " deg " << saveForInspection(tested.image(), "title_sweep");
+            ASSERT_EQ(differingPixels(tested.picture(), expected), 0)
+                << angle << " deg " << saveForInspection(tested.picture(), "title_sweep");
         }
     }
 }
@@ -231,18 +220,18 @@ TEST(InclinedPicture, SavesTheMainFiguresForInspection) {
     };
     {
         ScreenWithPicture loaded(1.0);
-        saveForInspection(loaded.image(), "inclined_load");
+        saveForInspection(loaded.picture(), "inclined_load");
     }
     for (const Figure& f : {Figure{"inclined_30_0", 30, 0}, Figure{"inclined_45_500", 45, 500},
                             Figure{"inclined_10_200", 10, 200}, Figure{"inclined_90_500", 90, 500},
                             Figure{"inclined_68_0", 68, 0}, Figure{"inclined_0_300", 0, 300}}) {
         ScreenWithPicture s(2.0);
         bringTo(s.screen, f.angleDeg, f.frictionBar);
-        EXPECT_GT(testing_support::pixelsOf(s.image(), canvas::kBlue), 0);
-        EXPECT_GT(testing_support::pixelsOf(s.image(), canvas::kRed), 0);
-        EXPECT_GT(testing_support::pixelsOf(s.image(), canvas::kGreen), 0);
-        EXPECT_GT(testing_support::pixelsOf(s.image(), canvas::kBlack), 0);
-        saveForInspection(s.image(), f.name);
+        EXPECT_GT(testing_support::pixelsOf(s.picture(), canvas::kBlue), 0);
+        EXPECT_GT(testing_support::pixelsOf(s.picture(), canvas::kRed), 0);
+        EXPECT_GT(testing_support::pixelsOf(s.picture(), canvas::kGreen), 0);
+        EXPECT_GT(testing_support::pixelsOf(s.picture(), canvas::kBlack), 0);
+        saveForInspection(s.picture(), f.name);
     }
 }
 

@@ -83,15 +83,14 @@ std::string fileName(const std::string& screen, const std::string& what, double 
 DrawnScreen::DrawnScreen(const std::string& name, double devicePixelRatio)
     : screen_(shell::makeProgramScreen(name)) {
     canvas::PictureBox& picture = pictureOf(*screen_);
-    pixels_ = attachPixels(picture, devicePixelRatio);
-    tee_ = std::make_unique<TeeSurface>(*pixels_, calls_);
-    picture.setSurface(tee_.get());
+    drawn_ = std::make_unique<RecordedPicture<PixelSurface>>(
+        picture, attachPixels(picture, devicePixelRatio));
     screen_->raiseLoad();
 }
 
 PixelSurface DrawnScreen::survivingPicture() const {
     std::vector<const DrawCall*> standing;
-    for (const DrawCall& c : calls_.calls()) {
+    for (const DrawCall& c : drawn_->calls().calls()) {
         if (c.colour == pictureOf(*screen_).BackColor && c.kind != DrawCall::Kind::FillRect) {
             const auto erased = std::erase_if(standing, [&](const DrawCall* d) {
                 return d->colour != c.colour && (shapeOf(*d) == shapeOf(c) || liesOn(*d, c));
@@ -101,7 +100,7 @@ PixelSurface DrawnScreen::survivingPicture() const {
         standing.push_back(&c);
     }
     PixelSurface clean(canvas::pictureInteriorDip(pictureOf(*screen_).geometry()),
-                       pixels_->devicePixelRatio(), pictureOf(*screen_).BackColor);
+                       picture().devicePixelRatio(), pictureOf(*screen_).BackColor);
     for (const DrawCall* c : standing) replay(clean, *c);
     return clean;
 }

@@ -24,7 +24,7 @@ class DrawnScreen {
     DrawnScreen(const std::string& name, double devicePixelRatio);
 
     canvas::Screen& screen() { return *screen_; }
-    const canvas::pixels::PixelSurface& picture() const { return *pixels_; }
+    const canvas::pixels::PixelSurface& picture() const { return drawn_->surface(); }
     void apply(const HistoryStep& step) { testing_support::apply(*screen_, step); }
 
     // The picture that drawing only the surviving calls on a blank buffer gives: a call in the
@@ -35,9 +35,7 @@ class DrawnScreen {
 
   private:
     std::unique_ptr<canvas::Screen> screen_;
-    std::unique_ptr<canvas::pixels::PixelSurface> pixels_;
-    RecordingSurface calls_;
-    std::unique_ptr<TeeSurface> tee_;
+    std::unique_ptr<RecordedPicture<canvas::pixels::PixelSurface>> drawn_;
 };
 
 // A fresh screen of the same name at the same ratio, brought to the bars of `shown` by scroll
