@@ -75,7 +75,7 @@ TEST_P(PictureDescription, FollowsChangesStartsStopsAndEndsButNotTicks) {
     EXPECT_NE(stopped.find(text(c.timeBox) + " s"), std::string::npos) << stopped;
 
     control<canvas::CommandButton>("Command1").click();
-    while (timer.ticking()) timer.fire();
+    testing_support::runToEnd(timer);
     const std::string ended = description();
     EXPECT_NE(ended.find(c.ended), std::string::npos) << ended;
     EXPECT_NE(ended.find(text(c.distanceBox) + " m"), std::string::npos) << ended;

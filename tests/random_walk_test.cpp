@@ -17,11 +17,9 @@
 
 // Built twice: on the desktop's Qt image and on the pixel buffer of the browser build.
 #ifdef MOVAREL_PIXEL_PICTURES
-#include "tests/support/pixel_host.h"
 #include "tests/support/pixel_pictures.h"
 using PictureHost = testing_support::PixelHost;
 #else
-#include "tests/support/image_host.h"
 #include "tests/support/picture_testing.h"
 using PictureHost = testing_support::ImageHost;
 #endif

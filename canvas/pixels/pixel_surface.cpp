@@ -9,7 +9,7 @@
 
 #include "canvas/constants.h"
 #include "canvas/pixels/glyphs.h"
-#include "canvas/pixels/sin_cos.h"
+#include "canvas/trigonometry.h"
 
 namespace canvas::pixels {
 
@@ -37,6 +37,13 @@ Span candidates(double from, double to, int size) {
     const double hi = std::clamp(std::ceil(to - 0.5) + 1, -1.0, static_cast<double>(size - 1));
     return {static_cast<int>(lo), static_cast<int>(hi)};
 }
+
+// The direction of an angle in radians, counted counter-clockwise with y upward. From the
+// program's own trigonometry, so that the browser build sets the same pixels as the desktop.
+struct Direction {
+    double sin;
+    double cos;
+};
 
 double centreOf(int pixel) {
     return pixel + 0.5;
@@ -226,8 +233,8 @@ void PixelSurface::arc(float cx, float cy, float radius, double startRad, double
     // Counter-clockwise on the screen, through 0 when the start exceeds the end.
     const double span =
         endRad >= startRad ? endRad - startRad : endRad + 2 * std::numbers::pi - startRad;
-    const SinCos s = sinCos(startRad);
-    const SinCos e = sinCos(endRad);
+    const Direction s{canvas::sine(startRad), canvas::cosine(startRad)};
+    const Direction e{canvas::sine(endRad), canvas::cosine(endRad)};
     beginCall();
     if (span > 0) {
         // A point (dx, dy) of the screen, y downward, is (dx, -dy) counted counter-clockwise;

@@ -69,7 +69,7 @@ TEST_P(EraseByOverdrawing, ErasingOneFigureLeavesAnotherDrawnLaterIntact) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DevicePixelRatios, EraseByOverdrawing,
-                         ::testing::Values(1.0, 1.25, 1.5, 2.0));
+                         ::testing::ValuesIn(testing_support::kPictureRatios));
 
 TEST(Arc, FromPiToZeroIsTheLowerHalfOnly) {
     for (double ratio : {1.0, 2.0}) {
@@ -182,19 +182,17 @@ TEST(Text, IsDrawnInTheForegroundWithoutAntialiasing) {
 namespace {
 
 TEST(PictureWidget, PaintsEveryDevicePixelOfItsAreaAtEveryRatio) {
-    for (double ratio : {1.0, 1.25, 1.5, 2.0}) {
+    for (double ratio : testing_support::kPictureRatios) {
         canvas::qt::PictureWidget widget(QSize(400, 300), canvas::kBackground, ratio, nullptr);
         QImage target(QSize(400, 300) * ratio, QImage::Format_RGB32);
         target.setDevicePixelRatio(ratio);
-        const QRgb sentinel = qRgb(255, 0, 255);
-        target.fill(sentinel);
+        // A colour the widget never paints: what is left of it, the widget missed.
+        constexpr canvas::Rgb kSentinel{255, 0, 255};
+        target.fill(qRgb(kSentinel.r, kSentinel.g, kSentinel.b));
         widget.render(&target, QPoint(), QRegion(), QWidget::RenderFlags());
-        long untouched = 0;
-        for (int y = 0; y < target.height(); ++y) {
-            for (int x = 0; x < target.width(); ++x) untouched += target.pixel(x, y) == sentinel;
-        }
-        EXPECT_EQ(untouched, 0) << "ratio " << ratio << ": "
-                                << testing_support::saveForInspection(target, "widget_frame");
+        EXPECT_EQ(testing_support::pixelsOf(target, kSentinel), 0)
+            << "ratio " << ratio << ": "
+            << testing_support::saveForInspection(target, "widget_frame");
     }
 }
 
@@ -206,7 +204,7 @@ namespace {
 // in the image's device pixels. Figures near the bottom-right corner show where a source
 // rectangle left in device-independent pixels would show the top-left part of the picture.
 TEST(PictureWidget, ShowsTheRetainedPicturePixelForPixelAtEveryRatio) {
-    for (double ratio : {1.0, 1.25, 1.5, 2.0}) {
+    for (double ratio : testing_support::kPictureRatios) {
         SCOPED_TRACE(testing_support::ratioName(ratio));
         canvas::qt::PictureWidget widget(QSize(400, 300), canvas::kBackground, ratio, nullptr);
         // The interior is 396 x 296 pixels, 5940 x 4440 twips.

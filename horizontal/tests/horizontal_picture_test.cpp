@@ -9,72 +9,26 @@
 #include <vector>
 
 #include "horizontal/horizontal_screen.h"
-#include "horizontal/tests/driving.h"
+#include "horizontal/tests/horizontal_histories.h"
 #include "tests/support/driving.h"
 #include "tests/support/picture_testing.h"
 #include "tests/support/recording_surface.h"
-#include "tests/support/tee_surface.h"
 
 namespace {
 
 using horizontal::HorizontalScreen;
+using horizontal_testing::HistoryStep;
+using horizontal_testing::kHistories;
+using horizontal_testing::kScreenName;
+using horizontal_testing::ticks;
 using testing_support::attachImage;
 using testing_support::differingPixels;
 using testing_support::DrawCall;
-using testing_support::NavigatorStub;
 using testing_support::pixelsOf;
 using testing_support::runToEnd;
 
 constexpr double W = 7080;
 constexpr double H = 6000;
-
-using testing_support::TeeSurface;
-
-enum class Op { Mass1, Mass2, Friction, Start, Ticks, TicksToEnd, Stop, Return };
-
-struct Step {
-    Op op;
-    int value = 0;  // kg, hundredths of the coefficient, or ticks
-};
-
-struct Scenario {
-    const char* name;
-    std::vector<Step> steps;
-    Step finalChange;  // always a bar
-};
-
-void PrintTo(const Scenario& scenario, std::ostream* out) {
-    *out << scenario.name;
-}
-
-void apply(HorizontalScreen& screen, const Step& step) {
-    switch (step.op) {
-        case Op::Mass1:
-            screen.mass1Bar.setValue(step.value + 1);
-            break;
-        case Op::Mass2:
-            screen.mass2Bar.setValue(step.value + 1);
-            break;
-        case Op::Friction:
-            screen.frictionBar.setValue(step.value);
-            break;
-        case Op::Start:
-            screen.startButton.click();
-            break;
-        case Op::Ticks:
-            for (int i = 0; i < step.value; ++i) screen.timer.fire();
-            break;
-        case Op::TicksToEnd:
-            runToEnd(screen.timer);
-            break;
-        case Op::Stop:
-            screen.stopButton.click();
-            break;
-        case Op::Return:
-            screen.backButton.click();
-            break;
-    }
-}
 
 bool isPulley(const DrawCall& c) {
     const bool wheel = c.kind == DrawCall::Kind::Circle && c.radius == static_cast<float>(0.03 * H);
@@ -109,21 +63,7 @@ std::vector<std::tuple<int, float, float, float, float, double, double, int>> sh
     return out;
 }
 
-// The screen as the student leaves it, drawing into an image and a recorder at once.
-struct Driven {
-    explicit Driven(double dpr) : image(attachImage(screen.picture, dpr)), tee(*image, recorder) {
-        screen.setNavigator(&navigator);
-        screen.picture.setSurface(&tee);
-        screen.raiseLoad();
-    }
-    const QImage& picture() const { return image->image(); }
-
-    NavigatorStub navigator;
-    HorizontalScreen screen;
-    std::unique_ptr<canvas::qt::ImageSurface> image;
-    testing_support::RecordingSurface recorder;
-    TeeSurface tee;
-};
+using Driven = testing_support::ShownScreen<HorizontalScreen>;
 
 // A freshly loaded screen brought to the given bars by changes alone, each bar moved at least
 // once (away and back when it already stands there).
@@ -141,18 +81,19 @@ bool savingPictures() {
     return std::getenv("HORIZONTAL_SAVE_PICTURES") != nullptr;
 }
 
-class Pictures : public ::testing::TestWithParam<std::tuple<Scenario, double>> {};
+class Pictures : public ::testing::TestWithParam<testing_support::HistoryCase> {};
 
 TEST_P(Pictures, OneMoreChangeLeavesThePictureOfAFreshScreen) {
-    const auto& [scenario, dpr] = GetParam();
+    const testing_support::History& history = *GetParam().history;
+    const double dpr = GetParam().ratio;
     Driven driven(dpr);
     HorizontalScreen& screen = driven.screen;
     // What the last drawing pass put on the picture, besides the pulley and the marks.
-    std::vector<DrawCall> onPicture(driven.recorder.calls().begin() + 10,
-                                    driven.recorder.calls().end());
+    std::vector<DrawCall> onPicture(driven.calls().calls().begin() + 10,
+                                    driven.calls().calls().end());
     auto keepFigure = [&] {
         std::vector<DrawCall> drawn;
-        for (const DrawCall& c : driven.recorder.calls()) {
+        for (const DrawCall& c : driven.calls().calls()) {
             if (c.colour != canvas::kBackground && !isPulley(c) && !isMarkerDot(c)) {
                 drawn.push_back(c);
             }
@@ -160,27 +101,29 @@ TEST_P(Pictures, OneMoreChangeLeavesThePictureOfAFreshScreen) {
         if (!drawn.empty()) onPicture = drawn;
     };
     std::erase_if(onPicture, [](const DrawCall& c) { return isPulley(c); });
-    for (const Step& step : scenario.steps) {
-        // One event at a time, so that the figure kept is the last pass's.
-        if (step.op == Op::Ticks || step.op == Op::TicksToEnd) {
-            for (int i = 0; step.op == Op::Ticks ? i < step.value : screen.timer.ticking(); ++i) {
-                driven.recorder.clear();
-                screen.timer.fire();
-                keepFigure();
-            }
-            continue;
-        }
-        driven.recorder.clear();
-        apply(screen, step);
+    // One event at a time, so that the figure kept is the last pass's.
+    auto event = [&](const HistoryStep& step) {
+        driven.calls().clear();
+        testing_support::apply(screen, step);
         keepFigure();
+    };
+    const HistoryStep& finalChange = history.steps.back();
+    for (auto step = history.steps.begin(); step != history.steps.end() - 1; ++step) {
+        if (step->op == HistoryStep::Ticks) {
+            for (int i = 0; i < step->value; ++i) event(ticks(1));
+        } else if (step->op == HistoryStep::ToEnd) {
+            while (screen.timer.ticking()) event(ticks(1));
+        } else {
+            event(*step);
+        }
     }
     ASSERT_TRUE(screen.mass1Bar.Enabled()) << "the sequence must leave the bars free";
-    driven.recorder.clear();
-    apply(screen, scenario.finalChange);
+    driven.calls().clear();
+    testing_support::apply(screen, finalChange);
 
     // The change erases exactly the shapes last drawn.
     std::vector<DrawCall> erased;
-    for (const DrawCall& c : driven.recorder.calls()) {
+    for (const DrawCall& c : driven.calls().calls()) {
         if (c.colour == canvas::kBackground && c.kind != DrawCall::Kind::FillRect) {
             erased.push_back(c);
         }
@@ -193,78 +136,16 @@ TEST_P(Pictures, OneMoreChangeLeavesThePictureOfAFreshScreen) {
     const QImage reference = freshPicture(mass1, mass2, steps, dpr);
     const long differing = differingPixels(driven.picture(), reference);
     const std::string name =
-        std::string("horizontal_") + scenario.name + "_" + testing_support::ratioName(dpr);
+        std::string("horizontal_") + history.name + "_" + testing_support::ratioName(dpr);
     EXPECT_EQ(differing, 0) << testing_support::saveForInspection(driven.picture(), name) << " "
                             << testing_support::saveForInspection(reference, name + "_fresh");
     if (savingPictures()) testing_support::saveForInspection(driven.picture(), name);
 }
 
-const Scenario kScenarios[] = {
-    {"run_to_end", {{Op::Start}, {Op::TicksToEnd}}, {Op::Friction, 10}},
-    {"stop_mid_run", {{Op::Start}, {Op::Ticks, 30}, {Op::Stop}}, {Op::Mass1, 60}},
-    {"return_mid_run", {{Op::Start}, {Op::Ticks, 12}, {Op::Return}}, {Op::Mass2, 70}},
-    {"return_after_a_start_that_followed_a_change",
-     {{Op::Mass1, 40},
-      {Op::Start},
-      {Op::Ticks, 20},
-      {Op::Return},
-      {Op::Start},
-      {Op::Ticks, 15},
-      {Op::Stop}},
-     {Op::Mass2, 40}},
-    {"armed_change_after_a_stop",
-     {{Op::Start}, {Op::Ticks, 20}, {Op::Stop}, {Op::Start}},
-     {Op::Friction, 5}},
-    {"armed_change_after_a_stop_then_run",
-     {{Op::Start}, {Op::Ticks, 20}, {Op::Stop}, {Op::Start}, {Op::Friction, 5}, {Op::TicksToEnd}},
-     {Op::Mass2, 30}},
-    {"armed_change_right_after_load", {{Op::Start}}, {Op::Mass2, 49}},
-    {"armed_change_to_a_static_setup",
-     {{Op::Start}, {Op::Friction, 100}, {Op::Ticks, 1}},
-     {Op::Mass1, 20}},
-    {"armed_change_to_no_masses",
-     {{Op::Start}, {Op::Mass1, 0}, {Op::Mass2, 0}, {Op::Ticks, 1}},
-     {Op::Mass2, 10}},
-    {"second_start_before_the_first_tick",
-     {{Op::Mass1, 70}, {Op::Start}, {Op::Start}, {Op::Ticks, 10}, {Op::Stop}},
-     {Op::Friction, 1}},
-    {"light_hanging_block_near_the_arm",
-     {{Op::Mass1, 0}, {Op::Mass2, 1}, {Op::Start}, {Op::TicksToEnd}},
-     {Op::Friction, 20}},
-    {"largest_tension_run",
-     {{Op::Friction, 99}, {Op::Mass1, 100}, {Op::Mass2, 100}, {Op::Start}, {Op::TicksToEnd}},
-     {Op::Friction, 98}},
-    {"tension_dots_on_an_empty_table", {{Op::Mass1, 0}}, {Op::Mass1, 1}},
-    {"weight_dot_then_head_then_dot", {{Op::Mass2, 0}, {Op::Mass2, 1}}, {Op::Mass2, 0}},
-    {"friction_head_of_zero_length", {{Op::Mass2, 0}, {Op::Friction, 30}}, {Op::Friction, 0}},
-    {"static_friction_arrow", {{Op::Friction, 100}}, {Op::Mass1, 30}},
-    {"long_mixed_sequence",
-     {{Op::Friction, 30},
-      {Op::Mass1, 80},
-      {Op::Start},
-      {Op::Ticks, 40},
-      {Op::Stop},
-      {Op::Start},
-      {Op::Ticks, 5},
-      {Op::Return},
-      {Op::Mass2, 10},
-      {Op::Start},
-      {Op::Friction, 0},
-      {Op::Start},
-      {Op::TicksToEnd},
-      {Op::Start},
-      {Op::Ticks, 3},
-      {Op::Stop}},
-     {Op::Mass1, 50}},
-};
-
 INSTANTIATE_TEST_SUITE_P(Form3, Pictures,
-                         ::testing::Combine(::testing::ValuesIn(kScenarios),
-                                            ::testing::ValuesIn(testing_support::kPictureRatios)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    testing_support::ratioName(std::get<1>(info.param));
-                         });
+                         ::testing::ValuesIn(testing_support::historyCases(kScreenName,
+                                                                           kHistories)),
+                         testing_support::historyCaseName);
 
 // The pixels a single black segment sets on an empty picture of the screen's size.
 QImage segmentAlone(double x1, double y1, double x2, double y2, double dpr) {

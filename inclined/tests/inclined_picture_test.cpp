@@ -3,8 +3,6 @@
 // earlier figure, arrowhead or mark, and must never cut into the title.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <QImage>
 #include <memory>
 #include <string>
@@ -14,6 +12,7 @@
 #include "inclined/incline_figure.h"
 #include "inclined/incline_physics.h"
 #include "inclined/inclined_screen.h"
+#include "inclined/tests/inclined_histories.h"
 #include "inclined/tests/screen_driving.h"
 #include "tests/support/picture_testing.h"
 
@@ -23,21 +22,16 @@ using inclined::InclinedScreen;
 using inclined::InclineScene;
 using inclined::Point;
 using inclined_testing::bringTo;
+using inclined_testing::kHistories;
+using inclined_testing::kRuns;
+using inclined_testing::kScreenName;
+using inclined_testing::RunSetting;
 using testing_support::attachImage;
 using testing_support::differingPixels;
 using testing_support::moveBar;
 using testing_support::saveForInspection;
 
-// A loaded screen drawing into the retained image the program uses.
-struct ScreenWithPicture {
-    explicit ScreenWithPicture(double dpr) : surface(attachImage(screen.picture, dpr)) {
-        screen.raiseLoad();
-    }
-    const QImage& image() const { return surface->image(); }
-
-    InclinedScreen screen;
-    std::unique_ptr<canvas::qt::ImageSurface> surface;
-};
+using ScreenWithPicture = testing_support::ShownScreen<InclinedScreen>;
 
 // What the picture must show: the title, the given trace marks and one figure on a blank picture.
 QImage expectedPicture(const InclineScene& figure, int angleDeg, double dpr,
@@ -62,162 +56,42 @@ QImage expectedHomePicture(int angleDeg, int frictionBar, double dpr) {
 }
 
 std::string nameOf(const std::string& base, double dpr) {
-    return base + "_dpr" + std::to_string(static_cast<int>(dpr * 100));
+    return base + "_" + testing_support::ratioName(dpr);
 }
 
-// What the student does; bar moves go through the bar's own user actions.
-struct Step {
-    enum Kind { Angle, Friction, AngleLargeStep, Start, Ticks, Stop, ToEnd } kind;
-    int value = 0;
-};
+class AfterAnyHistory : public ::testing::TestWithParam<testing_support::HistoryCase> {};
 
-void apply(InclinedScreen& s, const Step& step) {
-    switch (step.kind) {
-        case Step::Angle:
-            moveBar(s.angleBar, step.value);
-            break;
-        case Step::Friction:
-            moveBar(s.frictionBar, step.value);
-            break;
-        case Step::AngleLargeStep:
-            s.angleBar.userStepLarge(step.value);
-            break;
-        case Step::Start:
-            s.startButton.click();
-            break;
-        case Step::Ticks:
-            for (int i = 0; i < step.value; ++i) s.timer.fire();
-            break;
-        case Step::Stop:
-            s.stopButton.click();
-            break;
-        case Step::ToEnd:
-            testing_support::runToEnd(s.timer);
-            break;
-    }
-}
-
-struct Sequence {
-    const char* name;
-    std::vector<Step> steps;  // the last one a bar move
-};
-
-const Sequence kSequences[] = {
-    {"first_change_of_friction", {{Step::Friction, 1}}},
-    {"first_change_of_angle", {{Step::Angle, 1}}},
-    {"run_to_the_end", {{Step::Angle, 30}, {Step::Start}, {Step::ToEnd}, {Step::Angle, 45}}},
-    {"stopped_run",
-     {{Step::Angle, 45},
-      {Step::Friction, 500},
-      {Step::Start},
-      {Step::Ticks, 25},
-      {Step::Stop},
-      {Step::Friction, 300}}},
-    {"stop_restart_stop",
-     {{Step::Angle, 90},
-      {Step::Friction, 400},
-      {Step::Start},
-      {Step::Ticks, 20},
-      {Step::Stop},
-      {Step::Start},
-      {Step::Ticks, 5},
-      {Step::Angle, 80},
-      {Step::Stop},
-      {Step::Angle, 89}}},
-    {"upright_to_89", {{Step::Friction, 600}, {Step::Angle, 90}, {Step::Angle, 89}}},
-    {"upright_to_89_without_friction", {{Step::Angle, 90}, {Step::Angle, 89}}},
-    {"upright_run_to_89",
-     {{Step::Friction, 1000},
-      {Step::Angle, 90},
-      {Step::Start},
-      {Step::Ticks, 20},
-      {Step::Stop},
-      {Step::Angle, 89}}},
-    {"flat_and_back",
-     {{Step::Angle, 60},
-      {Step::Friction, 100},
-      {Step::Angle, 0},
-      {Step::Angle, 75},
-      {Step::Start},
-      {Step::Ticks, 3},
-      {Step::Start},
-      {Step::Stop},
-      {Step::Angle, 20}}},
-    {"large_steps_to_flat",
-     {{Step::Friction, 50},
-      {Step::Angle, 5},
-      {Step::Start},
-      {Step::Ticks, 30},
-      {Step::Stop},
-      {Step::AngleLargeStep, -1}}},
-    {"past_the_title",
-     {{Step::Angle, 68},
-      {Step::Start},
-      {Step::ToEnd},
-      {Step::Angle, 69},
-      {Step::Angle, 67},
-      {Step::Angle, 70}}},
-    {"start_twice",
-     {{Step::Angle, 40},
-      {Step::Start},
-      {Step::Start},
-      {Step::Ticks, 10},
-      {Step::Stop},
-      {Step::Friction, 200}}},
-    {"moved_before_the_first_tick",
-     {{Step::Angle, 30},
-      {Step::Start},
-      {Step::Friction, 1000},
-      {Step::Ticks, 1},
-      {Step::Angle, 31}}},
-    {"run_at_full_friction_then_flat",
-     {{Step::Friction, 1000}, {Step::Angle, 60}, {Step::Start}, {Step::ToEnd}, {Step::Angle, 0}}},
-};
-
-class AfterAnySequence : public ::testing::TestWithParam<std::tuple<std::size_t, double>> {};
-
-TEST_P(AfterAnySequence, OneMoreBarChangeShowsOnlyTheTitleAndTheNewFigure) {
-    const auto [index, dpr] = GetParam();
-    const Sequence& sequence = kSequences[index];
+TEST_P(AfterAnyHistory, OneMoreBarChangeShowsOnlyTheTitleAndTheNewFigure) {
+    const testing_support::History& history = *GetParam().history;
+    const double dpr = GetParam().ratio;
     ScreenWithPicture tested(dpr);
-    for (const Step& step : sequence.steps) apply(tested.screen, step);
+    for (const testing_support::HistoryStep& step : history.steps) {
+        testing_support::apply(tested.screen, step);
+    }
     const int angle = tested.screen.angleBar.Value();
     const int friction = tested.screen.frictionBar.Value();
 
     ScreenWithPicture fresh(dpr);
     bringTo(fresh.screen, angle, friction);
-    EXPECT_EQ(differingPixels(tested.image(), fresh.image()), 0)
-        << saveForInspection(tested.image(), nameOf(sequence.name, dpr)) << " "
-        << saveForInspection(fresh.image(), nameOf(std::string(sequence.name) + "_fresh", dpr));
+    EXPECT_EQ(differingPixels(tested.picture(), fresh.picture()), 0)
+        << saveForInspection(tested.picture(), nameOf(history.name, dpr)) << " "
+        << saveForInspection(fresh.picture(), nameOf(std::string(history.name) + "_fresh", dpr));
     const QImage expected = expectedHomePicture(angle, friction, dpr);
-    EXPECT_EQ(differingPixels(fresh.image(), expected), 0)
-        << saveForInspection(expected, nameOf(std::string(sequence.name) + "_expected", dpr));
+    EXPECT_EQ(differingPixels(fresh.picture(), expected), 0)
+        << saveForInspection(expected, nameOf(std::string(history.name) + "_expected", dpr));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, AfterAnySequence,
-                         ::testing::Combine(::testing::Range<std::size_t>(0, std::size(kSequences)),
-                                            ::testing::ValuesIn(testing_support::kPictureRatios)),
-                         [](const auto& info) {
-                             const double dpr = std::get<1>(info.param);
-                             return nameOf(kSequences[std::get<0>(info.param)].name, dpr);
-                         });
+INSTANTIATE_TEST_SUITE_P(Histories, AfterAnyHistory,
+                         ::testing::ValuesIn(testing_support::historyCases(kScreenName,
+                                                                           kHistories)),
+                         testing_support::historyCaseName);
 
 // A run's picture at every tick: the title, the marks so far and the figure where it has slid.
-struct RunCase {
-    int angleDeg;
-    int frictionBar;
-    double dpr;
-};
-
-std::ostream& operator<<(std::ostream& out, const RunCase& r) {
-    return out << r.angleDeg << " deg, friction bar " << r.frictionBar << ", dpr " << r.dpr;
-}
-
-class DuringARun : public ::testing::TestWithParam<RunCase> {};
+class DuringARun : public ::testing::TestWithParam<RunSetting> {};
 
 TEST_P(DuringARun, EveryTickShowsOnlyTheTitleTheMarksAndTheMovedFigure) {
-    const RunCase& r = GetParam();
-    ScreenWithPicture tested(r.dpr);
+    const RunSetting& r = GetParam();
+    ScreenWithPicture tested(r.ratio);
     bringTo(tested.screen, r.angleDeg, r.frictionBar);
     const double mu = inclined::frictionCoefOf(r.frictionBar);
     InclineScene figure = inclined::startScene(
@@ -235,23 +109,20 @@ TEST_P(DuringARun, EveryTickShowsOnlyTheTitleTheMarksAndTheMovedFigure) {
         inclined::slideScene(figure, r.angleDeg, mu, 6000, t, t0);
         t0 = t;
         if (canvas::isTenthTick(t)) marks.push_back(figure.cornerA);
-        const QImage expected = expectedPicture(figure, r.angleDeg, r.dpr, marks);
-        const long differing = differingPixels(tested.image(), expected);
+        const QImage expected = expectedPicture(figure, r.angleDeg, r.ratio, marks);
+        const long differing = differingPixels(tested.picture(), expected);
         ASSERT_EQ(differing, 0) << "tick " << tick << " "
-                                << saveForInspection(tested.image(), "run_tick") << " "
+                                << saveForInspection(tested.picture(), "run_tick") << " "
                                 << saveForInspection(expected, "run_tick_expected");
     }
     EXPECT_GT(tick, 40);
     EXPECT_EQ(marks.size(), static_cast<std::size_t>(tick / 10));
-    saveForInspection(tested.image(), nameOf("run_end_" + std::to_string(r.angleDeg) + "_" +
-                                                 std::to_string(r.frictionBar),
-                                             r.dpr));
+    saveForInspection(tested.picture(), nameOf("run_end_" + std::to_string(r.angleDeg) + "_" +
+                                                   std::to_string(r.frictionBar),
+                                               r.ratio));
 }
 
-INSTANTIATE_TEST_SUITE_P(Setups, DuringARun,
-                         ::testing::Values(RunCase{30, 0, 1.0}, RunCase{45, 500, 1.0},
-                                           RunCase{90, 400, 1.0}, RunCase{68, 0, 1.0},
-                                           RunCase{20, 100, 1.5}, RunCase{89, 250, 2.0}));
+INSTANTIATE_TEST_SUITE_P(Setups, DuringARun, ::testing::ValuesIn(kRuns));
 
 // A vertical wall holds nothing: no friction arrow rises from the block's centre, at rest or
 // while the block falls, whatever the friction.
@@ -266,8 +137,8 @@ TEST(InclinedPicture, AVerticalPlaneShowsNoFrictionArrowAtRestOrDuringTheFall) {
         bringTo(tested.screen, 90, frictionBar);
         const double mu = inclined::frictionCoefOf(frictionBar);
         const InclineScene home = inclined::computeScene(90, mu, 6000, 6000);
-        EXPECT_EQ(yellowAbove(tested.image(), home.blockCentre), 0)
-            << saveForInspection(tested.image(), "upright_at_rest");
+        EXPECT_EQ(yellowAbove(tested.picture(), home.blockCentre), 0)
+            << saveForInspection(tested.picture(), "upright_at_rest");
         InclineScene figure = inclined::startScene(home.planeTop, 90, mu, 6000, 6000);
         tested.screen.startButton.click();
         double t = 0;
@@ -276,8 +147,8 @@ TEST(InclinedPicture, AVerticalPlaneShowsNoFrictionArrowAtRestOrDuringTheFall) {
             const double t0 = t;
             t = t + 0.01;
             inclined::slideScene(figure, 90, mu, 6000, t, t0);
-            ASSERT_EQ(yellowAbove(tested.image(), figure.blockCentre), 0)
-                << "tick " << tick << " " << saveForInspection(tested.image(), "upright_falling");
+            ASSERT_EQ(yellowAbove(tested.picture(), figure.blockCentre), 0)
+                << "tick " << tick << " " << saveForInspection(tested.picture(), "upright_falling");
         }
     }
 }
@@ -300,28 +171,26 @@ TEST(InclinedPicture, StopInMidSlideThenStartRedrawsTheBlockAtTheTopAtTheFirstTi
     tested.screen.stopButton.click();
     // The start wipes the marks and leaves the stopped figure for the first tick to erase.
     tested.screen.startButton.click();
-    EXPECT_EQ(differingPixels(tested.image(), expectedPicture(stopped, 30, 1.0)), 0)
-        << saveForInspection(tested.image(), "restart_start");
+    EXPECT_EQ(differingPixels(tested.picture(), expectedPicture(stopped, 30, 1.0)), 0)
+        << saveForInspection(tested.picture(), "restart_start");
     tested.screen.timer.fire();
     InclineScene moved = top;
     inclined::slideScene(moved, 30, 0, 6000, 0.01, 0);
-    EXPECT_EQ(differingPixels(tested.image(), expectedPicture(moved, 30, 1.0)), 0)
-        << saveForInspection(tested.image(), "restart_first_tick");
+    EXPECT_EQ(differingPixels(tested.picture(), expectedPicture(moved, 30, 1.0)), 0)
+        << saveForInspection(tested.picture(), "restart_first_tick");
 }
 
 TEST(InclinedPicture, ReturningInMidSlideLeavesThePictureAsItWas) {
     ScreenWithPicture tested(1.0);
-    testing_support::NavigatorStub navigator;
-    tested.screen.setNavigator(&navigator);
     bringTo(tested.screen, 30, 0);
     tested.screen.startButton.click();
     for (int i = 0; i < 33; ++i) tested.screen.timer.fire();
-    const QImage interrupted = tested.image().copy();
+    const QImage interrupted = tested.picture().copy();
     tested.screen.backButton.click();
     tested.screen.raiseLoad();
     tested.screen.timer.fire();
-    EXPECT_EQ(navigator.switches, std::vector<std::string>{"Form7"});
-    EXPECT_EQ(differingPixels(tested.image(), interrupted), 0);
+    EXPECT_EQ(tested.navigator.switches, std::vector<std::string>{"Form7"});
+    EXPECT_EQ(differingPixels(tested.picture(), interrupted), 0);
 }
 
 // Near 68 degrees the block's top corner comes within a few pixels of the title, which is
@@ -337,8 +206,8 @@ TEST(InclinedPicture, TheBlockPassesTheTitleWithoutCuttingIt) {
         for (int angle : angles) {
             tested.screen.angleBar.userSetValue(angle);
             const QImage expected = expectedHomePicture(angle, friction, 1.0);
-            ASSERT_EQ(differingPixels(tested.image(), expected), 0)
-                << angle << " deg " << saveForInspection(tested.image(), "title_sweep");
+            ASSERT_EQ(differingPixels(tested.picture(), expected), 0)
+                << angle << " deg " << saveForInspection(tested.picture(), "title_sweep");
         }
     }
 }
@@ -351,18 +220,18 @@ TEST(InclinedPicture, SavesTheMainFiguresForInspection) {
     };
     {
         ScreenWithPicture loaded(1.0);
-        saveForInspection(loaded.image(), "inclined_load");
+        saveForInspection(loaded.picture(), "inclined_load");
     }
     for (const Figure& f : {Figure{"inclined_30_0", 30, 0}, Figure{"inclined_45_500", 45, 500},
                             Figure{"inclined_10_200", 10, 200}, Figure{"inclined_90_500", 90, 500},
                             Figure{"inclined_68_0", 68, 0}, Figure{"inclined_0_300", 0, 300}}) {
         ScreenWithPicture s(2.0);
         bringTo(s.screen, f.angleDeg, f.frictionBar);
-        EXPECT_GT(testing_support::pixelsOf(s.image(), canvas::kBlue), 0);
-        EXPECT_GT(testing_support::pixelsOf(s.image(), canvas::kRed), 0);
-        EXPECT_GT(testing_support::pixelsOf(s.image(), canvas::kGreen), 0);
-        EXPECT_GT(testing_support::pixelsOf(s.image(), canvas::kBlack), 0);
-        saveForInspection(s.image(), f.name);
+        EXPECT_GT(testing_support::pixelsOf(s.picture(), canvas::kBlue), 0);
+        EXPECT_GT(testing_support::pixelsOf(s.picture(), canvas::kRed), 0);
+        EXPECT_GT(testing_support::pixelsOf(s.picture(), canvas::kGreen), 0);
+        EXPECT_GT(testing_support::pixelsOf(s.picture(), canvas::kBlack), 0);
+        saveForInspection(s.picture(), f.name);
     }
 }
 

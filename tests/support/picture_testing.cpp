@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/picture_testing.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "canvas/constants.h"
 #include "canvas/qt/look.h"
 #include "canvas/qt/picture_widget.h"
 #include "canvas/qt/screen_window.h"
+#include "tests/support/inspection.h"
 
 namespace testing_support {
 
@@ -57,13 +55,7 @@ long pixelsNotOf(const QImage& image, canvas::Rgb colour) {
 }
 
 std::string saveForInspection(const QImage& image, const std::string& name) {
-    const char* dir = std::getenv("TEST_OUTPUT_DIR");
-    const std::filesystem::path folder =
-        dir && *dir ? std::filesystem::path(dir)
-                    : std::filesystem::temp_directory_path() / "movarel-pictures";
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    const std::string path = (folder / (name + ".png")).string();
+    const std::string path = inspectionPath(name + ".png");
     image.save(QString::fromStdString(path));
     return path;
 }

@@ -8,7 +8,10 @@
 
 #include "canvas/controls.h"
 #include "canvas/qt/image_surface.h"
+#include "tests/support/driving.h"
 #include "tests/support/picture_ratios.h"
+#include "tests/support/surface_host.h"
+#include "tests/support/tee_surface.h"
 
 namespace testing_support {
 
@@ -34,5 +37,35 @@ long pixelsOfWithin(const QImage& image, double x1Twips, double y1Twips, double 
 // Writes the image to the test output folder (TEST_OUTPUT_DIR, else movarel-pictures in the
 // temporary folder) under the given name, for looking at a failure; returns the path.
 std::string saveForInspection(const QImage& image, const std::string& name);
+
+// A loaded simulation screen of the given type, its picture in the retained image the program
+// uses and in a recorder at once, its switches going to a navigator stub.
+template <typename SimulationScreen>
+struct ShownScreen {
+    explicit ShownScreen(double devicePixelRatio = 1.0)
+        : drawn(screen.picture, attachImage(screen.picture, devicePixelRatio)) {
+        screen.setNavigator(&navigator);
+        screen.raiseLoad();
+    }
+    const QImage& picture() const { return drawn.surface().image(); }
+    RecordingSurface& calls() { return drawn.calls(); }
+
+    NavigatorStub navigator;
+    SimulationScreen screen;
+    RecordedPicture<canvas::qt::ImageSurface> drawn;
+};
+
+// Every picture box of a prepared screen in a retained image.
+class ImageHost final : public SurfaceHost<canvas::qt::ImageSurface> {
+  public:
+    explicit ImageHost(double devicePixelRatio = 1.0)
+        : SurfaceHost(attachImage, devicePixelRatio) {}
+
+    // The image of the screen's Picture1, or null when it has none.
+    const QImage* picture(const canvas::Screen& screen) const {
+        const canvas::qt::ImageSurface* surface = firstSurface(screen);
+        return surface ? &surface->image() : nullptr;
+    }
+};
 
 }  // namespace testing_support

@@ -10,17 +10,14 @@
 #include "canvas/controls.h"
 #include "canvas/device_pixels.h"
 #include "shell/navigation.h"
-#include "tests/support/pixel_pictures.h"
 #include "tests/support/driving.h"
+#include "tests/support/pixel_pictures.h"
 
 namespace testing_support {
 
 namespace {
 
 using canvas::pixels::PixelSurface;
-
-// Runs end by themselves within a few hundred ticks; a runaway stops here.
-constexpr int kTickGuard = 5000;
 
 // A call's figure regardless of its colour and of the direction a segment was drawn in.
 auto shapeOf(const DrawCall& c) {
@@ -86,49 +83,14 @@ std::string fileName(const std::string& screen, const std::string& what, double 
 DrawnScreen::DrawnScreen(const std::string& name, double devicePixelRatio)
     : screen_(shell::makeProgramScreen(name)) {
     canvas::PictureBox& picture = pictureOf(*screen_);
-    pixels_ = attachPixels(picture, devicePixelRatio);
-    tee_ = std::make_unique<TeeSurface>(*pixels_, calls_);
-    picture.setSurface(tee_.get());
+    drawn_ = std::make_unique<RecordedPicture<PixelSurface>>(
+        picture, attachPixels(picture, devicePixelRatio));
     screen_->raiseLoad();
-}
-
-void DrawnScreen::apply(const HistoryStep& step) {
-    canvas::Screen& s = *screen_;
-    switch (step.op) {
-        case HistoryStep::SetValue:
-            s.control<canvas::HScrollBar>(step.control).setValue(step.value);
-            break;
-        case HistoryStep::UserSetValue:
-            s.control<canvas::HScrollBar>(step.control).userSetValue(step.value);
-            break;
-        case HistoryStep::MoveBar: {
-            auto& bar = s.control<canvas::HScrollBar>(step.control);
-            if (bar.Value() == step.value) {
-                bar.userSetValue(step.value == bar.Max() ? step.value - 1 : step.value + 1);
-            }
-            bar.userSetValue(step.value);
-            break;
-        }
-        case HistoryStep::LargeStep:
-            s.control<canvas::HScrollBar>(step.control).userStepLarge(step.value);
-            break;
-        case HistoryStep::Click:
-            s.control<canvas::CommandButton>(step.control).click();
-            break;
-        case HistoryStep::Ticks:
-            for (int i = 0; i < step.value; ++i) s.control<canvas::Timer>(step.control).fire();
-            break;
-        case HistoryStep::ToEnd: {
-            auto& timer = s.control<canvas::Timer>(step.control);
-            for (int i = 0; timer.ticking() && i < kTickGuard; ++i) timer.fire();
-            break;
-        }
-    }
 }
 
 PixelSurface DrawnScreen::survivingPicture() const {
     std::vector<const DrawCall*> standing;
-    for (const DrawCall& c : calls_.calls()) {
+    for (const DrawCall& c : drawn_->calls().calls()) {
         if (c.colour == pictureOf(*screen_).BackColor && c.kind != DrawCall::Kind::FillRect) {
             const auto erased = std::erase_if(standing, [&](const DrawCall* d) {
                 return d->colour != c.colour && (shapeOf(*d) == shapeOf(c) || liesOn(*d, c));
@@ -138,7 +100,7 @@ PixelSurface DrawnScreen::survivingPicture() const {
         standing.push_back(&c);
     }
     PixelSurface clean(canvas::pictureInteriorDip(pictureOf(*screen_).geometry()),
-                       pixels_->devicePixelRatio(), pictureOf(*screen_).BackColor);
+                       picture().devicePixelRatio(), pictureOf(*screen_).BackColor);
     for (const DrawCall* c : standing) replay(clean, *c);
     return clean;
 }
@@ -174,10 +136,14 @@ int checkRun(const std::string& screenName, const std::vector<HistoryStep>& setu
              int every) {
     DrawnScreen tested(screenName, ratio);
     for (const HistoryStep& step : setup) tested.apply(step);
-    tested.apply({HistoryStep::Click, "Command1"});
+    tested.apply(history_words::kStart);
     auto& timer = tested.screen().control<canvas::Timer>("Timer1");
     int moved = 0;
-    for (int tick = 1; timer.ticking() && tick < kTickGuard; ++tick) {
+    for (int tick = 1; timer.ticking(); ++tick) {
+        if (tick > kRunTickBound) {
+            ADD_FAILURE() << "the run goes on past " << kRunTickBound << " ticks";
+            break;
+        }
         timer.fire();
         if (timer.ticking()) ++moved;
         if (tick % every != 0 && timer.ticking()) continue;
@@ -193,6 +159,21 @@ int checkRun(const std::string& screenName, const std::vector<HistoryStep>& setu
     }
     saveForInspection(tested.picture(), fileName(screenName, "run_end", ratio));
     return moved;
+}
+
+TEST_P(PixelHistories, EveryStepLeavesOnlyTheStandingFiguresAndTheLastTheFreshPicture) {
+    checkHistory(GetParam().screen, *GetParam().history, GetParam().ratio);
+}
+
+void checkRuns(const std::string& screenName, const std::vector<RunCheck>& runs, int moving) {
+    for (const RunCheck& run : runs) {
+        std::string setting;
+        for (const HistoryStep& step : run.setup) {
+            setting += std::string(step.control) + " " + std::to_string(step.value) + ", ";
+        }
+        SCOPED_TRACE(setting + ratioName(run.ratio));
+        EXPECT_GT(checkRun(screenName, run.setup, run.ratio, 1), moving);
+    }
 }
 
 }  // namespace testing_support

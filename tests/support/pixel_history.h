@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Replaying what a student does on a simulation screen, driven by control names, with its
-// picture in a pixel buffer, and the two checks that every history must pass: the picture
+// Replaying what a student does on a simulation screen with its picture in a pixel buffer, and
+// the two checks that every history must pass: the picture
 // equals that of a fresh screen brought to the same bars by changes alone, and it holds exactly
 // the figures drawn and not erased since the load.
 #pragma once
@@ -10,30 +10,12 @@
 #include <vector>
 
 #include "canvas/pixels/pixel_surface.h"
-#include "tests/support/recording_surface.h"
 #include "canvas/screen.h"
+#include "tests/support/history.h"
+#include "tests/support/recording_surface.h"
 #include "tests/support/tee_surface.h"
 
 namespace testing_support {
-
-struct HistoryStep {
-    enum Op {
-        SetValue,      // the program sets a bar's Value
-        UserSetValue,  // the student drags a bar's thumb
-        MoveBar,       // the same, by way of a neighbour when the bar stands there already
-        LargeStep,     // a click on a bar's track, value the direction
-        Click,         // a button
-        Ticks,         // value ticks of Timer1
-        ToEnd,         // ticks of Timer1 until the run ends
-    } op;
-    const char* control = "Timer1";
-    int value = 0;
-};
-
-struct History {
-    const char* name;
-    std::vector<HistoryStep> steps;  // the last one a bar change
-};
 
 // A screen of the program, made by its name and loaded, drawing into a pixel buffer and a
 // recorder at once.
@@ -42,20 +24,18 @@ class DrawnScreen {
     DrawnScreen(const std::string& name, double devicePixelRatio);
 
     canvas::Screen& screen() { return *screen_; }
-    const canvas::pixels::PixelSurface& picture() const { return *pixels_; }
-    void apply(const HistoryStep& step);
+    const canvas::pixels::PixelSurface& picture() const { return drawn_->surface(); }
+    void apply(const HistoryStep& step) { testing_support::apply(*screen_, step); }
 
     // The picture that drawing only the surviving calls on a blank buffer gives: a call in the
     // background colour cancels every call of the same shape still standing (a segment either
-    // way round, or lying on the erasing segment), and the rest are drawn in their order. It differs from picture() when an
-    // erasure leaves a trace or cuts into another figure.
+    // way round, or lying on the erasing segment), and the rest are drawn in their order. It
+    // differs from picture() when an erasure leaves a trace or cuts into another figure.
     canvas::pixels::PixelSurface survivingPicture() const;
 
   private:
     std::unique_ptr<canvas::Screen> screen_;
-    std::unique_ptr<canvas::pixels::PixelSurface> pixels_;
-    RecordingSurface calls_;
-    std::unique_ptr<TeeSurface> tee_;
+    std::unique_ptr<RecordedPicture<canvas::pixels::PixelSurface>> drawn_;
 };
 
 // A fresh screen of the same name at the same ratio, brought to the bars of `shown` by scroll
@@ -72,5 +52,19 @@ void checkHistory(const std::string& screenName, const History& history, double 
 // picture holds exactly the surviving figures; returns the number of ticks that moved.
 int checkRun(const std::string& screenName, const std::vector<HistoryStep>& setup,
              double devicePixelRatio, int every);
+
+struct RunCheck {
+    std::vector<HistoryStep> setup;
+    double ratio;
+};
+
+// checkRun at every tick for each setting, and that more than `moving` ticks moved in each.
+void checkRuns(const std::string& screenName, const std::vector<RunCheck>& runs, int moving);
+
+// The picture test of a history at a ratio, checkHistory, defined here once; a screen's test
+// instantiates it with its table, prefixed by the screen:
+//   INSTANTIATE_TEST_SUITE_P(Inclined, PixelHistories,
+//       ::testing::ValuesIn(historyCases(kScreenName, kHistories)), historyCaseName);
+class PixelHistories : public ::testing::TestWithParam<HistoryCase> {};
 
 }  // namespace testing_support

@@ -3,10 +3,8 @@
 
 #include <stb_image_write.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "canvas/device_pixels.h"
+#include "tests/support/inspection.h"
 
 namespace testing_support {
 
@@ -43,13 +41,7 @@ long pixelsNotOf(const PixelSurface& surface, canvas::Rgb colour) {
 }
 
 std::string saveForInspection(const PixelSurface& surface, const std::string& name) {
-    const char* dir = std::getenv("TEST_OUTPUT_DIR");
-    const std::filesystem::path folder =
-        dir && *dir ? std::filesystem::path(dir)
-                    : std::filesystem::temp_directory_path() / "movarel-pictures";
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    const std::string path = (folder / ("pixels_" + name + ".png")).string();
+    const std::string path = inspectionPath("pixels_" + name + ".png");
     stbi_write_png(path.c_str(), surface.width(), surface.height(), 4, surface.rgba(),
                    surface.width() * 4);
     return path;

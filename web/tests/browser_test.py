@@ -330,14 +330,20 @@ def test_comma_locale(ctx):
     run_cases(ctx, b, url, "es", [c for c in ctx.fixture["cases"] if not c["run"]][:4])
 
 
-def test_run(ctx):
-    """A run to its end: its ticks come every 100 ms and its time and distance are the desktop's."""
+def open_run_case(ctx):
+    """A new browser on the fixture's case with a run, its bars set: the browser and the case."""
     case = next(c for c in ctx.fixture["cases"] if c["run"])
-    screen = case["screen"]
     b = ctx.browser()
     b.open(ctx.serve())
-    b.open_screen(screen)
-    b.press(screen, case["keys"])
+    b.open_screen(case["screen"])
+    b.press(case["screen"], case["keys"])
+    return b, case
+
+
+def test_run(ctx):
+    """A run to its end: its ticks come every 100 ms and its time and distance are the desktop's."""
+    b, case = open_run_case(ctx)
+    screen = case["screen"]
     b.js("""
         var s = document.getElementById(arguments[0]);
         var start = s.querySelector('[data-name="Command1"]');
@@ -387,12 +393,8 @@ def test_hidden_tab(ctx):
     """A page frozen in the middle of a run, as a hidden tab is: one late tick when it comes
     back and then the 100 ms spacing again, no burst of catch-up ticks; the run still ends with
     the desktop's time and distance."""
-    case = next(c for c in ctx.fixture["cases"] if c["run"])
+    b, case = open_run_case(ctx)
     screen = case["screen"]
-    b = ctx.browser()
-    b.open(ctx.serve())
-    b.open_screen(screen)
-    b.press(screen, case["keys"])
     b.js(TICK_PROBE)
     b.click(screen, "Command1")
     time.sleep(1)

@@ -26,6 +26,19 @@ def save(browser, selector, path):
     print(path)
 
 
+def run_and_save(browser, menu_button, screen, keys, seconds, path):
+    """Opens a simulation from the menu, sets its bars by keys, runs it for `seconds` and saves
+    its panel, stopped if the run has not ended by then."""
+    browser.click("Form7", menu_button)
+    browser.wait_screen(screen)
+    browser.press(screen, keys)
+    browser.click(screen, "Command1")
+    time.sleep(seconds)
+    if browser.element(screen, "Command3").is_enabled():
+        browser.click(screen, "Command3")
+    save(browser, "#" + screen, path)
+
+
 def main():
     site, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
     ratio = float(sys.argv[3]) if len(sys.argv) > 3 else 1
@@ -40,35 +53,18 @@ def main():
         b.wait_screen("Form7")
         save(b, "#Form7", out / "web-menu.png")
 
-        b.click("Form7", "Command1")
-        b.wait_screen("Form2")
-        b.press("Form2", [["HScroll1", "PageDown"]] * 7 + [["HScroll2", "PageDown"]] * 5)
-        b.click("Form2", "Command1")
-        time.sleep(3.2)
-        b.click("Form2", "Command3")
-        save(b, "#Form2", out / "web-inclined.png")
+        run_and_save(b, "Command1", "Form2",
+                     [["HScroll1", "PageDown"]] * 7 + [["HScroll2", "PageDown"]] * 5, 3.2,
+                     out / "web-inclined.png")
         b.click("Form2", "Command2")
         b.wait_screen("Form7")
-
-        b.click("Form7", "Command2")
-        b.wait_screen("Form3")
-        b.press("Form3", [["HScroll1", "PageUp"]] * 4 + [["HScroll3", "PageDown"]] * 2)
-        b.click("Form3", "Command1")
-        time.sleep(3)
-        if b.element("Form3", "Command3").is_enabled():
-            b.click("Form3", "Command3")
-        save(b, "#Form3", out / "web-horizontal.png")
+        run_and_save(b, "Command2", "Form3",
+                     [["HScroll1", "PageUp"]] * 4 + [["HScroll3", "PageDown"]] * 2, 3,
+                     out / "web-horizontal.png")
         b.click("Form3", "Command2")
         b.wait_screen("Form7")
-
-        b.click("Form7", "Command3")
-        b.wait_screen("Form6")
-        b.press("Form6", [["HScroll1", "PageDown"]] * 4)
-        b.click("Form6", "Command1")
-        time.sleep(3)
-        if b.element("Form6", "Command3").is_enabled():
-            b.click("Form6", "Command3")
-        save(b, "#Form6", out / "web-atwood.png")
+        run_and_save(b, "Command3", "Form6", [["HScroll1", "PageDown"]] * 4, 3,
+                     out / "web-atwood.png")
 
         b.driver.find_element(harness.By.CSS_SELECTOR, "#Form6 .titlebar .close").click()
         b.wait("return !document.getElementById('ended').hidden", what="the end notice")

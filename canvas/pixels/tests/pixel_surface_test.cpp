@@ -12,36 +12,23 @@
 
 #include "canvas/pixels/glyphs.h"
 #include "canvas/pixels/pixel_surface.h"
-#include "canvas/pixels/sin_cos.h"
+#include "canvas/trigonometry.h"
+#include "tests/support/pixel_pictures.h"
 
 namespace {
 
 using canvas::Rgb;
 using canvas::pixels::PixelRect;
 using canvas::pixels::PixelSurface;
+using testing_support::differingPixels;
+using testing_support::pixelsOf;
 
-constexpr double kRatios[] = {1.0, 1.25, 1.5, 2.0};
+using testing_support::kPictureRatios;
 constexpr Rgb kBg = canvas::kBackground;
 
 // 400 x 400 device-independent pixels: 6000 x 6000 twips.
 PixelSurface blank(double ratio) {
     return PixelSurface({400, 400}, ratio, kBg);
-}
-
-long countOf(const PixelSurface& s, Rgb colour) {
-    long n = 0;
-    for (int y = 0; y < s.height(); ++y) {
-        for (int x = 0; x < s.width(); ++x) n += s.pixel(x, y) == colour;
-    }
-    return n;
-}
-
-long differing(const PixelSurface& a, const PixelSurface& b) {
-    long n = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-    }
-    return n;
 }
 
 // Segments, circles, arcs, rectangles and text at fractional coordinates, many overlapping.
@@ -68,9 +55,9 @@ class EachRatio : public ::testing::TestWithParam<double> {};
 TEST_P(EachRatio, DrawingAgainInTheBackgroundLeavesOnlyBackground) {
     PixelSurface s = blank(GetParam());
     drawMix(s, canvas::kRed);
-    ASSERT_GT(countOf(s, canvas::kRed), 20000);
+    ASSERT_GT(pixelsOf(s, canvas::kRed), 20000);
     drawMix(s, kBg);
-    EXPECT_EQ(countOf(s, kBg), static_cast<long>(s.width()) * s.height());
+    EXPECT_EQ(pixelsOf(s, kBg), static_cast<long>(s.width()) * s.height());
 }
 
 TEST_P(EachRatio, ErasingFiguresLeavesOneDrawnAfterThemWhole) {
@@ -85,7 +72,7 @@ TEST_P(EachRatio, ErasingFiguresLeavesOneDrawnAfterThemWhole) {
     drawMix(s, kBg);
     s.text(400.5f, 2000.25f, "Plano Inclinado", canvas::kRed, 15);
     s.line(100.5f, 2000.25f, 5900.75f, 2100.5f, canvas::kRed, 2);
-    EXPECT_EQ(differing(s, onlyB), 0);
+    EXPECT_EQ(differingPixels(s, onlyB), 0);
 }
 
 TEST_P(EachRatio, EveryCallReportsOnceTheSmallestAreaHoldingEveryPixelItChanged) {
@@ -122,7 +109,7 @@ TEST_P(EachRatio, EveryCallReportsOnceTheSmallestAreaHoldingEveryPixelItChanged)
     EXPECT_TRUE(s.takeDirty().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(DevicePixelRatios, EachRatio, ::testing::ValuesIn(kRatios));
+INSTANTIATE_TEST_SUITE_P(DevicePixelRatios, EachRatio, ::testing::ValuesIn(kPictureRatios));
 
 // FNV-1a over the buffer's bytes.
 std::uint64_t hashOf(const PixelSurface& s) {
@@ -138,11 +125,11 @@ TEST(PixelBuffer, IsTheSameBitForBitOnEveryPlatform) {
     // deliberate change of the rasteriser changes them, and the new values are printed here.
     const std::uint64_t expected[] = {0x3fa29f27dc807e20, 0x6c7bea65bec6cc10, 0xa327f2ebf4336c55,
                                       0x7aa1578724512120};
-    for (std::size_t i = 0; i < std::size(kRatios); ++i) {
-        PixelSurface s = blank(kRatios[i]);
+    for (std::size_t i = 0; i < std::size(kPictureRatios); ++i) {
+        PixelSurface s = blank(kPictureRatios[i]);
         drawMix(s, canvas::kRed);
         EXPECT_EQ(hashOf(s), expected[i])
-            << "ratio " << kRatios[i] << ": 0x" << std::hex << hashOf(s);
+            << "ratio " << kPictureRatios[i] << ": 0x" << std::hex << hashOf(s);
     }
 }
 
@@ -197,12 +184,12 @@ TEST(Segment, OfPenTwoCoversTwoPixelsPerRatioAcrossAndOnePenBeyondEachEnd) {
 }
 
 TEST(Segment, SetsTheSamePixelsWhicheverEndComesFirst) {
-    for (double ratio : kRatios) {
+    for (double ratio : kPictureRatios) {
         PixelSurface forward = blank(ratio);
         PixelSurface backward = blank(ratio);
         forward.line(123.4f, 5600.7f, 4321.9f, 987.6f, canvas::kBlack, 2);
         backward.line(4321.9f, 987.6f, 123.4f, 5600.7f, canvas::kBlack, 2);
-        EXPECT_EQ(differing(forward, backward), 0) << ratio;
+        EXPECT_EQ(differingPixels(forward, backward), 0) << ratio;
     }
 }
 
@@ -276,7 +263,7 @@ TEST(Arc, RunsCounterClockwiseOnTheScreenFromStartToEnd) {
 }
 
 TEST(Arc, FromPiToZeroStaysBelowTheCentreButForItsSquareEnds) {
-    for (double ratio : kRatios) {
+    for (double ratio : kPictureRatios) {
         PixelSurface s = blank(ratio);
         s.arc(3000, 3000, 900, std::numbers::pi, 0, canvas::kRed, 2);
         const double centreY = 3000.0 / 15 * ratio;
@@ -293,7 +280,7 @@ TEST(Arc, FromPiToZeroStaysBelowTheCentreButForItsSquareEnds) {
 }
 
 TEST(Circle, IsARingOfThePensWidth) {
-    for (double ratio : kRatios) {
+    for (double ratio : kPictureRatios) {
         PixelSurface s = blank(ratio);
         s.circle(3000.7f, 2000.2f, 600, canvas::kGreen, 2);
         const double cx = 3000.7 / 15 * ratio, cy = 2000.2 / 15 * ratio, r = 40 * ratio;
@@ -332,16 +319,16 @@ TEST(FilledRectangle, CoversExactlyThePixelsBetweenItsRoundedCorners) {
             }
         }
         EXPECT_EQ(blue, static_cast<long>(c.pixels.width) * c.pixels.height) << c.ratio;
-        EXPECT_EQ(countOf(s, canvas::kBlue), blue) << c.ratio;
+        EXPECT_EQ(pixelsOf(s, canvas::kBlue), blue) << c.ratio;
     }
 }
 
 TEST(Clipping, FiguresPastTheEdgesDrawOnlyInside) {
     // Out-of-bounds writes would show under AddressSanitizer.
-    for (double ratio : kRatios) {
+    for (double ratio : kPictureRatios) {
         PixelSurface s = blank(ratio);
         s.fillRect(-500, -500, 99999, 99999, canvas::kBlue);
-        EXPECT_EQ(countOf(s, canvas::kBlue), static_cast<long>(s.width()) * s.height());
+        EXPECT_EQ(pixelsOf(s, canvas::kBlue), static_cast<long>(s.width()) * s.height());
         s.line(-3000, 200, 9000, 250, canvas::kRed, 2);
         s.line(-FLT_MAX, -FLT_MAX, FLT_MAX, FLT_MAX, canvas::kRed, 2);
         s.line(5999, -10, 6100, 7000, canvas::kRed, 2);
@@ -358,17 +345,17 @@ TEST(Clipping, FiguresPastTheEdgesDrawOnlyInside) {
         s.text(-FLT_MAX, FLT_MAX, "Atwood", canvas::kRed, 15);
         s.text(100, 100, "Atwood", canvas::kRed, 1e9);
         s.fillRect(-FLT_MAX, 10, FLT_MAX, 20, canvas::kRed);
-        EXPECT_GT(countOf(s, canvas::kRed), 1000);
+        EXPECT_GT(pixelsOf(s, canvas::kRed), 1000);
     }
 }
 
 TEST(Text, IsOneColourWithoutAntialiasingAndStartsAtItsTopLeftCorner) {
-    for (double ratio : kRatios) {
+    for (double ratio : kPictureRatios) {
         PixelSurface s = blank(ratio);
         s.text(2100, 300, "Plano Inclinado", canvas::kBlack, 15);
-        const long black = countOf(s, canvas::kBlack);
+        const long black = pixelsOf(s, canvas::kBlack);
         EXPECT_GT(black, 200 * ratio * ratio);
-        EXPECT_EQ(black + countOf(s, kBg), static_cast<long>(s.width()) * s.height());
+        EXPECT_EQ(black + pixelsOf(s, kBg), static_cast<long>(s.width()) * s.height());
         // A 20-pixel em: "P" starts a pixel or so right of the corner, the capitals reach up to
         // a few pixels below it, and nothing hangs below the em.
         int left = s.width(), top = s.height(), bottom = 0;
@@ -405,23 +392,22 @@ TEST(Text, AnAccentedLetterDiffersFromItsPlainOne) {
     PixelSurface accented = blank(1.0);
     plain.text(300, 300, "Maquina", canvas::kBlack, 15);
     accented.text(300, 300, "Máquina", canvas::kBlack, 15);
-    EXPECT_GT(differing(plain, accented), 5);
+    EXPECT_GT(differingPixels(plain, accented), 5);
 }
 
-TEST(SinCos, AgreesWithTheLibraryToTheLastBitsOrSo) {
+// The arcs' directions, over the angles arcs are drawn at and far beyond.
+TEST(ArcDirections, AgreeWithTheLibraryToTheLastBitsOrSo) {
     for (int i = -4000; i <= 40000; ++i) {
         const double a = i * 3.1416 / 180 / 100;
-        const canvas::pixels::SinCos sc = canvas::pixels::sinCos(a);
-        ASSERT_NEAR(sc.sin, std::sin(a), 4e-16) << a;
-        ASSERT_NEAR(sc.cos, std::cos(a), 4e-16) << a;
+        ASSERT_NEAR(canvas::sine(a), std::sin(a), 4e-16) << a;
+        ASSERT_NEAR(canvas::cosine(a), std::cos(a), 4e-16) << a;
     }
     for (double a : {0.0, 2 * std::numbers::pi, 1e3, -1e5, 123456.789}) {
-        const canvas::pixels::SinCos sc = canvas::pixels::sinCos(a);
-        EXPECT_NEAR(sc.sin, std::sin(a), 1e-15 * std::max(1.0, std::fabs(a) / 1e3)) << a;
-        EXPECT_NEAR(sc.cos, std::cos(a), 1e-15 * std::max(1.0, std::fabs(a) / 1e3)) << a;
+        EXPECT_NEAR(canvas::sine(a), std::sin(a), 1e-15 * std::max(1.0, std::fabs(a) / 1e3)) << a;
+        EXPECT_NEAR(canvas::cosine(a), std::cos(a), 1e-15 * std::max(1.0, std::fabs(a) / 1e3)) << a;
     }
-    EXPECT_EQ(canvas::pixels::sinCos(0).sin, 0.0);
-    EXPECT_EQ(canvas::pixels::sinCos(0).cos, 1.0);
+    EXPECT_EQ(canvas::sine(0), 0.0);
+    EXPECT_EQ(canvas::cosine(0), 1.0);
 }
 
 }  // namespace
