@@ -42,6 +42,8 @@ MENU_BUTTON = {"Form2": "Command1", "Form3": "Command2", "Form6": "Command3"}
 TICK_S = 0.1
 # Where the page may load from: its own server (127.0.0.1), its own file, its inlined data.
 LOCAL_SCHEMES = ("http://127.0.0.1:", "file:", "data:", "blob:", "about:")
+# The browser's own pages (its new-tab page, on some versions, asks for more of them).
+BROWSER_SCHEMES = ("chrome:", "chrome-untrusted:", "chrome-extension:", "devtools:")
 # Keys that make a screen at rest a set-up that moves: the plane tilted, the masses unequal.
 MOVABLE = {"Form2": [["HScroll1", "PageDown"]] * 6, "Form3": [],
            "Form6": [["HScroll1", "PageDown"]]}
@@ -127,7 +129,7 @@ class Browser:
             if message["method"] == "Network.requestWillBeSent":
                 url = params["request"]["url"]
                 document = params.get("documentURL", "")
-                if document.startswith("chrome:") or url.startswith("chrome:"):
+                if document.startswith(BROWSER_SCHEMES) or url.startswith(BROWSER_SCHEMES):
                     continue
                 self.requests[params["requestId"]] = url
                 if not url.startswith(LOCAL_SCHEMES):
