@@ -161,20 +161,22 @@ CaptionLayout fitCaption(const std::string& caption, const FontSpec& font, DipSi
     return layout;
 }
 
-namespace {
-
-DipSize boxOf(const Control& control) {
-    return {dipOfTwips(control.geometry().width), dipOfTwips(control.geometry().height)};
+ShownCaption shownCaption(const Control& control) {
+    ShownCaption shown;
+    shown.box = {dipOfTwips(control.geometry().width), dipOfTwips(control.geometry().height)};
+    if (control.kind() == ControlKind::Label) {
+        shown.text = &static_cast<const Label&>(control).Caption();
+    } else if (control.kind() == ControlKind::CommandButton) {
+        shown.text = &static_cast<const CommandButton&>(control).Caption();
+        shown.placement = CaptionPlacement::Button;
+    }
+    return shown;
 }
 
-}  // namespace
-
-CaptionLayout fitCaption(const Label& label) {
-    return fitCaption(label.Caption(), label.font(), boxOf(label), CaptionPlacement::Label);
-}
-
-CaptionLayout fitCaption(const CommandButton& button) {
-    return fitCaption(button.Caption(), button.font(), boxOf(button), CaptionPlacement::Button);
+CaptionLayout fitCaption(const Control& control) {
+    const ShownCaption shown = shownCaption(control);
+    if (!MOVAREL_EXPECT(shown.text, "a caption is fitted for a control without one")) return {};
+    return fitCaption(*shown.text, control.font(), shown.box, shown.placement);
 }
 
 std::vector<std::string> captionPieces(const std::string& caption, const CaptionLayout& layout) {

@@ -72,9 +72,17 @@ CaptionLayout layOutCaption(const std::string& caption, const FontSpec& font, in
 CaptionLayout fitCaption(const std::string& caption, const FontSpec& font, DipSize box,
                          CaptionPlacement placement);
 
+// What a label or a button shows: its caption, how it is placed, and the control's box. The
+// text is null for any other control.
+struct ShownCaption {
+    const std::string* text = nullptr;
+    CaptionPlacement placement = CaptionPlacement::Label;
+    DipSize box;
+};
+ShownCaption shownCaption(const Control& control);
+
 // The caption of a label or a button in its place, as every binding shows it.
-CaptionLayout fitCaption(const Label& label);
-CaptionLayout fitCaption(const CommandButton& button);
+CaptionLayout fitCaption(const Control& control);
 
 // The pieces of the caption that the lines show, in order; together they are the caption.
 std::vector<std::string> captionPieces(const std::string& caption, const CaptionLayout& layout);

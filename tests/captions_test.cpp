@@ -63,22 +63,13 @@ const std::vector<Expected> kExpected = {
     {"Form6", "Command2", 13, {"Regresar"}},
 };
 
-canvas::CaptionLayout fitted(const canvas::Control& control) {
-    if (control.kind() == canvas::ControlKind::Label) {
-        return canvas::fitCaption(static_cast<const canvas::Label&>(control));
-    }
-    return canvas::fitCaption(static_cast<const canvas::CommandButton&>(control));
-}
-
 TEST(Captions, EveryCaptionOfEveryScreenHasItsSizeAndLines) {
     std::size_t seen = 0;
     for (const char* name : {"Form1", "Form7", "Form2", "Form3", "Form6"}) {
         const std::unique_ptr<canvas::Screen> screen = shell::makeProgramScreen(name);
         for (const canvas::Control* control : screen->controls()) {
-            if (control->kind() != canvas::ControlKind::Label &&
-                control->kind() != canvas::ControlKind::CommandButton) {
-                continue;
-            }
+            const canvas::ShownCaption shown = canvas::shownCaption(*control);
+            if (!shown.text) continue;
             SCOPED_TRACE(std::string(name) + " " + control->name());
             const Expected* expected = nullptr;
             for (const Expected& e : kExpected) {
@@ -86,26 +77,18 @@ TEST(Captions, EveryCaptionOfEveryScreenHasItsSizeAndLines) {
             }
             ASSERT_NE(expected, nullptr);
             ++seen;
-            const canvas::CaptionLayout layout = fitted(*control);
+            const canvas::CaptionLayout layout = canvas::fitCaption(*control);
             EXPECT_TRUE(layout.fits);
             EXPECT_EQ(layout.sizePx, expected->sizePx);
             std::vector<std::string> lines;
             for (const canvas::CaptionLine& line : layout.lines) lines.push_back(line.text);
             EXPECT_EQ(lines, expected->lines);
             // Every larger size, down from the layout's, would cut the ink.
-            const canvas::DipSize box{canvas::dipOfTwips(control->geometry().width),
-                                      canvas::dipOfTwips(control->geometry().height)};
-            const std::string& caption =
-                control->kind() == canvas::ControlKind::Label
-                    ? static_cast<const canvas::Label*>(control)->Caption()
-                    : static_cast<const canvas::CommandButton*>(control)->Caption();
-            const auto placement = control->kind() == canvas::ControlKind::Label
-                                       ? canvas::CaptionPlacement::Label
-                                       : canvas::CaptionPlacement::Button;
             for (int size = canvas::textPixelSize(control->font().sizePt); size > layout.sizePx;
                  --size) {
-                EXPECT_FALSE(
-                    canvas::layOutCaption(caption, control->font(), size, box, placement).fits)
+                EXPECT_FALSE(canvas::layOutCaption(*shown.text, control->font(), size, shown.box,
+                                                   shown.placement)
+                                 .fits)
                     << size;
             }
         }

@@ -132,9 +132,10 @@ class CaptionLabel final : public QLabel {
         setTextFormat(Qt::PlainText);
     }
 
-    // Lays the caption out anew in the widget's place; the text stays the model's for screen
-    // readers.
+    // Lays the caption out anew in the widget's place when it has changed; the text stays the
+    // model's for screen readers.
     void showCaption() {
+        if (layout_.sizePx != 0 && text() == qs(model_.Caption())) return;
         layout_ = fitCaption(model_);
         setFont(fontFor(model_.font(), layout_.sizePx));
         setText(qs(model_.Caption()));
@@ -159,9 +160,11 @@ class CaptionButton final : public QPushButton {
 
     // The caption shows '&' literally and never gives an access key.
     void showCaption() {
+        const QString caption = qs(model_.Caption()).replace('&', "&&");
+        if (layout_.sizePx != 0 && text() == caption) return;
         layout_ = fitCaption(model_);
         setFont(fontFor(model_.font(), layout_.sizePx));
-        setText(qs(model_.Caption()).replace('&', "&&"));
+        setText(caption);
     }
 
   protected:

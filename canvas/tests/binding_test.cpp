@@ -333,28 +333,12 @@ void forEveryCaption(Visit visit) {
     for (const char* name : {"Form1", "Form7", "Form2", "Form3", "Form6"}) {
         std::unique_ptr<canvas::Screen> screen = shell::makeProgramScreen(name);
         for (canvas::Control* control : screen->controls()) {
-            if (control->kind() == canvas::ControlKind::Label ||
-                control->kind() == canvas::ControlKind::CommandButton) {
-                SCOPED_TRACE(std::string(name) + " " + control->name());
-                visit(*screen, *control);
-            }
+            const canvas::ShownCaption shown = canvas::shownCaption(*control);
+            if (!shown.text) continue;
+            SCOPED_TRACE(std::string(name) + " " + control->name());
+            visit(*screen, *control, shown);
         }
     }
-}
-
-struct Caption {
-    std::string text;
-    canvas::CaptionPlacement placement;
-    canvas::CaptionLayout fitted;
-};
-
-Caption captionOf(const canvas::Control& control) {
-    if (control.kind() == canvas::ControlKind::Label) {
-        const auto& label = static_cast<const canvas::Label&>(control);
-        return {label.Caption(), canvas::CaptionPlacement::Label, canvas::fitCaption(label)};
-    }
-    const auto& button = static_cast<const canvas::CommandButton&>(control);
-    return {button.Caption(), canvas::CaptionPlacement::Button, canvas::fitCaption(button)};
 }
 
 // The pixels of `image` inked outside `room`, a rectangle `margin` pixels in.
@@ -374,17 +358,17 @@ int inkedOutside(const QImage& image, const canvas::CaptionBox& room, int margin
 
 TEST(CaptionFit, EveryCaptionsInkStaysInsideItsRoomAndNoneShrinksThatFits) {
     constexpr int kMargin = 40;
-    forEveryCaption([](canvas::Screen&, canvas::Control& control) {
-        const Caption caption = captionOf(control);
-        const QSize box(canvas::dipOfTwips(control.geometry().width),
-                        canvas::dipOfTwips(control.geometry().height));
-        const QImage fitted = drawnCaption(caption.fitted, control.font(), box, kMargin);
-        EXPECT_EQ(inkedOutside(fitted, caption.fitted.room, kMargin, inked), 0);
+    forEveryCaption([](canvas::Screen&, canvas::Control& control,
+                       const canvas::ShownCaption& shown) {
+        const canvas::CaptionLayout layout = canvas::fitCaption(control);
+        const QSize box(shown.box.width, shown.box.height);
+        const QImage fitted = drawnCaption(layout, control.font(), box, kMargin);
+        EXPECT_EQ(inkedOutside(fitted, layout.room, kMargin, inked), 0);
         // At every larger size some ink falls outside.
-        for (int size = canvas::textPixelSize(control.font().sizePt); size > caption.fitted.sizePx;
+        for (int size = canvas::textPixelSize(control.font().sizePt); size > layout.sizePx;
              --size) {
             const canvas::CaptionLayout larger = canvas::layOutCaption(
-                caption.text, control.font(), size, {box.width(), box.height()}, caption.placement);
+                *shown.text, control.font(), size, shown.box, shown.placement);
             const QImage drawn = drawnCaption(larger, control.font(), box, kMargin);
             EXPECT_GT(
                 inkedOutside(drawn, larger.room, kMargin, [](QRgb p) { return qAlpha(p) > 0; }), 0)
@@ -421,21 +405,23 @@ void setCaption(canvas::Control& control, std::string caption) {
 
 TEST(CaptionFit, TheWidgetsDrawEveryCaptionWhereTheCoreLaysItOut) {
     canvas::qt::QtScreenHost host;
-    forEveryCaption([&host](canvas::Screen& screen, canvas::Control& control) {
+    forEveryCaption([&host](canvas::Screen& screen, canvas::Control& control,
+                            const canvas::ShownCaption& shown) {
         host.prepare(screen);
         QWidget* widget = host.window(screen)->widgetFor(control.name());
         ASSERT_NE(widget, nullptr);
-        const Caption caption = captionOf(control);
-        EXPECT_EQ(widget->font().pixelSize(), caption.fitted.sizePx);
+        const canvas::CaptionLayout layout = canvas::fitCaption(control);
+        const std::string caption = *shown.text;
+        EXPECT_EQ(widget->font().pixelSize(), layout.sizePx);
         EXPECT_EQ(widget->font().family(), canvas::qt::bundledFamily());
         // What the caption adds to the widget's picture lies where the core puts its ink, to
         // within the pixel that antialiasing touches.
         const QImage with = pictureOf(*widget);
         setCaption(control, "");
         const QImage without = pictureOf(*widget);
-        setCaption(control, caption.text);
+        setCaption(control, caption);
         const QRect ink = differing(with, without);
-        const canvas::CaptionBox& core = caption.fitted.ink;
+        const canvas::CaptionBox& core = layout.ink;
         EXPECT_NEAR(ink.left(), std::floor(core.left), 1);
         EXPECT_NEAR(ink.right() + 1, std::ceil(core.right), 1);
         EXPECT_NEAR(ink.top(), std::floor(core.top), 1);
