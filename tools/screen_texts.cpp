@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/headless_host.h"
 #include "canvas/caption.h"
 #include "canvas/device_pixels.h"
 #include "canvas/numbers.h"
 #include "shell/menu_screen.h"
 #include "shell/navigation.h"
+#include "tests/support/headless_host.h"
 
 namespace {
 
