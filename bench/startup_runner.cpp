@@ -73,11 +73,11 @@ int main(int argc, char** argv) {
     const double bestB = *std::min_element(wallB.begin(), wallB.end());
     const double rssBestA = *std::min_element(rssA.begin(), rssA.end());
     const double rssBestB = *std::min_element(rssB.begin(), rssB.end());
-    std::printf("startup, best of %d: program %.1f ms, bare window %.1f ms, ratio %.3f\n", runs,
+    std::printf("startup, best of %d: program %.1f ms, label window %.1f ms, ratio %.3f\n", runs,
                 bestA, bestB, bestA / bestB);
-    std::printf("startup, median:     program %.1f ms, bare window %.1f ms, ratio %.3f\n",
+    std::printf("startup, median:     program %.1f ms, label window %.1f ms, ratio %.3f\n",
                 median(wallA), median(wallB), median(wallA) / median(wallB));
-    std::printf("peak RSS, smallest:  program %.0f KiB, bare window %.0f KiB, ratio %.3f\n",
+    std::printf("peak RSS, smallest:  program %.0f KiB, label window %.0f KiB, ratio %.3f\n",
                 rssBestA, rssBestB, rssBestA / rssBestB);
     return 0;
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Prints, as JSON, what the simulation screens show after a table of settings reached by the
 // keyboard (and one run to its end): every text box, label and button caption and the picture's
-// description, with the separators of two locales; and where every control of every screen sits,
-// in device-independent pixels. The web page's browser tests press the same
+// description, with the separators of two locales; where every control of every screen sits, in
+// device-independent pixels; and how every caption is fitted. The web page's browser tests press
+// the same
 // keys and compare the page with these texts; a test of this build keeps the checked-in copy in
 // web/tests/native_texts.json up to date.
 #include <cstdio>
@@ -11,11 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/headless_host.h"
+#include "canvas/caption.h"
 #include "canvas/device_pixels.h"
 #include "canvas/numbers.h"
 #include "shell/menu_screen.h"
 #include "shell/navigation.h"
+#include "tests/support/headless_host.h"
 
 namespace {
 
@@ -189,6 +191,33 @@ std::string placesOf(const std::string& name) {
     return "    " + quoted(name) + ": {" + places + "}";
 }
 
+std::string number(double value) {
+    char out[32];
+    std::snprintf(out, sizeof out, "%.3f", value);
+    return out;
+}
+
+// Every caption as the core fits it: its size and line height, the top of its lines' block, and
+// each line's text, the left end of its pen and the pen's travel.
+std::string captionsOf(const std::string& name) {
+    const std::unique_ptr<canvas::Screen> screen = shell::makeProgramScreen(name);
+    std::string captions;
+    for (const canvas::Control* control : screen->controls()) {
+        if (!canvas::shownCaption(*control).text) continue;
+        const canvas::CaptionLayout layout = canvas::fitCaption(*control);
+        std::string lines;
+        for (const canvas::CaptionLine& line : layout.lines) {
+            lines += (lines.empty() ? "[" : ", [") + quoted(line.text) + ", " + number(line.left) +
+                     ", " + number(line.advance) + "]";
+        }
+        captions += (captions.empty() ? "" : ",\n") + std::string("      ") +
+                    quoted(control->name()) + ": {\"size\": " + std::to_string(layout.sizePx) +
+                    ", \"lineHeight\": " + std::to_string(layout.lineHeightPx) +
+                    ", \"top\": " + number(layout.blockTop) + ", \"lines\": [" + lines + "]}";
+    }
+    return "    " + quoted(name) + ": {\n" + captions + "}";
+}
+
 }  // namespace
 
 int main() {
@@ -201,6 +230,10 @@ int main() {
     const std::vector<std::string>& names = shell::programScreenNames();
     for (std::size_t i = 0; i < names.size(); ++i) {
         out += placesOf(names[i]) + (i + 1 < names.size() ? ",\n" : "\n");
+    }
+    out += "  },\n  \"captions\": {\n";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        out += captionsOf(names[i]) + (i + 1 < names.size() ? ",\n" : "\n");
     }
     out += "  },\n  \"cases\": [\n";
     for (std::size_t i = 0; i < kCases.size(); ++i) {

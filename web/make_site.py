@@ -16,14 +16,29 @@ import json
 import pathlib
 import shutil
 
-FONT_FACES = [("DejaVuSans.woff2", 400), ("DejaVuSans-Bold.woff2", 700)]
+from fontTools.ttLib import TTFont
+
+# macStyle's italic bit in a font's head table.
+ITALIC = 2
 
 
-def font_faces(url_of):
+def faces_in(folder):
+    """The faces the program carries (canvas/fonts/make_faces.py), each with the weight and style
+    it answers for, read from the font itself."""
+    faces = []
+    for path in sorted(folder.glob("*.woff2")):
+        font = TTFont(path)
+        style = "italic" if font["head"].macStyle & ITALIC else "normal"
+        faces.append((path.name, font["OS/2"].usWeightClass, style))
+    return faces
+
+
+def font_faces(faces, url_of):
+    # No rule names a local font, so none installed can stand in for the program's own.
     rules = []
-    for name, weight in FONT_FACES:
+    for name, weight, style in faces:
         rules.append(
-            '@font-face { font-family: "DejaVu Sans"; font-style: normal; '
+            f'@font-face {{ font-family: "DejaVu Sans"; font-style: {style}; '
             f"font-weight: {weight}; font-display: block; "
             f'src: url("{url_of(name)}") format("woff2"); }}')
     return "\n".join(rules)
@@ -68,7 +83,8 @@ def main():
     if site.exists():
         shutil.rmtree(site)
     (site / "fonts").mkdir(parents=True)
-    for name, _ in FONT_FACES:
+    faces = faces_in(args.fonts)
+    for name, _, _ in faces:
         shutil.copyfile(args.fonts / name, site / "fonts" / name)
     for size, data in icons.items():
         (site / f"icon-{size}.png").write_bytes(data)
@@ -84,8 +100,8 @@ def main():
          '<link rel="preload" href="movarel.wasm" as="fetch" type="application/wasm" '
          'crossorigin>'] +
         [f'<link rel="preload" href="fonts/{name}" as="font" type="font/woff2" crossorigin>'
-         for name, _ in FONT_FACES])
-    style = css.replace("/*@FONTS@*/", font_faces(lambda name: f"fonts/{name}"))
+         for name, _, _ in faces])
+    style = css.replace("/*@FONTS@*/", font_faces(faces, lambda name: f"fonts/{name}"))
     (site / "index.html").write_text(
         page(template, style, emblem, links, '<script src="movarel.js"></script>'),
         encoding="utf-8")
@@ -103,9 +119,9 @@ def main():
     if "</script" in script.lower():
         raise SystemExit("make_site: the script cannot be inlined, it contains </script")
     fonts = {name: data_url("font/woff2", (args.fonts / name).read_bytes())
-             for name, _ in FONT_FACES}
+             for name, _, _ in faces}
     single_links = f'<link rel="icon" type="image/png" href="{data_url("image/png", icons[192])}">'
-    single_style = css.replace("/*@FONTS@*/", font_faces(lambda name: fonts[name]))
+    single_style = css.replace("/*@FONTS@*/", font_faces(faces, lambda name: fonts[name]))
     args.single.write_text(
         page(template, single_style, emblem, single_links, f"<script>\n{script}\n</script>"),
         encoding="utf-8")

@@ -22,7 +22,4 @@ struct PixelBounds {
 void rasteriseText(const std::string& utf8, double left, double top, double emPixels,
                    const PixelBounds& clip, const std::function<void(int, int)>& plot);
 
-// The Unicode code points of UTF-8 text; a malformed byte gives U+FFFD.
-std::u32string decodeUtf8(const std::string& utf8);
-
 }  // namespace canvas::pixels

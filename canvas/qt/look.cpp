@@ -2,21 +2,28 @@
 #include "canvas/qt/look.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QFontDatabase>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <cmath>
 
+#include "canvas/contract.h"
 #include "canvas/device_pixels.h"
+#include "canvas/qt/bundled_faces.h"
 
 namespace canvas::qt {
 
 namespace {
 
-// A font of the face at a size in points: a point is 20 twips, a pixel 15.
-QFont faceAt(double sizePt) {
-    QFont font(QString::fromLatin1(kFaceFamily));
-    font.setPixelSize(textPixelSize(sizePt));
+// A font of the bundled faces at a size in device-independent pixels.
+QFont faceAt(int sizePx) {
+    QFont font(bundledFamily());
+    font.setPixelSize(sizePx);
+    font.setKerning(false);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::NoSubpixelAntialias));
     return font;
 }
 
@@ -38,16 +45,40 @@ class SteppingTrackStyle final : public QProxyStyle {
 
 }  // namespace
 
+const QString& bundledFamily() {
+    static const QString family = [] {
+        QString registered;
+        for (std::size_t i = 0; i < kFaceFileCount; ++i) {
+            // The bytes live as long as the program: Qt may keep them without a copy.
+            const QByteArray bytes =
+                QByteArray::fromRawData(reinterpret_cast<const char*>(kFaceFiles[i].bytes),
+                                        static_cast<qsizetype>(kFaceFiles[i].size));
+            const int id = QFontDatabase::addApplicationFontFromData(bytes);
+            const QStringList families = QFontDatabase::applicationFontFamilies(id);
+            MOVAREL_EXPECT(id >= 0 && families.size() == 1 &&
+                               (registered.isEmpty() || families.front() == registered),
+                           "a bundled face does not register as the one family");
+            if (registered.isEmpty() && !families.isEmpty()) registered = families.front();
+        }
+        return registered;
+    }();
+    return family;
+}
+
 QFont fontFor(const FontSpec& spec) {
-    QFont font = faceAt(spec.sizePt);
+    return fontFor(spec, textPixelSize(spec.sizePt));
+}
+
+QFont fontFor(const FontSpec& spec, int sizePx) {
+    QFont font = faceAt(sizePx);
     font.setBold(spec.bold);
     font.setItalic(spec.italic);
     return font;
 }
 
 QFont pictureFont(double sizePt) {
-    QFont font = faceAt(sizePt);
-    font.setStyleStrategy(QFont::NoAntialias);
+    QFont font = faceAt(textPixelSize(sizePt));
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
     return font;
 }
 
@@ -138,7 +169,7 @@ void useSteppingScrollBarTracks() {
 
 void installProgramLook(QApplication& app) {
     // 9.75 points, the size most controls are laid out with.
-    QApplication::setFont(faceAt(9.75));
+    QApplication::setFont(faceAt(textPixelSize(9.75)));
     app.setWindowIcon(programIcon());
     setNumberLocale(numberLocaleOf(QLocale::system()));
     useSteppingScrollBarTracks();

@@ -15,11 +15,15 @@ class QApplication;
 
 namespace canvas::qt {
 
-// The face every control and picture text uses in place of the layout's faces, absent on Linux.
-inline constexpr const char* kFaceFamily = "DejaVu Sans";
+// Registers the faces the program carries with Qt's font database, once; every control and
+// picture text is drawn in them. Returns their family, which no installed font has.
+const QString& bundledFamily();
 
-// A font of the layout, sized in device-independent pixels (a point is 4/3 of a pixel).
+// A font of the layout in the bundled faces, sized in device-independent pixels (a point is 4/3
+// of a pixel), at `sizePx` when given. The pen advances by the glyphs' own widths, unhinted and
+// unkerned, as the captions' fit assumes (canvas/caption.h), and no other font fills in.
 QFont fontFor(const FontSpec& spec);
+QFont fontFor(const FontSpec& spec, int sizePx);
 // The picture's text font: its size in points, no antialiasing, so drawing stays exact.
 QFont pictureFont(double sizePt);
 
@@ -36,7 +40,8 @@ QIcon programIcon();
 // click instead.
 void useSteppingScrollBarTracks();
 
-// Default font, icon, number locale and scroll bar tracks for the whole program.
+// The bundled faces, default font, icon, number locale and scroll bar tracks for the whole
+// program; before any widget.
 void installProgramLook(QApplication& app);
 
 inline QColor toQColor(Rgb c) {

@@ -2,7 +2,6 @@
 #include "canvas/qt/screen_window.h"
 
 #include <QCloseEvent>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,8 +13,8 @@
 #include <QStylePainter>
 #include <QTimer>
 #include <QWheelEvent>
-#include <cmath>
 
+#include "canvas/caption.h"
 #include "canvas/constants.h"
 #include "canvas/device_pixels.h"
 #include "canvas/qt/look.h"
@@ -27,11 +26,6 @@ namespace {
 
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-// A push button caption shows '&' literally and never gets an access key.
-QString buttonText(const std::string& caption) {
-    return qs(caption).replace('&', "&&");
 }
 
 // Gives the focus, once the current event has been handled, to the next enabled control after
@@ -131,72 +125,63 @@ class ScrollBarWidget final : public QScrollBar {
     int wheelEighths_ = 0;
 };
 
-// How a label and a push button lay out their captions.
-constexpr Qt::Alignment kLabelAlignment = Qt::AlignHCenter | Qt::AlignTop;
-constexpr int kLabelTextFlags = kLabelAlignment | Qt::TextWordWrap;
-constexpr int kButtonTextFlags = Qt::AlignCenter | Qt::TextWordWrap;
-
-// Whether every pixel of ink of a caption laid out in `box` lies inside it: draws the caption as
-// its widget does, on a transparent image with the box's own size of room all round, every
-// line even past the bottom (a widget leaves out the lines that do not fit), and looks for ink
-// outside the box. Line boxes would be too strict: "Masa 1" has no descender, and its ink fits
-// a box lower than its line.
-bool inkFits(const QFont& font, const QString& caption, QSize box, int flags) {
-    const QRect inside(QPoint(box.width(), box.height()), box);
-    QImage image(box * 3, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(inside, flags | Qt::TextDontClip, caption);
+// A label that shows its caption as the core lays it out (canvas/caption.h).
+class CaptionLabel final : public QLabel {
+  public:
+    CaptionLabel(const Label& model, QWidget* parent) : QLabel(parent), model_(model) {
+        setTextFormat(Qt::PlainText);
     }
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(row[x]) != 0 && !inside.contains(x, y)) return false;
-        }
+
+    // Lays the caption out anew in the widget's place when it has changed; the text stays the
+    // model's for screen readers.
+    void showCaption() {
+        if (layout_.sizePx != 0 && text() == qs(model_.Caption())) return;
+        layout_ = fitCaption(model_);
+        setFont(fontFor(model_.font(), layout_.sizePx));
+        setText(qs(model_.Caption()));
     }
-    return true;
-}
 
-// The layout's font, made smaller only where the substitute face, wider than the layout's,
-// would cut the caption's ink at the box's edges even when wrapped.
-QFont fittedFont(const FontSpec& spec, const QString& caption, QSize box, int flags) {
-    QFont font = fontFor(spec);
-    constexpr int kSmallestPixels = 9;
-    while (font.pixelSize() > kSmallestPixels && !inkFits(font, caption, box, flags)) {
-        font.setPixelSize(font.pixelSize() - 1);
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        paintCaption(painter, layout_, model_.font(), palette().color(foregroundRole()));
     }
-    return font;
-}
 
-// Room a push button's frame takes around its caption, in device-independent pixels.
-constexpr int kButtonFrameX = 8;
-constexpr int kButtonFrameY = 4;
+  private:
+    const Label& model_;
+    CaptionLayout layout_;
+};
 
-// A push button whose caption wraps onto a second line when it does not fit on one, centred,
-// as the layout's narrow buttons need with the substitute face.
+// A push button that shows its caption as the core lays it out inside the button's frame.
 class CaptionButton final : public QPushButton {
   public:
-    CaptionButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
+    CaptionButton(const CommandButton& model, QWidget* parent)
+        : QPushButton(parent), model_(model) {}
+
+    // The caption shows '&' literally and never gives an access key.
+    void showCaption() {
+        const QString caption = qs(model_.Caption()).replace('&', "&&");
+        if (layout_.sizePx != 0 && text() == caption) return;
+        layout_ = fitCaption(model_);
+        setFont(fontFor(model_.font(), layout_.sizePx));
+        setText(caption);
+    }
 
   protected:
     void paintEvent(QPaintEvent*) override {
         QStylePainter painter(this);
         QStyleOptionButton option;
         initStyleOption(&option);
-        const QString caption = option.text;
         option.text.clear();
         painter.drawControl(QStyle::CE_PushButton, option);
-        const QRect area =
-            rect().adjusted(kButtonFrameX, kButtonFrameY, -kButtonFrameX, -kButtonFrameY);
-        QString shown = caption;
-        shown.replace(QStringLiteral("&&"), QStringLiteral("&"));
-        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                       QPalette::ButtonText));
-        painter.drawText(area, kButtonTextFlags, shown);
+        paintCaption(painter, layout_, model_.font(),
+                     palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                     QPalette::ButtonText));
     }
+
+  private:
+    const CommandButton& model_;
+    CaptionLayout layout_;
 };
 
 class ImageWidget final : public QWidget {
@@ -211,6 +196,15 @@ class ImageWidget final : public QWidget {
 };
 
 }  // namespace
+
+void paintCaption(QPainter& painter, const CaptionLayout& layout, const FontSpec& font,
+                  const QColor& colour) {
+    painter.setFont(fontFor(font, layout.sizePx));
+    painter.setPen(colour);
+    for (const CaptionLine& line : layout.lines) {
+        painter.drawText(QPointF(line.left, line.baseline), qs(line.text));
+    }
+}
 
 int ScreenWindow::toPixels(int twips) {
     return dipOfTwips(twips);
@@ -259,7 +253,7 @@ void ScreenWindow::bind(Control& control) {
     switch (control.kind()) {
         case ControlKind::CommandButton: {
             auto& model = static_cast<CommandButton&>(control);
-            auto* button = new CaptionButton(buttonText(model.Caption()), this);
+            auto* button = new CaptionButton(model, this);
             button->setAutoDefault(false);
             button->setDefault(false);
             button->setFocusPolicy(Qt::StrongFocus);
@@ -267,7 +261,7 @@ void ScreenWindow::bind(Control& control) {
                 if (accepting()) model.click();
             });
             sync = [&model, button] {
-                button->setText(buttonText(model.Caption()));
+                button->showCaption();
                 if (!model.Enabled() && button->isEnabled() && button->hasFocus()) {
                     passFocusOn(button);
                 }
@@ -310,16 +304,13 @@ void ScreenWindow::bind(Control& control) {
         }
         case ControlKind::Label: {
             auto& model = static_cast<Label&>(control);
-            auto* label = new QLabel(qs(model.Caption()), this);
-            label->setAlignment(kLabelAlignment);
-            label->setWordWrap(true);
-            label->setTextFormat(Qt::PlainText);
+            auto* label = new CaptionLabel(model, this);
             if (model.ForeColor) {
                 QPalette palette = label->palette();
                 palette.setColor(QPalette::WindowText, toQColor(*model.ForeColor));
                 label->setPalette(palette);
             }
-            sync = [&model, label] { label->setText(qs(model.Caption())); };
+            sync = [label] { label->showCaption(); };
             widget = label;
             break;
         }
@@ -357,15 +348,8 @@ void ScreenWindow::bind(Control& control) {
     }
     widget->setObjectName(qs(control.name()));
     widget->setGeometry(place);
-    if (control.kind() == ControlKind::Label) {
-        widget->setFont(fittedFont(control.font(), qs(static_cast<Label&>(control).Caption()),
-                                   place.size(), kLabelTextFlags));
-    } else if (control.kind() == ControlKind::CommandButton) {
-        const QSize room(place.width() - 2 * kButtonFrameX, place.height() - 2 * kButtonFrameY);
-        widget->setFont(fittedFont(control.font(),
-                                   qs(static_cast<CommandButton&>(control).Caption()), room,
-                                   kButtonTextFlags));
-    } else {
+    // Labels and buttons take the size their caption is fitted at.
+    if (control.kind() != ControlKind::Label && control.kind() != ControlKind::CommandButton) {
         widget->setFont(fontFor(control.font()));
     }
     widget->setEnabled(control.Enabled());

@@ -7,11 +7,19 @@
 #include <functional>
 #include <vector>
 
+#include "canvas/caption.h"
 #include "canvas/screen.h"
 
+class QColor;
+class QPainter;
 class QTimer;
 
 namespace canvas::qt {
+
+// Draws a caption's lines where the core laid them out (canvas/caption.h), in the bundled face of
+// `font` at the layout's size, with the painter's origin at the control's top-left corner.
+void paintCaption(QPainter& painter, const CaptionLayout& layout, const FontSpec& font,
+                  const QColor& colour);
 
 class ScreenWindow final : public QWidget {
   public:

@@ -2,19 +2,29 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
+#include <memory>
+#include <string>
 
+#include "canvas/caption.h"
+#include "canvas/faces.h"
 #include "canvas/qt/look.h"
 #include "canvas/qt/qt_host.h"
+#include "canvas/qt/screen_window.h"
 #include "canvas/screen.h"
+#include "shell/navigation.h"
 
 namespace {
 
@@ -256,23 +266,31 @@ class CaptionScreen final : public canvas::Screen {
     canvas::Label Label3{"Label3"};
 };
 
-// The rows of ink a label of the same width but three times as high shows below its box: what
-// the label itself cuts off.
-int inkRowsBelow(const QLabel& label, const QFont& font) {
-    QLabel tall(label.text());
-    tall.setFont(font);
-    tall.setAlignment(label.alignment());
-    tall.setWordWrap(label.wordWrap());
-    tall.setAutoFillBackground(false);
-    tall.setAttribute(Qt::WA_TranslucentBackground);
-    tall.setFixedSize(label.width(), label.height() * 3);
-    QImage image(tall.size(), QImage::Format_ARGB32_Premultiplied);
+// Whether a pixel of a caption drawn on a transparent image counts as ink: the outline covers at
+// least half of it.
+bool inked(QRgb pixel) {
+    return qAlpha(pixel) >= 128;
+}
+
+// A caption laid out as `layout` and drawn as the widgets draw it, on a transparent image with
+// `margin` pixels of room all round the control's box.
+QImage drawnCaption(const canvas::CaptionLayout& layout, const canvas::FontSpec& font, QSize box,
+                    int margin) {
+    QImage image(box + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    tall.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    QPainter painter(&image);
+    painter.translate(margin, margin);
+    canvas::qt::paintCaption(painter, layout, font, Qt::black);
+    return image;
+}
+
+// The rows of ink a caption laid out as `layout` puts below its box.
+int inkRowsBelow(const canvas::CaptionLayout& layout, const canvas::FontSpec& font, QSize box) {
+    const QImage image = drawnCaption(layout, font, box, box.height());
     int rows = 0;
-    for (int y = label.height(); y < image.height(); ++y) {
+    for (int y = 2 * box.height(); y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(image.pixel(x, y)) != 0) {
+            if (inked(image.pixel(x, y))) {
                 ++rows;
                 break;
             }
@@ -293,13 +311,154 @@ TEST(CaptionFit, ACaptionShrinksOnlyWhenItsInkWouldBeCut) {
         SCOPED_TRACE(c.label);
         auto* label = qobject_cast<QLabel*>(host.window(screen)->widgetFor(c.label));
         ASSERT_NE(label, nullptr);
-        const QFont designed = canvas::qt::fontFor(screen.control<canvas::Label>(c.label).font());
+        const canvas::Label& model = screen.control<canvas::Label>(c.label);
+        const int designedPx = canvas::textPixelSize(model.font().sizePt);
+        const QSize box = label->size();
+        const canvas::CaptionLayout designed =
+            canvas::layOutCaption(model.Caption(), model.font(), designedPx,
+                                  {box.width(), box.height()}, canvas::CaptionPlacement::Label);
+        const canvas::CaptionLayout chosen = canvas::fitCaption(model);
         // Ink past the box at the designed size, and none at the size chosen.
-        EXPECT_EQ(inkRowsBelow(*label, designed) > 0, c.shrinks);
-        EXPECT_EQ(inkRowsBelow(*label, label->font()), 0);
-        EXPECT_EQ(label->font().pixelSize() < designed.pixelSize(), c.shrinks);
+        EXPECT_EQ(inkRowsBelow(designed, model.font(), box) > 0, c.shrinks);
+        EXPECT_EQ(inkRowsBelow(chosen, model.font(), box), 0);
+        EXPECT_EQ(label->font().pixelSize(), chosen.sizePx);
+        EXPECT_EQ(chosen.sizePx < designedPx, c.shrinks);
     }
     host.forget(screen);
+}
+
+// Every label and button of every screen, with its model.
+template <typename Visit>
+void forEveryCaption(Visit visit) {
+    for (const char* name : {"Form1", "Form7", "Form2", "Form3", "Form6"}) {
+        std::unique_ptr<canvas::Screen> screen = shell::makeProgramScreen(name);
+        for (canvas::Control* control : screen->controls()) {
+            const canvas::ShownCaption shown = canvas::shownCaption(*control);
+            if (!shown.text) continue;
+            SCOPED_TRACE(std::string(name) + " " + control->name());
+            visit(*screen, *control, shown);
+        }
+    }
+}
+
+// The pixels of `image` inked outside `room`, a rectangle `margin` pixels in.
+int inkedOutside(const QImage& image, const canvas::CaptionBox& room, int margin,
+                 bool (*counts)(QRgb)) {
+    const QRect inside(margin + static_cast<int>(room.left), margin + static_cast<int>(room.top),
+                       static_cast<int>(room.right - room.left),
+                       static_cast<int>(room.bottom - room.top));
+    int pixels = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!inside.contains(x, y) && counts(image.pixel(x, y))) ++pixels;
+        }
+    }
+    return pixels;
+}
+
+TEST(CaptionFit, EveryCaptionsInkStaysInsideItsRoomAndNoneShrinksThatFits) {
+    constexpr int kMargin = 40;
+    forEveryCaption([](canvas::Screen&, canvas::Control& control,
+                       const canvas::ShownCaption& shown) {
+        const canvas::CaptionLayout layout = canvas::fitCaption(control);
+        const QSize box(shown.box.width, shown.box.height);
+        const QImage fitted = drawnCaption(layout, control.font(), box, kMargin);
+        EXPECT_EQ(inkedOutside(fitted, layout.room, kMargin, inked), 0);
+        // At every larger size some ink falls outside.
+        for (int size = canvas::textPixelSize(control.font().sizePt); size > layout.sizePx;
+             --size) {
+            const canvas::CaptionLayout larger = canvas::layOutCaption(
+                *shown.text, control.font(), size, shown.box, shown.placement);
+            const QImage drawn = drawnCaption(larger, control.font(), box, kMargin);
+            EXPECT_GT(
+                inkedOutside(drawn, larger.room, kMargin, [](QRgb p) { return qAlpha(p) > 0; }), 0)
+                << size;
+        }
+    });
+}
+
+// The box of the pixels where two pictures of a widget differ.
+QRect differing(const QImage& a, const QImage& b) {
+    QRect box;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+QImage pictureOf(QWidget& widget) {
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+void setCaption(canvas::Control& control, std::string caption) {
+    if (control.kind() == canvas::ControlKind::Label) {
+        static_cast<canvas::Label&>(control).setCaption(std::move(caption));
+    } else {
+        static_cast<canvas::CommandButton&>(control).setCaption(std::move(caption));
+    }
+}
+
+TEST(CaptionFit, TheWidgetsDrawEveryCaptionWhereTheCoreLaysItOut) {
+    canvas::qt::QtScreenHost host;
+    forEveryCaption([&host](canvas::Screen& screen, canvas::Control& control,
+                            const canvas::ShownCaption& shown) {
+        host.prepare(screen);
+        QWidget* widget = host.window(screen)->widgetFor(control.name());
+        ASSERT_NE(widget, nullptr);
+        const canvas::CaptionLayout layout = canvas::fitCaption(control);
+        const std::string caption = *shown.text;
+        EXPECT_EQ(widget->font().pixelSize(), layout.sizePx);
+        EXPECT_EQ(widget->font().family(), canvas::qt::bundledFamily());
+        // What the caption adds to the widget's picture lies where the core puts its ink, to
+        // within the pixel that antialiasing touches.
+        const QImage with = pictureOf(*widget);
+        setCaption(control, "");
+        const QImage without = pictureOf(*widget);
+        setCaption(control, caption);
+        const QRect ink = differing(with, without);
+        const canvas::CaptionBox& core = layout.ink;
+        EXPECT_NEAR(ink.left(), std::floor(core.left), 1);
+        EXPECT_NEAR(ink.right() + 1, std::ceil(core.right), 1);
+        EXPECT_NEAR(ink.top(), std::floor(core.top), 1);
+        EXPECT_NEAR(ink.bottom() + 1, std::ceil(core.bottom), 1);
+        host.forget(screen);
+    });
+}
+
+TEST(BundledFaces, QtDrawsWithTheBundledFilesAtTheirOwnAdvances) {
+    struct Case {
+        canvas::FontSpec font;
+        const char* style;
+    };
+    for (const Case& c : {Case{{}, "Book"}, Case{{.bold = true}, "Bold"},
+                          Case{{.bold = true, .italic = true}, "Bold Oblique"}}) {
+        SCOPED_TRACE(c.style);
+        const canvas::FaceMetrics* face = canvas::bundledFaceFor(c.font);
+        ASSERT_NE(face, nullptr);
+        for (int sizePx : {9, 13, 35}) {
+            const QFont font = canvas::qt::fontFor(c.font, sizePx);
+            const QFontInfo info(font);
+            EXPECT_EQ(info.family(), canvas::qt::bundledFamily());
+            EXPECT_EQ(info.styleName(), c.style);
+            EXPECT_EQ(info.pixelSize(), sizePx);
+            // Qt keeps each advance to a 64th of a pixel.
+            const QFontMetricsF metrics(font);
+            for (char32_t cp = 0; cp < 256; ++cp) {
+                const canvas::GlyphMetrics* glyph = canvas::glyphOf(*face, cp);
+                if (!glyph) continue;
+                const double expected =
+                    static_cast<double>(glyph->advance) * sizePx / face->unitsPerEm;
+                EXPECT_NEAR(metrics.horizontalAdvance(QChar(static_cast<char16_t>(cp))), expected,
+                            1.0 / 64)
+                    << sizePx << " U+" << std::hex << static_cast<unsigned>(cp);
+            }
+        }
+    }
 }
 
 }  // namespace

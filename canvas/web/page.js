@@ -14,10 +14,6 @@ Module.page = (function () {
   var REPEAT_DELAY_MS = 500, REPEAT_EVERY_MS = 50;
   // Width of each arrow button of a scroll bar and the thumb's smallest length, CSS pixels.
   var ARROW_PX = 13, MIN_THUMB_PX = 26;
-  // Captions shrink down to this font size when they do not fit their box, as on the desktop.
-  var SMALLEST_FONT_PX = 9;
-  // Room a button's frame takes around its caption, CSS pixels.
-  var BUTTON_FRAME_X = 8, BUTTON_FRAME_Y = 4;
   // A wheel notch: 120 in the legacy wheelDelta units, 100 CSS pixels or 3 lines otherwise.
   var NOTCH_LEGACY = 120, NOTCH_PX = 100, NOTCH_LINES = 3;
 
@@ -92,26 +88,6 @@ Module.page = (function () {
     next.focus();
   }
 
-  // A caption keeps its font unless it would not fit its box, then shrinks a pixel at a time.
-  function fit(box, text, sizePx, roomWidth, roomHeight) {
-    var size = sizePx;
-    box.style.fontSize = size + 'px';
-    while (size > SMALLEST_FONT_PX &&
-           (text.scrollWidth > roomWidth || text.scrollHeight > roomHeight)) {
-      size -= 1;
-      box.style.fontSize = size + 'px';
-    }
-  }
-
-  function refit(record) {
-    if (record.kind === 'button') {
-      fit(record.el, record.text, record.fontPx, record.width - 2 * BUTTON_FRAME_X,
-          record.height - 2 * BUTTON_FRAME_Y);
-    } else if (record.kind === 'label') {
-      fit(record.el, record.text, record.fontPx, record.width, record.height);
-    }
-  }
-
   function noContextMenu(event) {
     event.preventDefault();
   }
@@ -128,7 +104,7 @@ Module.page = (function () {
     if (font) el.style.font = fontOf(font[0], font[1], font[2]);
     panel.client.appendChild(el);
     var record = { kind: kind, el: el, name: name, screenId: screenId,
-                   width: geometry[2], height: geometry[3], fontPx: font ? font[0] : 0 };
+                   width: geometry[2], height: geometry[3] };
     controls[id] = record;
     return record;
   }
@@ -416,13 +392,6 @@ Module.page = (function () {
       Object.keys(panels).forEach(function (key) {
         panels[key].el.hidden = String(key) !== String(screenId);
       });
-      Object.keys(controls).forEach(function (id) {
-        var control = controls[id];
-        if (control.needsFit && String(control.screenId) === String(screenId)) {
-          control.needsFit = false;
-          refit(control);
-        }
-      });
       var record = panels[screenId];
       var last = record.lastFocus;
       if (last && last.tagName !== 'INPUT' && focusables(record.el).indexOf(last) >= 0) {
@@ -532,13 +501,28 @@ Module.page = (function () {
       record.description = description;
     },
 
-    setCaption: function (id, caption) {
+    // A caption as the core fitted it (canvas/caption.h): a block element for each line, at the
+    // core's size and line height, the lines' block at the core's place in the control. The
+    // pieces keep the spaces between the lines, so the caption's text stays whole; nothing here
+    // measures.
+    setCaption: function (id, pieces, sizePx, lineHeightPx, block) {
       var record = controls[id];
-      if (record.text.textContent === caption) return;
-      record.text.textContent = caption;
-      // A hidden screen has no layout to measure: its captions are fitted when it shows.
-      if (panels[record.screenId].el.hidden) record.needsFit = true;
-      else refit(record);
+      var shown = [pieces.join('\n'), sizePx, lineHeightPx, block.join(' ')].join('|');
+      if (record.shown === shown) return;
+      record.shown = shown;
+      var text = record.text;
+      text.style.fontSize = sizePx + 'px';
+      text.style.lineHeight = lineHeightPx + 'px';
+      text.style.left = block[0] + 'px';
+      text.style.top = block[1] + 'px';
+      text.style.width = block[2] + 'px';
+      text.textContent = '';
+      pieces.forEach(function (piece) {
+        var line = document.createElement('span');
+        line.className = 'line';
+        line.textContent = piece;
+        text.appendChild(line);
+      });
     },
 
     setEnabled: function (id, enabled) {
@@ -637,8 +621,8 @@ Module.page = (function () {
     separators: separators
   };
 
-  // The program starts once the runtime and both faces are ready, so captions are fitted with
-  // the bundled fonts and not with whatever the system has.
+  // The program starts once the runtime and the faces are ready, so that the first screen shows
+  // its captions in the bundled faces at once.
   var runtimeReady = false, fontsReady = false;
   function maybeStart() {
     if (runtimeReady && fontsReady) page.start();
@@ -649,7 +633,8 @@ Module.page = (function () {
   };
   var faces = document.fonts && document.fonts.load
                   ? Promise.all([document.fonts.load('16px "DejaVu Sans"'),
-                                 document.fonts.load('bold 16px "DejaVu Sans"')])
+                                 document.fonts.load('bold 16px "DejaVu Sans"'),
+                                 document.fonts.load('italic bold 16px "DejaVu Sans"')])
                   : Promise.resolve();
   faces.catch(function () {}).then(function () {
     fontsReady = true;

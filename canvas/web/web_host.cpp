@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include "canvas/caption.h"
 #include "canvas/device_pixels.h"
 #include "canvas/web/picture_buffer.h"
 
@@ -43,8 +44,13 @@ EM_JS(void, pagePicture, (int id, int screenId, const char* name, int l, int t, 
     Module.page.picture(id, screenId, UTF8ToString(name), [l, t, w, h], [interiorW, interiorH],
                         [backingW, backingH]);
 });
-EM_JS(void, pageSetCaption, (int id, const char* caption), {
-    Module.page.setCaption(id, UTF8ToString(caption));
+// A caption as the core fits it: its pieces, one a line, joined by line feeds; its size and line
+// height in CSS pixels; and the left, top and width of its lines' block in the control.
+EM_JS(void, pageSetCaption, (int id, const char* pieces, int sizePx, int lineHeightPx,
+                             double left, double top, double width), {
+    var text = UTF8ToString(pieces);
+    Module.page.setCaption(id, text ? text.split('\n') : [], sizePx, lineHeightPx,
+                           [left, top, width]);
 });
 EM_JS(void, pageSetEnabled, (int id, int enabled), { Module.page.setEnabled(id, !!enabled); });
 EM_JS(void, pageSetText, (int id, const char* text), {
@@ -69,6 +75,15 @@ EM_JS(void, pageEnded, (), { Module.page.ended(); });
 // clang-format on
 
 WebScreenHost* currentHost = nullptr;
+
+void showCaption(int id, const Control& control) {
+    const CaptionLayout layout = fitCaption(control);
+    const std::vector<std::string> lines = captionPieces(*shownCaption(control).text, layout);
+    std::string pieces;
+    for (std::size_t i = 0; i < lines.size(); ++i) pieces += (i == 0 ? "" : "\n") + lines[i];
+    pageSetCaption(id, pieces.c_str(), layout.sizePx, layout.lineHeightPx, layout.room.left,
+                   layout.blockTop, layout.room.right - layout.room.left);
+}
 
 std::string cssColour(const std::optional<Rgb>& colour) {
     if (!colour) return {};
@@ -119,7 +134,7 @@ void WebScreenHost::bind(Control& control, int screenId, Window& window) {
             auto& model = static_cast<CommandButton&>(control);
             pageButton(id, screenId, name, l, t, w, h, px, font.bold, font.italic);
             sync = [id, &model] {
-                pageSetCaption(id, model.Caption().c_str());
+                showCaption(id, model);
                 pageSetAccessibleName(id, model.Caption().c_str());
             };
             break;
@@ -142,7 +157,7 @@ void WebScreenHost::bind(Control& control, int screenId, Window& window) {
             auto& model = static_cast<Label&>(control);
             pageLabel(id, screenId, name, l, t, w, h, px, font.bold, font.italic,
                       cssColour(model.ForeColor).c_str());
-            sync = [id, &model] { pageSetCaption(id, model.Caption().c_str()); };
+            sync = [id, &model] { showCaption(id, model); };
             break;
         }
         case ControlKind::Image:

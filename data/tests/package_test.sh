@@ -1,8 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build tree, unpacks it into a temporary folder and looks for
-# every file; the dependencies must have been computed from the binary, and lintian finds
-# nothing to warn of.
+# every file; the dependencies must have been computed from the binary and name no font, and
+# lintian finds nothing to warn of.
 # usage: package_test.sh <build dir> <source dir>
 set -eu
 build=$1
@@ -22,4 +22,8 @@ echo "Depends: $depends"
 case "$depends" in
     *libqt6widgets6*) ;;
     *) echo "the package does not depend on Qt's widgets library"; exit 1 ;;
+esac
+# The program draws with the faces it carries; no font package decides how it looks.
+case "$depends" in
+    *fonts-*) echo "the package depends on a font package"; exit 1 ;;
 esac

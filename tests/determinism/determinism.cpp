@@ -2,8 +2,8 @@
 // The same numbers and the same pixels on every platform: walks every setting of every simulation
 // screen at rest, then the runs at the edges of their settings tick by tick, and prints hashes of
 // every drawing call (its arguments exactly as handed to the surface), of every text shown after
-// each event, and of the pixel buffer after the settings and after the runs. The desktop and the
-// web build must print the same lines.
+// each event, and of the pixel buffer after the settings and after the runs, and of how every
+// caption of every screen is fitted. The desktop and the web build must print the same lines.
 //
 //   movarel_determinism                  prints the hashes
 //   movarel_determinism --expect FILE    compares them with FILE; exit status 1 when they differ
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas/caption.h"
 #include "canvas/pixels/pixel_surface.h"
 #include "canvas/screen.h"
 #include "canvas/surface.h"
@@ -218,6 +219,32 @@ const std::vector<ScreenWalk>& walks() {
     return all;
 }
 
+// Every caption's size, line height, place and lines on every screen, as both bindings draw them.
+std::string captionsLine() {
+    Hash hash;
+    long captions = 0;
+    for (const char* name : {"Form1", "Form7", "Form2", "Form3", "Form6"}) {
+        const std::unique_ptr<canvas::Screen> screen = shell::makeProgramScreen(name);
+        for (const canvas::Control* control : screen->controls()) {
+            if (!canvas::shownCaption(*control).text) continue;
+            ++captions;
+            const canvas::CaptionLayout layout = canvas::fitCaption(*control);
+            hash.add(control->name());
+            hash.add(layout.sizePx), hash.add(layout.lineHeightPx);
+            hash.add(layout.room.left), hash.add(layout.room.top);
+            hash.add(layout.room.right), hash.add(layout.room.bottom), hash.add(layout.blockTop);
+            for (const canvas::CaptionLine& line : layout.lines) {
+                hash.add(static_cast<std::uint64_t>(line.begin)), hash.add(line.text);
+                hash.add(line.advance), hash.add(line.left), hash.add(line.baseline);
+            }
+        }
+    }
+    char out[120];
+    std::snprintf(out, sizeof out, "captions: %ld | fits %016llx", captions,
+                  static_cast<unsigned long long>(hash.value()));
+    return out;
+}
+
 std::string report() {
     std::string out =
         "# SPDX-License-Identifier: GPL-3.0-or-later\n"
@@ -237,7 +264,7 @@ std::string report() {
         for (const std::vector<int>& values : walk.runs) screen.run(walk.bars, values);
         out += screen.line("runs") + "\n";
     }
-    return out;
+    return out + captionsLine() + "\n";
 }
 
 }  // namespace

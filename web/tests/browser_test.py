@@ -691,6 +691,72 @@ def test_single_file(ctx):
           "the bundled fonts load from data URLs")
 
 
+def captions(b, screen):
+    """Each label's and button's caption as the page draws it: its font size and line height,
+    and for each line its text, where its text starts and how far it runs, the top of its line
+    box, and into how many boxes the browser broke it, in CSS pixels from the control's box."""
+    return b.js("""
+        var out = {};
+        var screen = document.getElementById(arguments[0]);
+        screen.querySelectorAll('.label, .button').forEach(function (el) {
+            var box = el.getBoundingClientRect();
+            var text = el.querySelector('.text');
+            var style = getComputedStyle(text);
+            var lines = [];
+            text.querySelectorAll('.line').forEach(function (line) {
+                var range = document.createRange();
+                range.selectNodeContents(line);
+                var rects = range.getClientRects();
+                var ink = range.getBoundingClientRect();
+                lines.push([line.textContent, ink.left - box.left, ink.width,
+                            line.getBoundingClientRect().top - box.top, rects.length]);
+            });
+            out[el.getAttribute('data-name')] =
+                [parseFloat(style.fontSize), parseFloat(style.lineHeight), lines];
+        });
+        return out;""", screen)
+
+
+def check_captions(ctx, b, screen):
+    # A 64th of a pixel is Chromium's unit of layout; the others round to less than a quarter.
+    near = 0.25
+    shown = captions(b, screen)
+    for name, fitted in ctx.fixture["captions"][screen].items():
+        where = f"{screen} {name}"
+        size, line_height, lines = shown[name]
+        check(size == fitted["size"], f"{where} is drawn at {size} px, fitted at {fitted['size']}")
+        check(line_height == fitted["lineHeight"],
+              f"{where} has lines {line_height} px apart, fitted {fitted['lineHeight']}")
+        check([" ".join(text.split()) for text, *_ in lines] ==
+              [text for text, *_ in fitted["lines"]],
+              f"{where} shows the lines {[text for text, *_ in lines]}")
+        for i, ((_, left, width, top, boxes), (_, fitted_left, advance)) in enumerate(
+                zip(lines, fitted["lines"])):
+            line = f"{where} line {i}"
+            check(boxes == 1, f"{line} breaks into {boxes}")
+            check(abs(left - fitted_left) < near, f"{line} starts at {left}, fitted {fitted_left}")
+            check(abs(width - advance) < near, f"{line} is {width} px long, measured {advance}")
+            fitted_top = fitted["top"] + i * fitted["lineHeight"]
+            check(abs(top - fitted_top) < near, f"{line} has its top at {top}, fitted {fitted_top}")
+
+
+def test_captions(ctx):
+    """Every caption of every screen at the size, in the lines, with the line height and in the
+    place the program fitted it to, each line unbroken and as long as the program measured it."""
+    b = ctx.browser()
+    b.open(ctx.serve())
+    check_captions(ctx, b, "Form1")
+    b.click("Form1", "Command2")
+    b.wait_screen("Form7")
+    check_captions(ctx, b, "Form7")
+    for screen, button in MENU_BUTTON.items():
+        b.click("Form7", button)
+        b.wait_screen(screen)
+        check_captions(ctx, b, screen)
+        b.click(screen, "Command2")
+        b.wait_screen("Form7")
+
+
 def test_size(ctx):
     """Everything the page loads, gzip'd, stays under 300 KB; nothing comes from elsewhere."""
     total = 0

@@ -375,18 +375,6 @@ TEST(Text, IsOneColourWithoutAntialiasingAndStartsAtItsTopLeftCorner) {
     }
 }
 
-TEST(Text, DecodesUtf8AndReplacesMalformedBytes) {
-    EXPECT_EQ(canvas::pixels::decodeUtf8("M\xc3\xa1quina"), U"M\u00e1quina");
-    EXPECT_EQ(canvas::pixels::decodeUtf8("a\xe2\x82\xac"), U"a\u20ac");
-    EXPECT_EQ(canvas::pixels::decodeUtf8("\xff"
-                                         "a"),
-              U"\uFFFDa");
-    EXPECT_EQ(canvas::pixels::decodeUtf8("a\xc3"), U"a\uFFFD");
-    EXPECT_EQ(canvas::pixels::decodeUtf8("\xc3"
-                                         "a"),
-              U"\uFFFDa");
-}
-
 TEST(Text, AnAccentedLetterDiffersFromItsPlainOne) {
     PixelSurface plain = blank(1.0);
     PixelSurface accented = blank(1.0);
