@@ -1081,46 +1081,75 @@ def test_blocked_module(ctx):
                 "content policy violated" not in e]
 
 
+def swipe(b, x, y, dx, dy):
+    """One finger across the page from x, y by dx, dy CSS pixels."""
+    chromium(b, "Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+    for step in range(1, 6):
+        chromium(b, "Input.dispatchTouchEvent", type="touchMove",
+                 touchPoints=[{"x": x + dx * step / 5, "y": y + dy * step / 5}])
+    chromium(b, "Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+
+# Where a finger goes on the screen shown (a third into its title bar, picture, first label and
+# client area), and what must not change: the screen's place, the history, the address, the
+# page's scroll.
+TOUCH_PLACES = """
+    var s = document.querySelector('section.screen:not([hidden])'), out = [];
+    var r = s.getBoundingClientRect();
+    [s.querySelector('.titlebar'), s.querySelector('[data-name="Picture1"]'),
+     s.querySelector('.label'), s.querySelector('.client')].forEach(function (el) {
+        if (!el) return;
+        var e = el.getBoundingClientRect();
+        var left = Math.max(e.left, 0), top = Math.max(e.top, 0);
+        var right = Math.min(e.right, innerWidth), bottom = Math.min(e.bottom, innerHeight);
+        out.push([left + (right - left) / 3, top + (bottom - top) / 3]);
+    });
+    return [out, [r.left, r.top], history.length, location.href, scrollX, scrollY];"""
+
+
 def test_touch(ctx):
-    """Swipes on every screen in a window smaller than the page, with touch: the page neither
-    moves nor leaves, as the desktop's windows do not."""
+    """Swipes with one finger on every screen: sideways beside it, where the browser would go
+    back or forward, and in every direction on it in a window smaller than the page, where the
+    page would pan; the page neither leaves nor moves."""
     b = ctx.browser()
-    b.driver.set_window_size(600, 500)
     chromium(b, "Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-    b.driver.get("about:blank")
     url = ctx.serve()
+    # A page before and one after in the history, for a swipe to go back or forward to.
+    b.driver.get("about:blank")
     b.open(url)
-    places = """
-        var s = document.querySelector('section.screen:not([hidden])'), out = [];
-        var r = s.getBoundingClientRect(), view = [innerWidth, innerHeight];
-        [s.querySelector('.titlebar'), s.querySelector('[data-name="Picture1"]'),
-         s.querySelector('.label'), s.querySelector('.client')].forEach(function (el) {
-            if (!el) return;
-            var e = el.getBoundingClientRect();
-            out.push([Math.max(e.left, 0) + Math.min(e.width, view[0]) / 3,
-                      Math.max(e.top, 0) + Math.min(e.height, view[1] - e.top) / 3]);
-        });
-        return [out, [r.left, r.top], history.length, location.href, scrollX, scrollY];"""
+    b.driver.get("about:blank#after")
+    b.driver.back()
+    b.wait_screen("Form1")
+
+    def unmoved(screen, before, how):
+        check(b.driver.current_url == url, f"{screen}: {how} went to {b.driver.current_url}")
+        after = b.js(TOUCH_PLACES)
+        check(after[1:] == before[1:], f"{screen}: {how} moved the page from {before[1:]} to "
+                                       f"{after[1:]}")
+
     for screen in ["Form1", "Form7"] + list(MENU_BUTTON):
         if screen in MENU_BUTTON:
             b.click("Form7", MENU_BUTTON[screen])
         elif screen == "Form7":
             b.click("Form1", "Command2")
         b.wait_screen(screen)
-        before = b.js(places)
+        b.driver.set_window_size(1000, 800)
+        before = b.js(TOUCH_PLACES)
+        width, middle = b.js("var r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                             "return [innerWidth, (innerWidth - r.width) / 2];", screen)
+        check(abs(before[1][0] - middle) <= 1, f"{screen} is centred: its left at {before[1][0]}")
+        for x, dx in ((20, 600), (width - 20, -600)):
+            swipe(b, x, 400, dx, 0)
+            time.sleep(1)
+            unmoved(screen, before, f"a swipe by {dx} beside it")
+        b.driver.set_window_size(600, 500)
+        before = b.js(TOUCH_PLACES)
+        check(min(before[1]) >= 0, f"{screen}: its top left is in a small window: {before[1]}")
         for x, y in before[0]:
             for dx, dy in ((-250, 0), (250, 0), (0, -200), (0, 200)):
-                chromium(b, "Input.dispatchTouchEvent", type="touchStart",
-                         touchPoints=[{"x": x, "y": y}])
-                for step in range(1, 11):
-                    chromium(b, "Input.dispatchTouchEvent", type="touchMove",
-                             touchPoints=[{"x": x + dx * step / 10, "y": y + dy * step / 10}])
-                chromium(b, "Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
-                time.sleep(0.2)
-                after = b.js(places)
-                check(after[1:] == before[1:],
-                      f"{screen}: a swipe by {dx, dy} at {x:.0f}, {y:.0f} moved the page: "
-                      f"{before[1:]} became {after[1:]}")
+                swipe(b, x, y, dx, dy)
+                time.sleep(0.15)
+                unmoved(screen, before, f"a swipe by {dx, dy} at {x:.0f}, {y:.0f}")
         b.wait_screen(screen)
         if screen in MENU_BUTTON:
             b.click(screen, "Command2")
