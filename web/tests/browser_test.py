@@ -35,6 +35,9 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
+# The tests of new builds seal their sites with the builder's own worker.
+from common import WEB_SOURCE, Failure, check, make_site
+
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
 KEYS = {"Home": Keys.HOME, "End": Keys.END, "PageDown": Keys.PAGE_DOWN, "PageUp": Keys.PAGE_UP,
@@ -55,19 +58,6 @@ VIOLATION_PROBE = """
     document.addEventListener('securitypolicyviolation', function (event) {
         movarelViolations.push(event.effectiveDirective + ' blocked ' + event.blockedURI);
     });"""
-# The web page's sources: the builder, whose worker sealing the tests of new builds use.
-WEB_SOURCE = pathlib.Path(__file__).resolve().parent.parent
-sys.path.insert(0, str(WEB_SOURCE))
-import make_site  # noqa: E402
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):

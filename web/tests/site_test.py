@@ -21,18 +21,7 @@ import subprocess
 import sys
 import tempfile
 
-WEB_SOURCE = pathlib.Path(__file__).resolve().parent.parent
-sys.path.insert(0, str(WEB_SOURCE))
-import make_site  # noqa: E402
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
+from common import Failure, check, make_site
 
 
 def build(inputs, out):
