@@ -122,7 +122,8 @@ def main():
     style = css.replace("/*@FONTS@*/", font_faces(lambda name: f"fonts/{name}"))
     (site / "page.css").write_text(style, encoding="utf-8")
     (site / "index.html").write_text(
-        page(template, SITE_POLICY, '<link rel="stylesheet" href="page.css">', emblem, links, '<script src="movarel.js"></script>'),
+        page(template, SITE_POLICY, '<link rel="stylesheet" href="page.css">', emblem, links,
+             '<script src="movarel.js"></script>'),
         encoding="utf-8")
     write_worker(site, (src / "sw.js").read_text(encoding="utf-8"))
 

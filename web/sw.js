@@ -23,11 +23,11 @@ function hex(buffer) {
 // it (the index by either of its addresses), else once from the server. The response is made
 // afresh, so one that came through a redirect still answers a navigation.
 async function fetchChecked(path) {
-  const cached = path === INDEX ? ['./', INDEX] : [path];
-  const attempts = cached.map((url) => new Request(url, { cache: 'only-if-cached', mode: 'same-origin' }))
-    .concat([new Request(path, { cache: 'reload' })]);
-  for (const request of attempts) {
-    const response = await fetch(request).catch(() => null);
+  const cached = { cache: 'only-if-cached', mode: 'same-origin' };
+  const attempts = (path === INDEX ? ['./', INDEX] : [path]).map((url) => [url, cached])
+    .concat([[path, { cache: 'reload' }]]);
+  for (const [url, init] of attempts) {
+    const response = await fetch(url, init).catch(() => null);
     if (!response || !response.ok) continue;
     const body = await response.arrayBuffer();
     if (hex(await crypto.subtle.digest('SHA-256', body)) === FILES[path]) {

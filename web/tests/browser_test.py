@@ -902,11 +902,18 @@ def test_no_worker(ctx):
         url = ctx.serve(rule=lambda path, answer=answer: answer if path == "/sw.js" else None)
         b.open(url)
         b.open_screen("Form2")
+
+        def said():
+            b.collect()
+            return [e for e in b.console if "Movarel no se guarda" in e["message"]]
+        waited = 0
+        while not said() and waited < 100:
+            time.sleep(0.1)
+            waited += 1
         time.sleep(0.5)
+        check(len(said()) == 1 and said()[0]["level"] == "WARNING",
+              f"sw.js answered {answer[0]}: the console said {said()}")
         errors = b.collect()
-        said = [e for e in b.console if "Movarel no se guarda" in e["message"]]
-        check(len(said) == 1 and said[0]["level"] == "WARNING",
-              f"sw.js answered {answer[0]}: the console said {said}")
         b.errors = [e for e in errors if "sw.js" not in e and reported not in e]
         ctx.server.stop()
 
@@ -951,8 +958,8 @@ def fill_box(b, box, where):
     b.js(BY_INPUT_EVENTS, box, LONG_TEXT, 2000, "insertText")
     holds("typing")
     empty_box(b, box)
-    b.js("arguments[0].focus(); document.execCommand('insertText', false, 'p'.repeat(arguments[1]))",
-         box, LONG_TEXT)
+    b.js("arguments[0].focus();"
+         "document.execCommand('insertText', false, 'p'.repeat(arguments[1]));", box, LONG_TEXT)
     holds("pasting")
     empty_box(b, box)
     b.js(BY_INPUT_EVENTS, box, LONG_TEXT, LONG_TEXT, "insertFromPaste")
@@ -1125,8 +1132,9 @@ def test_touch(ctx):
         b.wait_screen(screen)
         b.driver.set_window_size(1000, 800)
         before = b.js(TOUCH_PLACES)
-        width, middle = b.js("var r = document.getElementById(arguments[0]).getBoundingClientRect();"
-                             "return [innerWidth, (innerWidth - r.width) / 2];", screen)
+        width, middle = b.js(
+            "var r = document.getElementById(arguments[0]).getBoundingClientRect();"
+            "return [innerWidth, (innerWidth - r.width) / 2];", screen)
         check(abs(before[1][0] - middle) <= 1, f"{screen} is centred: its left at {before[1][0]}")
         for x, dx in ((20, 600), (width - 20, -600)):
             swipe(b, x, 400, dx, 0)

@@ -12,7 +12,6 @@ README gives to servers as a header.
 """
 
 import argparse
-import base64
 import hashlib
 import pathlib
 import re
@@ -88,8 +87,7 @@ def check_strict(policy, where):
 
 
 def inline_hash(page, tag):
-    text = page.split(f"<{tag}>", 1)[1].split(f"</{tag}>", 1)[0]
-    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode() + "'"
+    return make_site.source_hash(page.split(f"<{tag}>", 1)[1].split(f"</{tag}>", 1)[0])
 
 
 def main():
