@@ -103,6 +103,10 @@ class HScrollBar final : public Control {
 
 class TextBox final : public Control {
   public:
+    // The most UTF-16 code units a box holds, as the desktop's line edit; the bindings cut
+    // what is typed, pasted or dropped to it.
+    static constexpr int kMaxLength = 32767;
+
     explicit TextBox(std::string name) : Control(ControlKind::TextBox, std::move(name)) {}
     const std::string& Text() const { return text_; }
     // The program's write always replaces what the box shows, typed text included.

@@ -2,11 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Assembles the web page from its parts.
 
-The site folder gets index.html, the script and the WebAssembly module, the fonts, the icons, the
-web app manifest and the service worker, which caches every one of them under a name that
-changes with their contents. The single file gets the same page with the script (the module
-inlined in it), the fonts and the icon as data URLs, and no manifest or service worker: a page
-opened from file:// can use neither.
+The site folder gets index.html, its style sheet, the script and the WebAssembly module, the
+fonts, the icons, the web app manifest and the service worker, which keeps every one of them,
+checked against its SHA-256, under a name made from their contents. The single file gets the same
+page with the style, the script (the module inlined in it), the fonts and the icon inside it, and
+no manifest or service worker: a page opened from file:// can use neither. Each page carries its
+content security policy.
 """
 
 import argparse
@@ -20,6 +21,16 @@ from fontTools.ttLib import TTFont
 
 # macStyle's italic bit in a font's head table.
 ITALIC = 2
+# What the site may load: its own files and its module's compilation; nothing from elsewhere, no
+# other script, no inline style, no plug-in, no form. A server may send the same as a header.
+SITE_POLICY = ("default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
+               "font-src 'self'; img-src 'self'; connect-src 'self'; manifest-src 'self'; "
+               "worker-src 'self'; base-uri 'none'; form-action 'none'")
+# The single file: only its own script and style by their hashes, its fonts and icon as data;
+# the runtime reads its inlined module through a data: URL.
+SINGLE_POLICY = ("default-src 'none'; script-src {script} 'wasm-unsafe-eval'; style-src {style}; "
+                 "font-src data:; img-src data:; connect-src data:; base-uri 'none'; "
+                 "form-action 'none'")
 
 
 def faces_in(folder):
@@ -48,12 +59,34 @@ def data_url(mime, data):
     return f"data:{mime};base64,{base64.b64encode(data).decode('ascii')}"
 
 
-def page(template, style, emblem, links, script):
+def source_hash(text):
+    """The policy's source for one inline element's text."""
+    digest = base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii")
+    return f"'sha256-{digest}'"
+
+
+def write_worker(site, template):
+    """Writes site/sw.js from its template with the SHA-256 of every other file of the site and a
+    version made from those and the template, which names the worker's cache. Returns the
+    version."""
+    worker = site / "sw.js"
+    files = {p.relative_to(site).as_posix(): hashlib.sha256(p.read_bytes()).hexdigest()
+             for p in sorted(site.rglob("*")) if p.is_file() and p != worker}
+    listed = json.dumps(files, indent=2, sort_keys=True)
+    version = hashlib.sha256((template + listed).encode("utf-8")).hexdigest()[:16]
+    worker.write_text(template.replace("@VERSION@", version).replace("@FILES@", listed),
+                      encoding="utf-8")
+    return version
+
+
+def page(template, policy, style, emblem, links, script):
     # The emblem's own licence comment stays in the source file, not in every page.
     svg = emblem[emblem.index("<svg"):]
     svg = "\n".join(line for line in svg.splitlines() if "SPDX-License-Identifier" not in line)
     out = template
-    for marker, text in (("<!--@LINKS@-->", links), ("/*@STYLE@*/", style),
+    meta = f'<meta http-equiv="Content-Security-Policy" content="{policy}">'
+    for marker, text in (("<!--@POLICY@-->", meta), ("<!--@LINKS@-->", links),
+                         ("<!--@STYLE@-->", style),
                          ("<!--@EMBLEM@-->", svg), ("<!--@SCRIPT@-->", script)):
         if marker not in out:
             raise SystemExit(f"make_site: {marker} missing from the page template")
@@ -102,18 +135,12 @@ def main():
         [f'<link rel="preload" href="fonts/{name}" as="font" type="font/woff2" crossorigin>'
          for name, _, _ in faces])
     style = css.replace("/*@FONTS@*/", font_faces(faces, lambda name: f"fonts/{name}"))
+    (site / "page.css").write_text(style, encoding="utf-8")
     (site / "index.html").write_text(
-        page(template, style, emblem, links, '<script src="movarel.js"></script>'),
+        page(template, SITE_POLICY, '<link rel="stylesheet" href="page.css">', emblem, links,
+             '<script src="movarel.js"></script>'),
         encoding="utf-8")
-
-    files = sorted(str(p.relative_to(site)) for p in site.rglob("*") if p.is_file())
-    digest = hashlib.sha256()
-    for name in files:
-        digest.update(name.encode("utf-8") + b"\0" + (site / name).read_bytes())
-    worker = (src / "sw.js").read_text(encoding="utf-8")
-    worker = worker.replace("@VERSION@", digest.hexdigest()[:16])
-    worker = worker.replace("@FILES@", json.dumps(["./"] + files))
-    (site / "sw.js").write_text(worker, encoding="utf-8")
+    write_worker(site, (src / "sw.js").read_text(encoding="utf-8"))
 
     script = args.single_js.read_text(encoding="utf-8")
     if "</script" in script.lower():
@@ -121,9 +148,14 @@ def main():
     fonts = {name: data_url("font/woff2", (args.fonts / name).read_bytes())
              for name, _, _ in faces}
     single_links = f'<link rel="icon" type="image/png" href="{data_url("image/png", icons[192])}">'
-    single_style = css.replace("/*@FONTS@*/", font_faces(faces, lambda name: fonts[name]))
+    single_style = ("\n" + css.replace("/*@FONTS@*/", font_faces(faces, lambda name: fonts[name]))
+                    + "\n")
+    single_script = f"\n{script}\n"
+    policy = SINGLE_POLICY.format(script=source_hash(single_script),
+                                  style=source_hash(single_style))
     args.single.write_text(
-        page(template, single_style, emblem, single_links, f"<script>\n{script}\n</script>"),
+        page(template, policy, f"<style>{single_style}</style>", emblem, single_links,
+             f"<script>{single_script}</script>"),
         encoding="utf-8")
 
 

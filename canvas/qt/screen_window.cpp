@@ -289,6 +289,7 @@ void ScreenWindow::bind(Control& control) {
             auto& model = static_cast<TextBox&>(control);
             auto* edit = new QLineEdit(qs(model.Text()), this);
             edit->setContextMenuPolicy(Qt::NoContextMenu);
+            edit->setMaxLength(TextBox::kMaxLength);
             connect(edit, &QLineEdit::textEdited, this,
                     [&model](const QString& text) { model.userEdited(text.toStdString()); });
             sync = [&model, edit] {

@@ -22,6 +22,8 @@ Module.page = (function () {
   var controls = {};    // control id -> element record
   var timers = {};      // control id -> timer state
   var ended = false;
+  // The module trapped or could not start: nothing of it runs again in this page.
+  var failed = false;
   var pendingFocusFrom = null;
 
   function rootElement() {
@@ -65,8 +67,36 @@ Module.page = (function () {
 
   function dispatch(call) {
     if (ended) return;
-    call();
+    try {
+      call();
+    } catch (error) {
+      fail(error);
+      return;
+    }
     afterDispatch();
+  }
+
+  function fail(error) {
+    if (failed) return;
+    failed = true;
+    console.error('Movarel se ha detenido:', error);
+    page.ended();
+  }
+
+  // Text crosses into the module as UTF-8 with a closing zero in its heap, never on its small
+  // stack; call(address, bytes) runs while it is there.
+  var encoder = new TextEncoder();
+  function inHeap(text, call) {
+    var bytes = encoder.encode(text);
+    var at = Module._malloc(bytes.length + 1);
+    if (!at) throw new Error('no room in the module for ' + bytes.length + ' bytes');
+    Module.HEAPU8.set(bytes, at);
+    Module.HEAPU8[at + bytes.length] = 0;
+    try {
+      return call(at, bytes.length);
+    } finally {
+      Module._free(at);
+    }
   }
 
   function focusables(section) {
@@ -325,10 +355,18 @@ Module.page = (function () {
     state.generation += 1;
   }
 
+  // After a failure the notice says so, and starting again loads the page afresh.
   function showNotice(show) {
     var notice = document.getElementById('ended');
     var again = document.getElementById('restart');
-    if (!again.onclick) again.onclick = function () { page.restart(); };
+    if (!again.onclick) {
+      again.onclick = function () {
+        if (failed) location.reload();
+        else page.restart();
+      };
+    }
+    document.getElementById('finished').hidden = failed;
+    document.getElementById('failed').hidden = !failed;
     notice.hidden = !show;
     if (show) again.focus();
   }
@@ -444,16 +482,21 @@ Module.page = (function () {
       buildBar(record);
     },
 
-    textBox: function (id, screenId, name, geometry, font) {
+    textBox: function (id, screenId, name, geometry, font, maxLength) {
       var el = document.createElement('input');
       el.type = 'text';
       el.spellcheck = false;
       el.autocomplete = 'off';
+      el.maxLength = maxLength;
       el.setAttribute('data-focusable', '');
       addControl(id, screenId, 'textbox', el, name, geometry, font);
       el.addEventListener('input', function () {
+        // A script's edit can pass the length the browser keeps to: it is cut as typing is.
+        if (el.value.length > maxLength) el.value = el.value.slice(0, maxLength);
         var value = el.value;
-        dispatch(function () { ccall('movarel_edit', null, ['number', 'string'], [id, value]); });
+        dispatch(function () {
+          inHeap(value, function (at, bytes) { Module._movarel_edit(id, at, bytes); });
+        });
       });
     },
 
@@ -608,14 +651,16 @@ Module.page = (function () {
 
     start: function () {
       var seps = separators(navigator.language);
-      ccall('movarel_start', null, ['string', 'string'], [seps.decimal, seps.group]);
+      inHeap(seps.decimal, function (decimal) {
+        inHeap(seps.group, function (group) { Module._movarel_start(decimal, group); });
+      });
     },
 
     restart: function () {
       showNotice(false);
       timers = {};
       ended = false;
-      Module._movarel_restart();
+      dispatch(function () { Module._movarel_restart(); });
     },
 
     separators: separators
@@ -625,8 +670,9 @@ Module.page = (function () {
   // its captions in the bundled faces at once.
   var runtimeReady = false, fontsReady = false;
   function maybeStart() {
-    if (runtimeReady && fontsReady) page.start();
+    if (runtimeReady && fontsReady) dispatch(page.start);
   }
+  Module.onAbort = fail;
   Module.onRuntimeInitialized = function () {
     runtimeReady = true;
     maybeStart();
@@ -641,8 +687,15 @@ Module.page = (function () {
     maybeStart();
   });
   // Served over the network, the page keeps itself for offline use; from file:// it cannot.
+  // A page that cannot register its worker (no sw.js, a wrong type) works on, only not offline.
   if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
-    window.addEventListener('load', function () { navigator.serviceWorker.register('sw.js'); });
+    window.addEventListener('load', function () {
+      Promise.resolve().then(function () {
+        return navigator.serviceWorker.register('sw.js');
+      }).catch(function (error) {
+        console.warn('Movarel no se guarda para usarlo sin red:', error);
+      });
+    });
   }
 
   return page;

@@ -28,8 +28,9 @@ EM_JS(void, pageScrollBar, (int id, int screenId, const char* name, int l, int t
     Module.page.scrollBar(id, screenId, UTF8ToString(name), [l, t, w, h]);
 });
 EM_JS(void, pageTextBox, (int id, int screenId, const char* name, int l, int t, int w, int h,
-                          int fontPx, int bold, int italic), {
-    Module.page.textBox(id, screenId, UTF8ToString(name), [l, t, w, h], [fontPx, bold, italic]);
+                          int fontPx, int bold, int italic, int maxLength), {
+    Module.page.textBox(id, screenId, UTF8ToString(name), [l, t, w, h], [fontPx, bold, italic],
+                        maxLength);
 });
 EM_JS(void, pageLabel, (int id, int screenId, const char* name, int l, int t, int w, int h,
                         int fontPx, int bold, int italic, const char* colour), {
@@ -83,6 +84,16 @@ void showCaption(int id, const Control& control) {
     for (std::size_t i = 0; i < lines.size(); ++i) pieces += (i == 0 ? "" : "\n") + lines[i];
     pageSetCaption(id, pieces.c_str(), layout.sizePx, layout.lineHeightPx, layout.room.left,
                    layout.blockTop, layout.room.right - layout.room.left);
+}
+
+// UTF-16 code units of UTF-8 text: a box's length as the page and the desktop count it.
+std::size_t utf16Length(std::string_view utf8) {
+    std::size_t units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
 }
 
 std::string cssColour(const std::optional<Rgb>& colour) {
@@ -149,7 +160,8 @@ void WebScreenHost::bind(Control& control, int screenId, Window& window) {
         }
         case ControlKind::TextBox: {
             auto& model = static_cast<TextBox&>(control);
-            pageTextBox(id, screenId, name, l, t, w, h, px, font.bold, font.italic);
+            pageTextBox(id, screenId, name, l, t, w, h, px, font.bold, font.italic,
+                        TextBox::kMaxLength);
             sync = [id, &model] { pageSetText(id, model.Text().c_str()); };
             break;
         }
@@ -265,9 +277,11 @@ void WebScreenHost::scroll(int controlId, int action, int amount) {
     paintDirty();
 }
 
-void WebScreenHost::edit(int controlId, std::string text) {
+void WebScreenHost::edit(int controlId, std::string_view text) {
+    // The page cuts what is typed to the box's length; anything longer is refused unread.
+    if (text.size() > kMaxEditBytes || utf16Length(text) > TextBox::kMaxLength) return;
     if (auto* box = boundAs<TextBox>(controlId, ControlKind::TextBox)) {
-        box->userEdited(std::move(text));
+        box->userEdited(std::string(text));
     }
 }
 
@@ -305,8 +319,11 @@ EMSCRIPTEN_KEEPALIVE void movarel_scroll(int controlId, int action, int amount) 
     if (auto* host = canvas::web::WebScreenHost::current()) host->scroll(controlId, action, amount);
 }
 
-EMSCRIPTEN_KEEPALIVE void movarel_edit(int controlId, const char* text) {
-    if (auto* host = canvas::web::WebScreenHost::current()) host->edit(controlId, text);
+EMSCRIPTEN_KEEPALIVE void movarel_edit(int controlId, const char* text, int bytes) {
+    if (bytes < 0) return;
+    if (auto* host = canvas::web::WebScreenHost::current()) {
+        host->edit(controlId, std::string_view(text, static_cast<std::size_t>(bytes)));
+    }
 }
 
 EMSCRIPTEN_KEEPALIVE void movarel_tick(int controlId) {

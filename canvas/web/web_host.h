@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "canvas/host.h"
@@ -38,7 +39,10 @@ class WebScreenHost final : public ScreenHost {
     // action: 0 sets the value `amount`, 1 steps by the small change, 2 by the large change, in
     // the direction of the sign of `amount`.
     void scroll(int controlId, int action, int amount);
-    void edit(int controlId, std::string text);
+    // text: UTF-8 in the module's heap, put there by the page, at most kMaxEditBytes.
+    void edit(int controlId, std::string_view text);
+    // The most UTF-8 bytes of a box's TextBox::kMaxLength UTF-16 code units.
+    static constexpr std::size_t kMaxEditBytes = 3 * TextBox::kMaxLength;
     void tick(int controlId);
     void close(int screenId);
 

@@ -2,11 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The web page in headless Chromium, driven through Debian's chromium-driver and selenium.
 
-    browser_test.py --site DIR --single FILE --texts native_texts.json TEST
+    browser_test.py --site DIR --single FILE --texts native_texts.json
+                    --trapping-site DIR TEST
 
 Each TEST (see TESTS below) starts its own server on a free port and a fresh browser profile,
-and fails on any console error or failed request as well as on its own checks. The expected texts
-come from the desktop build (tools/screen_texts); see native_texts.json.
+and fails on any console error, failed request or content policy violation as well as on its own
+checks. The expected texts come from the desktop build (tools/screen_texts); see
+native_texts.json. The trapping site is the page built with a module whose buttons trap.
 """
 
 import argparse
@@ -25,13 +27,16 @@ import threading
 import time
 
 from selenium import webdriver
-from selenium.common.exceptions import TimeoutException
+from selenium.common.exceptions import TimeoutException, WebDriverException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
+
+# The tests of new builds seal their sites with the builder's own worker.
+from common import WEB_SOURCE, Failure, check, make_site
 
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
@@ -49,28 +54,50 @@ MOVABLE = {"Form2": [["HScroll1", "PageDown"]] * 6, "Form3": [],
            "Form6": [["HScroll1", "PageDown"]]}
 # Everything the page loads, gzip'd, stays under this many bytes.
 SIZE_LIMIT = 300 * 1024
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
+# Every document records the content policy violations it reports.
+VIOLATION_PROBE = """
+    window.movarelViolations = [];
+    document.addEventListener('securitypolicyviolation', function (event) {
+        movarelViolations.push(event.effectiveDirective + ' blocked ' + event.blockedURI);
+    });"""
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves files as a static server does, recording every path asked for; the server's rule may
+    answer a path itself with (status, headers, body), and its headers go with every file."""
+
     def log_message(self, *args):
         pass
+
+    def do_GET(self):
+        self.server.requests.append(self.path)
+        answer = self.server.rule(self.path) if self.server.rule else None
+        if answer is None:
+            return super().do_GET()
+        status, headers, body = answer
+        self.send_response(status)
+        for name, value in headers.items():
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def end_headers(self):
+        for name, value in self.server.headers.items():
+            self.send_header(name, value)
+        super().end_headers()
 
 
 class Server:
     """The site folder over HTTP on a free port of 127.0.0.1, as scripts/web serves it."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, rule=None, headers=None):
         handler = functools.partial(QuietHandler, directory=str(folder))
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.httpd.rule = rule
+        self.httpd.headers = headers or {}
+        self.httpd.requests = []
+        self.requests = self.httpd.requests
         self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
@@ -103,10 +130,10 @@ class Browser:
             options.add_argument(flag)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
-        if before_scripts:
-            self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                        {"source": before_scripts})
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                    {"source": VIOLATION_PROBE + (before_scripts or "")})
         self.errors = []
+        self.console = []
         self.requests = {}
 
     def quit(self):
@@ -117,8 +144,11 @@ class Browser:
             shutil.rmtree(self.profile, ignore_errors=True)
 
     def collect(self):
-        """Console errors and failed requests since the last call."""
+        """Console errors, failed requests and content policy violations since the last call;
+        every console message goes to self.console."""
+        self.violations()
         for entry in self.driver.get_log("browser"):
+            self.console.append(entry)
             if entry["level"] == "SEVERE":
                 self.errors.append("console: " + entry["message"])
         # Requests of the page's documents only: the browser's own (its start page, its
@@ -144,8 +174,20 @@ class Browser:
                     self.errors.append(f"request failed: {response['status']} {response['url']}")
         return self.errors
 
+    def violations(self):
+        """The content policy violations the page shown has reported since the last call."""
+        try:
+            found = self.js("return window.movarelViolations ? movarelViolations.splice(0) : []")
+        except WebDriverException:
+            found = []
+        self.errors += [f"content policy violated: {v}" for v in found]
+
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
+
+    def js_async(self, script, *args, timeout=15):
+        self.driver.set_script_timeout(timeout)
+        return self.driver.execute_async_script(script, *args)
 
     def wait(self, script, *args, timeout=10, what="condition"):
         try:
@@ -157,6 +199,7 @@ class Browser:
     def open(self, url):
         self.driver.get(url)
         self.wait_screen("Form1")
+        self.violations()
 
     def wait_screen(self, screen):
         self.wait("var s = document.getElementById(arguments[0]);"
@@ -226,12 +269,22 @@ class Context:
         self.site = args.site
         self.single = args.single
         self.fixture = json.loads(args.texts.read_text(encoding="utf-8"))
+        self.trapping_site = args.trapping_site
         self.server = None
         self.browsers = []
+        self.copies = []
 
-    def serve(self):
-        self.server = Server(self.site)
+    def serve(self, folder=None, rule=None, headers=None):
+        self.server = Server(folder or self.site, rule, headers)
         return self.server.url
+
+    def site_copy(self, within=""):
+        """A copy of the site, in the folder `within` of a temporary root, removed at the end:
+        the copy and the root."""
+        root = pathlib.Path(tempfile.mkdtemp(prefix="movarel-site-"))
+        self.copies.append(root)
+        shutil.copytree(self.site, root / within, dirs_exist_ok=True)
+        return root / within, root
 
     def browser(self, **options):
         browser = Browser(**options)
@@ -245,6 +298,8 @@ class Context:
             errors += browser.errors
         if self.server:
             self.server.stop()
+        for root in self.copies:
+            shutil.rmtree(root, ignore_errors=True)
         return errors
 
 
@@ -642,41 +697,463 @@ def test_offline(ctx):
     check(pixels[:3] == b"\x00\xff\xff", "the picture is drawn offline")
 
 
+SETTLE_WORKER = """
+    // Asks for an update of the page's worker unless told not to, and waits until no worker is
+    // installing or waiting and one is active: the caches of the site's origin, then.
+    var update = arguments[0], done = arguments[arguments.length - 1];
+    navigator.serviceWorker.getRegistration().then(function (registration) {
+        if (!registration) return done(null);
+        var asked = update ? registration.update().catch(function () {}) : Promise.resolve();
+        return asked.then(function () {
+            var calm = 0;
+            (function look() {
+                var active = registration.active;
+                var settled = !registration.installing && !registration.waiting && active &&
+                              active.state === 'activated';
+                calm = settled ? calm + 1 : 0;
+                if (calm < 3) return setTimeout(look, 100);
+                caches.keys().then(function (keys) { done(keys.sort()); });
+            })();
+        });
+    });"""
+
+
+def settle_worker(b, update=True):
+    """The cache names once the page's worker has taken any new build there is."""
+    return b.js_async(SETTLE_WORKER, update, timeout=30)
+
+
+def wait_worker(b, update=True):
+    b.wait("return navigator.serviceWorker.controller !== null", timeout=15,
+           what="the service worker to take control of the page")
+    return settle_worker(b, update)
+
+
+def cache_of(folder, url):
+    """The cache name of the build in folder, served at url."""
+    version = (folder / "sw.js").read_text(encoding="utf-8").split("const VERSION = '")[1][:16]
+    return f"movarel {url} {version}"
+
+
+def new_version(folder, mark):
+    """Makes the site in folder a new build, as the next upload would be: the page's title marked,
+    one more (custom) section in the module, and the worker listing them. The module's bytes."""
+    page = (folder / "index.html").read_text(encoding="utf-8")
+    (folder / "index.html").write_text(
+        page.replace("<title>Movarel</title>", f"<title>Movarel ({mark})</title>"),
+        encoding="utf-8")
+    name, payload = b"movarel-test", mark.encode("utf-8")
+    section = bytes([len(name)]) + name + payload
+    check(len(section) < 128, "the test section's size fits one byte")
+    module = (folder / "movarel.wasm").read_bytes() + bytes([0, len(section)]) + section
+    (folder / "movarel.wasm").write_bytes(module)
+    make_site.write_worker(folder, (WEB_SOURCE / "sw.js").read_text(encoding="utf-8"))
+    return module
+
+
 def test_new_build(ctx):
     """A new build replaces the old one: its service worker installs under a new cache name,
     removes the old cache, and the next visit shows the new page."""
-    copy = pathlib.Path(tempfile.mkdtemp(prefix="movarel-site-"))
-    try:
-        shutil.copytree(ctx.site, copy, dirs_exist_ok=True)
-        ctx.site = copy
+    copy, _ = ctx.site_copy()
+    b = ctx.browser()
+    url = ctx.serve(copy)
+    b.open(url)
+    old_cache = wait_worker(b)
+    check(old_cache == [cache_of(copy, url)], f"the caches after the first visit: {old_cache}")
+    new_version(copy, "nueva")
+    b.open(url)
+    keys = settle_worker(b)
+    check(keys == [cache_of(copy, url)] and keys != old_cache,
+          f"the caches after a new build: {keys}, before {old_cache}")
+    b.open(url)
+    check(b.driver.title == "Movarel (nueva)", f"the page after a new build: {b.driver.title}")
+
+
+def test_cold_load(ctx):
+    """A first visit asks the server for each file once, the worker's install included, and the
+    worker keeps each file once, the page under index.html alone."""
+    b = ctx.browser()
+    url = ctx.serve()
+    b.open(url)
+    keys = wait_worker(b, update=False)
+    time.sleep(0.5)
+    asked = ["index.html" if path == "/" else path.lstrip("/") for path in ctx.server.requests]
+    files = sorted(str(p.relative_to(ctx.site)) for p in ctx.site.rglob("*") if p.is_file())
+    twice = sorted({path for path in asked if asked.count(path) > 1})
+    check(not twice, f"asked for more than once: {twice} in {asked}")
+    check(set(asked) <= set(files), f"asked for what the site does not have: {asked}")
+    kept = b.js_async("""
+        var done = arguments[arguments.length - 1];
+        caches.open(arguments[0]).then(function (cache) { return cache.keys(); })
+            .then(function (requests) { done(requests.map(function (r) { return r.url; })); });""",
+                      keys[0])
+    check(sorted(kept) == [url + name for name in files if name != "sw.js"],
+          f"the worker keeps {sorted(kept)}")
+
+
+def upload_half(ctx):
+    """A visit during the upload of a new build: the module on the server half copied. The site's
+    folder, its address, the old build's cache and the new module's bytes."""
+    copy, _ = ctx.site_copy()
+    b = ctx.browser()
+    url = ctx.serve(copy)
+    b.open(url)
+    old = wait_worker(b)
+    module = new_version(copy, "nueva")
+    (copy / "movarel.wasm").write_bytes(module[:len(module) // 2])
+    b.open(url)
+    keys = settle_worker(b)
+    check(keys == old, f"the caches after a visit during an upload: {keys}, before {old}")
+    b.open(url)
+    check(b.driver.title == "Movarel", f"the page during an upload: {b.driver.title}")
+    b.open_screen("Form2")
+    return b, copy, url, module
+
+
+def test_partial_upload(ctx):
+    """A visit while a new build is half uploaded keeps the old build, which goes on working."""
+    upload_half(ctx)
+
+
+def test_upload_after_partial(ctx):
+    """Once the upload is complete, the next visits take the new build."""
+    b, copy, url, module = upload_half(ctx)
+    (copy / "movarel.wasm").write_bytes(module)
+    b.open(url)
+    keys = settle_worker(b)
+    check(keys == [cache_of(copy, url)], f"the caches after the upload: {keys}")
+    b.open(url)
+    check(b.driver.title == "Movarel (nueva)", f"the page after the upload: {b.driver.title}")
+    b.open_screen("Form6")
+
+
+def test_two_copies(ctx):
+    """Two copies of the page in two folders of one site keep their own offline copies, also when
+    one of them gets a new build."""
+    first, root = ctx.site_copy("a")
+    shutil.copytree(first, root / "b")
+    second = root / "b"
+    url = ctx.serve(root)
+    b = ctx.browser()
+    b.open(url + "a/")
+    wait_worker(b)
+    b.open(url + "b/")
+    wait_worker(b)
+    new_version(second, "nueva")
+    b.open(url + "b/")
+    keys = settle_worker(b)
+    expected = sorted([cache_of(first, url + "a/"), cache_of(second, url + "b/")])
+    check(keys == expected, f"the caches of two copies: {keys}, not {expected}")
+    ctx.server.stop()
+    b.open(url + "a/")
+    check(b.driver.title == "Movarel", f"the first copy offline: {b.driver.title}")
+    b.open(url + "b/")
+    check(b.driver.title == "Movarel (nueva)", f"the second copy offline: {b.driver.title}")
+
+
+def redirected_site(ctx, rule, first, headers=None):
+    """The page on a server whose rule redirects one of the index's two addresses to the other:
+    it opens at both, a second time and offline."""
+    b = ctx.browser()
+    url = ctx.serve(rule=rule, headers=headers)
+    b.open(url + first)
+    wait_worker(b)
+    for address in ("", "index.html", ""):
+        b.open(url + address)
+    ctx.server.stop()
+    for address in ("", "index.html"):
+        b.open(url + address)
+
+
+def test_redirect_to_folder(ctx):
+    """A server that sends index.html to the folder's address; nothing kept in the browser's HTTP
+    cache, so that the worker takes the page through the redirect."""
+    redirected_site(ctx, lambda path: (301, {"Location": "./"}, b"")
+                    if path == "/index.html" else None, "index.html",
+                    headers={"Cache-Control": "no-store"})
+
+
+def test_redirect_to_index(ctx):
+    """A server that sends the folder's address to index.html."""
+    redirected_site(ctx, lambda path: (302, {"Location": "/index.html"}, b"")
+                    if path == "/" else None, "")
+
+
+def test_removed_site(ctx):
+    """A site removed from its server keeps opening from the worker's copy for its visitors."""
+    gone = {"removed": False}
+    b = ctx.browser()
+    url = ctx.serve(rule=lambda path: (404, {}, b"") if gone["removed"] else None)
+    b.open(url)
+    wait_worker(b)
+    gone["removed"] = True
+    b.open(url)
+    b.open_screen("Form3")
+    settle_worker(b)
+    b.open(url)
+
+
+def test_no_worker(ctx):
+    """Without its worker (sw.js missing, or sent as a web page) the page works on and says once in
+    the console that it is not kept for offline use."""
+    # How sw.js is answered, and the browser's own word on it.
+    for answer, reported in [
+            ((404, {}, b""), "A bad HTTP response code (404) was received when fetching"),
+            ((200, {"Content-Type": "text/html"}, b"<p>sw.js</p>"), "unsupported MIME type")]:
         b = ctx.browser()
-        url = ctx.serve()
+        url = ctx.serve(rule=lambda path, answer=answer: answer if path == "/sw.js" else None)
         b.open(url)
-        b.wait("return navigator.serviceWorker.controller !== null", timeout=15,
-               what="the service worker to take control of the page")
-        worker = (copy / "sw.js").read_text(encoding="utf-8")
-        old_cache = worker.split("const CACHE = '")[1].split("'")[0]
-        (copy / "sw.js").write_text(worker.replace(old_cache, old_cache + "-next"),
-                                    encoding="utf-8")
-        page = (copy / "index.html").read_text(encoding="utf-8")
-        (copy / "index.html").write_text(page.replace("<title>Movarel</title>",
-                                                      "<title>Movarel (nueva)</title>"),
-                                         encoding="utf-8")
-        b.open(url)
-        b.driver.set_script_timeout(15)
-        keys = b.driver.execute_async_script("""
-            var wanted = arguments[0], done = arguments[1];
-            (function look() {
-                caches.keys().then(function (keys) {
-                    if (keys.length === 1 && keys[0] === wanted) done(keys);
-                    else setTimeout(look, 50);
-                });
-            })();""", old_cache + "-next")
-        check(keys == [old_cache + "-next"], f"the caches after a new build: {keys}")
-        b.open(url)
-        check(b.driver.title == "Movarel (nueva)", f"the page after a new build: {b.driver.title}")
-    finally:
-        shutil.rmtree(copy, ignore_errors=True)
+        b.open_screen("Form2")
+
+        def said():
+            b.collect()
+            return [e for e in b.console if "Movarel no se guarda" in e["message"]]
+        waited = 0
+        while not said() and waited < 100:
+            time.sleep(0.1)
+            waited += 1
+        time.sleep(0.5)
+        check(len(said()) == 1 and said()[0]["level"] == "WARNING",
+              f"sw.js answered {answer[0]}: the console said {said()}")
+        errors = b.collect()
+        b.errors = [e for e in errors if "sw.js" not in e and reported not in e]
+        ctx.server.stop()
+
+def chromium(b, command, **params):
+    """A command of Chromium's DevTools protocol: what the WebDriver standard cannot do (touch,
+    a drop from another program)."""
+    return b.driver.execute_cdp_cmd(command, params)
+
+
+# The desktop's longest text in a box, which the page takes too (canvas/controls.h).
+MAX_TEXT = 32767
+# What a student might leave on a box: typed, pasted or dropped.
+LONG_TEXT = 2_000_000
+
+BY_INPUT_EVENTS = """
+    // Puts text into the box as the editing a script does would, past the length the browser
+    // keeps to, with an input event each time: the chunks of a long typing, or all at once.
+    var el = arguments[0], total = arguments[1], chunk = arguments[2], kind = arguments[3];
+    var piece = 'ñ'.repeat(chunk);
+    for (var given = 0; given < total; given += chunk) {
+        el.value += piece;
+        el.dispatchEvent(new InputEvent('input', { inputType: kind, data: piece }));
+    }
+    return el.value.length;"""
+
+
+def empty_box(b, box):
+    b.js("arguments[0].select(); document.execCommand('delete');", box)
+    check(b.js("return arguments[0].value", box) == "", "the box is emptied by the user")
+
+
+def fill_box(b, box, where):
+    """2 million characters typed, pasted and dropped into the box; after each it holds the
+    desktop's longest text."""
+    def holds(how):
+        length = b.js("return arguments[0].value.length", box)
+        check(length == MAX_TEXT, f"{where} after {how}: {length} characters")
+
+    box.click()
+    box.send_keys("x" * 200)
+    check(b.js("return arguments[0].value.length", box) >= 200, f"{where}: typing shows")
+    b.js(BY_INPUT_EVENTS, box, LONG_TEXT, 2000, "insertText")
+    holds("typing")
+    empty_box(b, box)
+    b.js("arguments[0].focus();"
+         "document.execCommand('insertText', false, 'p'.repeat(arguments[1]));", box, LONG_TEXT)
+    holds("pasting")
+    empty_box(b, box)
+    b.js(BY_INPUT_EVENTS, box, LONG_TEXT, LONG_TEXT, "insertFromPaste")
+    holds("pasting past the browser's limit")
+    empty_box(b, box)
+    x, y = b.js("var r = arguments[0].getBoundingClientRect();"
+                "return [r.left + r.width / 2, r.top + r.height / 2];", box)
+    data = {"items": [{"mimeType": "text/plain", "data": "d" * LONG_TEXT}],
+            "dragOperationsMask": 1}
+    for kind in ("dragEnter", "dragOver", "drop"):
+        chromium(b, "Input.dispatchDragEvent", type=kind, x=x, y=y, data=data)
+    holds("dropping")
+    b.js(BY_INPUT_EVENTS, box, LONG_TEXT, LONG_TEXT, "insertFromDrop")
+    holds("dropping past the browser's limit")
+
+
+def test_long_text(ctx):
+    """2 million characters typed, pasted and dropped into every text box of every screen leave
+    the program working: the boxes hold the desktop's longest text, a run then ends with the
+    desktop's texts, and the module has the memory it had."""
+    b = ctx.browser()
+    b.open(ctx.serve())
+    memory = b.js("return Module.HEAPU8.length")
+    for screen in ctx.fixture["screens"]:
+        b.open_screen(screen)
+        boxes = b.driver.find_elements(By.CSS_SELECTOR, f"#{screen} input")
+        check(boxes, f"{screen} has text boxes")
+        for box in boxes:
+            fill_box(b, box, f"{screen} {box.get_attribute('data-name')}")
+        b.click(screen, "Command2")
+        b.wait_screen("Form7")
+        b.click("Form7", "Command4")
+        b.wait_screen("Form1")
+    case = next(c for c in ctx.fixture["cases"] if c["run"])
+    screen = case["screen"]
+    b.open_screen(screen)
+    # Every bar changes once and back, which writes its box afresh; the run writes the others.
+    wiggle = [[name, key] for name in ctx.fixture["screens"][screen]["bars"]
+              for key in ("ArrowRight", "ArrowLeft")]
+    b.press(screen, wiggle + case["keys"])
+    b.click(screen, "Command1")
+    b.wait("return arguments[0].disabled", b.element(screen, "Command3"),
+           timeout=case["ticks"] * TICK_S + 10, what="the end of the run")
+    same_texts(b.texts(screen), case["texts"]["C"], f"{screen} after long texts and a run")
+    check(b.js("return Module.HEAPU8.length") == memory,
+          f"the module's memory grew from {memory} to {b.js('return Module.HEAPU8.length')}")
+
+
+def test_over_limit(ctx):
+    """Texts over the limit handed straight to the module's edit (one unit too long, two million
+    characters, a length past its memory) are refused without harm, on every control."""
+    b, case = open_run_case(ctx)
+    refused = b.js("""
+        function edit(bytes, length) {
+            var at = Module._malloc(bytes.length + 1);
+            Module.HEAPU8.set(bytes, at);
+            Module.HEAPU8[at + bytes.length] = 0;
+            for (var id = -1; id < 200; id++) Module._movarel_edit(id, at, length);
+            Module._free(at);
+        }
+        var encoder = new TextEncoder();
+        var over = encoder.encode('x'.repeat(arguments[0] + 1));
+        edit(over, over.length);
+        var long = encoder.encode('é'.repeat(arguments[1]));
+        edit(long, long.length);
+        edit(encoder.encode('x'), 0x7fffffff);
+        return true;""", MAX_TEXT, LONG_TEXT)
+    check(refused, "the edits returned")
+    screen = case["screen"]
+    b.click(screen, "Command1")
+    b.wait("return arguments[0].disabled", b.element(screen, "Command3"),
+           timeout=case["ticks"] * TICK_S + 10, what="the end of the run")
+    same_texts(b.texts(screen), case["texts"]["C"], f"{screen} after edits over the limit")
+
+
+def failure_shown(b, where):
+    b.wait("return !document.getElementById('ended').hidden", timeout=15,
+           what=f"the failure notice {where}")
+    shown = b.js("""
+        var visible = function (id) { return !document.getElementById(id).hidden; };
+        return [visible('failed'), visible('finished'),
+                document.querySelectorAll('section.screen:not([hidden])').length,
+                document.activeElement.id, document.getElementById('ended').textContent];""")
+    check(shown[:4] == [True, False, 0, "restart"], f"{where}: the page shows {shown}")
+    check("Algo ha fallado" in shown[4] and "Empezar de nuevo" in shown[4],
+          f"{where}: the notice says {shown[4]!r}")
+
+
+def test_trap(ctx):
+    """A module that traps (a build whose buttons trap) stops, and the page says so and offers to
+    start again, which loads the page afresh."""
+    b = ctx.browser()
+    b.open(ctx.serve(ctx.trapping_site))
+    b.click("Form1", "Command2")
+    failure_shown(b, "after a trap")
+    b.driver.find_element(By.ID, "restart").click()
+    b.wait_screen("Form1")
+    errors = b.collect()
+    trapped = [e for e in errors if "Movarel se ha detenido" in e]
+    check(len(trapped) == 1 and "unreachable" in trapped[0], f"the console said {errors}")
+    b.errors = [e for e in errors if e not in trapped]
+
+
+def test_blocked_module(ctx):
+    """A server's content policy that does not let the module compile: the page says that
+    something went wrong rather than staying blank."""
+    b = ctx.browser()
+    url = ctx.serve(headers={"Content-Security-Policy": "script-src 'self'"})
+    b.driver.get(url)
+    failure_shown(b, "with the module blocked")
+    errors = b.collect()
+    check(any("content policy violated: wasm-eval" in e or
+              "content policy violated: script-src" in e for e in errors),
+          f"the policy blocked the module: {errors}")
+    b.errors = [e for e in errors if not e.startswith("console:") and
+                "content policy violated" not in e]
+
+
+def swipe(b, x, y, dx, dy):
+    """One finger across the page from x, y by dx, dy CSS pixels."""
+    chromium(b, "Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+    for step in range(1, 6):
+        chromium(b, "Input.dispatchTouchEvent", type="touchMove",
+                 touchPoints=[{"x": x + dx * step / 5, "y": y + dy * step / 5}])
+    chromium(b, "Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+
+# Where a finger goes on the screen shown (a third into its title bar, picture, first label and
+# client area), and what must not change: the screen's place, the history, the address, the
+# page's scroll.
+TOUCH_PLACES = """
+    var s = document.querySelector('section.screen:not([hidden])'), out = [];
+    var r = s.getBoundingClientRect();
+    [s.querySelector('.titlebar'), s.querySelector('[data-name="Picture1"]'),
+     s.querySelector('.label'), s.querySelector('.client')].forEach(function (el) {
+        if (!el) return;
+        var e = el.getBoundingClientRect();
+        var left = Math.max(e.left, 0), top = Math.max(e.top, 0);
+        var right = Math.min(e.right, innerWidth), bottom = Math.min(e.bottom, innerHeight);
+        out.push([left + (right - left) / 3, top + (bottom - top) / 3]);
+    });
+    return [out, [r.left, r.top], history.length, location.href, scrollX, scrollY];"""
+
+
+def test_touch(ctx):
+    """Swipes with one finger on every screen: sideways beside it, where the browser would go
+    back or forward, and in every direction on it in a window smaller than the page, where the
+    page would pan; the page neither leaves nor moves."""
+    b = ctx.browser()
+    chromium(b, "Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    url = ctx.serve()
+    # A page before and one after in the history, for a swipe to go back or forward to.
+    b.driver.get("about:blank")
+    b.open(url)
+    b.driver.get("about:blank#after")
+    b.driver.back()
+    b.wait_screen("Form1")
+
+    def unmoved(screen, before, how):
+        check(b.driver.current_url == url, f"{screen}: {how} went to {b.driver.current_url}")
+        after = b.js(TOUCH_PLACES)
+        check(after[1:] == before[1:], f"{screen}: {how} moved the page from {before[1:]} to "
+                                       f"{after[1:]}")
+
+    for screen in ["Form1", "Form7"] + list(MENU_BUTTON):
+        if screen in MENU_BUTTON:
+            b.click("Form7", MENU_BUTTON[screen])
+        elif screen == "Form7":
+            b.click("Form1", "Command2")
+        b.wait_screen(screen)
+        b.driver.set_window_size(1000, 800)
+        before = b.js(TOUCH_PLACES)
+        width, middle = b.js(
+            "var r = document.getElementById(arguments[0]).getBoundingClientRect();"
+            "return [innerWidth, (innerWidth - r.width) / 2];", screen)
+        check(abs(before[1][0] - middle) <= 1, f"{screen} is centred: its left at {before[1][0]}")
+        for x, dx in ((20, 600), (width - 20, -600)):
+            swipe(b, x, 400, dx, 0)
+            time.sleep(1)
+            unmoved(screen, before, f"a swipe by {dx} beside it")
+        b.driver.set_window_size(600, 500)
+        before = b.js(TOUCH_PLACES)
+        check(min(before[1]) >= 0, f"{screen}: its top left is in a small window: {before[1]}")
+        for x, y in before[0]:
+            for dx, dy in ((-250, 0), (250, 0), (0, -200), (0, 200)):
+                swipe(b, x, y, dx, dy)
+                time.sleep(0.15)
+                unmoved(screen, before, f"a swipe by {dx, dy} at {x:.0f}, {y:.0f}")
+        b.wait_screen(screen)
+        if screen in MENU_BUTTON:
+            b.click(screen, "Command2")
+            b.wait_screen("Form7")
 
 
 def test_single_file(ctx):
@@ -782,6 +1259,7 @@ def main():
     parser.add_argument("--site", required=True, type=pathlib.Path)
     parser.add_argument("--single", required=True, type=pathlib.Path)
     parser.add_argument("--texts", required=True, type=pathlib.Path)
+    parser.add_argument("--trapping-site", required=True, type=pathlib.Path)
     parser.add_argument("test", choices=sorted(TESTS))
     args = parser.parse_args()
     ctx = Context(args)

@@ -1,0 +1,142 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The web page's builder, web/make_site.py, run on the build's own inputs:
+
+    site_test.py --source web/ --js movarel.js --wasm movarel.wasm --single-js movarel-single.js
+                 --fonts DIR --icons DIR --readme README.md
+
+Two runs on the same inputs give the same bytes. Any input changed by one byte gives the service
+worker a new cache name, so returning visitors get the new build. The worker lists every other
+file of the site once with its SHA-256, and both pages carry a strict content policy, which the
+README gives to servers as a header.
+"""
+
+import argparse
+import hashlib
+import pathlib
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from common import Failure, check, make_site
+
+
+def build(inputs, out):
+    """Runs the builder into out/site and out/movarel.html: the worker's cache version."""
+    subprocess.run([sys.executable, str(inputs["source"] / "make_site.py"),
+                    "--source", inputs["source"], "--js", inputs["js"], "--wasm", inputs["wasm"],
+                    "--single-js", inputs["single_js"], "--fonts", inputs["fonts"],
+                    "--icons", inputs["icons"], "--site", out / "site",
+                    "--single", out / "movarel.html"], check=True)
+    worker = (out / "site" / "sw.js").read_text(encoding="utf-8")
+    return re.search(r"const VERSION = '([0-9a-f]{16})';", worker).group(1)
+
+
+def contents(out):
+    return {p.relative_to(out).as_posix(): p.read_bytes()
+            for p in sorted(out.rglob("*")) if p.is_file()}
+
+
+def with_one_byte_changed(inputs, key, name, work):
+    """The inputs with one byte of one file changed: key names the input, name the file within
+    a folder input (None for a file input)."""
+    changed = dict(inputs)
+    if name is None:
+        target = work / inputs[key].name
+        shutil.copyfile(inputs[key], target)
+        changed[key] = target
+    else:
+        shutil.copytree(inputs[key], work / key)
+        target = work / key / name
+        changed[key] = work / key
+    data = bytearray(target.read_bytes())
+    data[len(data) // 2] ^= 0x01
+    target.write_bytes(bytes(data))
+    return changed
+
+
+def check_worker(site):
+    """sw.js lists every other file once, with its SHA-256; the page once, as index.html."""
+    worker = (site / "sw.js").read_text(encoding="utf-8")
+    listed = dict(re.findall(r'"([^"]+)": "([0-9a-f]{64})"', worker))
+    files = {p.relative_to(site).as_posix(): hashlib.sha256(p.read_bytes()).hexdigest()
+             for p in site.rglob("*") if p.is_file() and p.name != "sw.js"}
+    check(listed == files, f"sw.js lists {sorted(listed)}, the site has {sorted(files)}")
+    check('"./"' not in worker, "sw.js keeps the folder's address beside index.html")
+
+
+def policy_of(page):
+    match = re.search(r'<meta http-equiv="Content-Security-Policy" content="([^"]+)">', page)
+    check(match, "the page carries no content security policy")
+    at = page.index(match.group(0))
+    check(all(page.find(tag) < 0 or at < page.find(tag) for tag in ("<link", "<style", "<script")),
+          "the policy comes after something the page loads")
+    return dict((d.split()[0], d.split()[1:]) for d in match.group(1).split("; "))
+
+
+def check_strict(policy, where):
+    check(policy.get("default-src") == ["'none'"], f"{where}: default-src {policy}")
+    check("'wasm-unsafe-eval'" in policy.get("script-src", []),
+          f"{where}: the module may not compile: {policy}")
+    for directive, sources in policy.items():
+        for source in sources:
+            check(source not in ("'unsafe-inline'", "'unsafe-eval'", "*", "http:", "https:") and
+                  "://" not in source, f"{where}: {directive} allows {source}")
+
+
+def inline_hash(page, tag):
+    return make_site.source_hash(page.split(f"<{tag}>", 1)[1].split(f"</{tag}>", 1)[0])
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for name in ("source", "js", "wasm", "single-js", "fonts", "icons", "readme"):
+        parser.add_argument(f"--{name}", required=True, type=pathlib.Path)
+    args = parser.parse_args()
+    inputs = {key: getattr(args, key) for key in
+              ("source", "js", "wasm", "single_js", "fonts", "icons")}
+    work = pathlib.Path(tempfile.mkdtemp(prefix="movarel-site-test-"))
+    try:
+        version = build(inputs, work / "first")
+        check(build(inputs, work / "again") == version and
+              contents(work / "first") == contents(work / "again"),
+              "two builds from the same inputs differ")
+        check_worker(work / "first" / "site")
+        # One byte of each kind of input: the page's sources, the module, its script, a font,
+        # an icon.
+        for key, name in [("source", "page.css"), ("source", "index.html"), ("source", "sw.js"),
+                          ("wasm", None), ("js", None), ("fonts", "DejaVuSans.woff2"),
+                          ("icons", "icon-512.png")]:
+            where = work / f"{key}-{name}"
+            where.mkdir()
+            changed = build(with_one_byte_changed(inputs, key, name, where), where / "out")
+            check(changed != version,
+                  f"one byte changed in {name or inputs[key].name}: the cache name stays {version}")
+            check_worker(where / "out" / "site")
+
+        site_page = (work / "first" / "site" / "index.html").read_text(encoding="utf-8")
+        site_policy = policy_of(site_page)
+        check_strict(site_policy, "index.html")
+        check("<style" not in site_page, "index.html has inline style")
+        single = (work / "first" / "movarel.html").read_text(encoding="utf-8")
+        single_policy = policy_of(single)
+        check_strict(single_policy, "movarel.html")
+        check(single_policy["script-src"][0] == inline_hash(single, "script") and
+              single_policy["style-src"] == [inline_hash(single, "style")],
+              f"movarel.html's policy does not name its own script and style: {single_policy}")
+        readme = args.readme.read_text(encoding="utf-8")
+        check(f"Content-Security-Policy: {make_site.SITE_POLICY}" in readme,
+              "the README does not give servers the site's policy as a header")
+    except Failure as error:
+        print(f"FAIL: {error}")
+        return 1
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("site builder: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
