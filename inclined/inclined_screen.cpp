@@ -4,7 +4,7 @@
 #include "canvas/constants.h"
 #include "canvas/layout.h"
 #include "canvas/numbers.h"
-#include "inclined/incline_figure.h"
+#include "inclined/inclined_figure.h"
 
 namespace inclined {
 
@@ -60,7 +60,7 @@ void InclinedScreen::onLoad() {
     picture.DrawWidth = 2;
     picture.FontSize = 15;
     writeTitle(picture);
-    const InclineScene loaded = loadScene(W(), H());
+    const InclinedScene loaded = loadScene(W(), H());
     drawLoadPicture(picture, loaded, piValue);
     // What the first change erases: the figure of the loaded scene at the bar's angle.
     drawnFigure = figureOf(loaded, angleBar.Value(), piValue, W(), H());
@@ -191,13 +191,13 @@ void InclinedScreen::refreshScene(bool fromAngleBar) {
     describePicture(PictureMoment::AtRest);
 }
 
-void InclinedScreen::eraseScene(std::span<const InclinePart> order) {
-    canvas::drawFigure(picture, drawnFigure, order, canvas::kErasing<InclinePart>);
+void InclinedScreen::eraseScene(std::span<const InclinedPart> order) {
+    canvas::drawFigure(picture, drawnFigure, order, canvas::kErasing<InclinedPart>);
 }
 
 void InclinedScreen::drawScene() {
     drawnFigure = figureOf(scene, planeAngleDeg(), piValue, W(), H());
-    canvas::drawFigure(picture, drawnFigure, kDrawnParts, kInclineColours);
+    canvas::drawFigure(picture, drawnFigure, kDrawnParts, kInclinedColours);
 }
 
 void InclinedScreen::clearTraceStrips() {

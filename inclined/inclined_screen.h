@@ -6,8 +6,8 @@
 #include <span>
 
 #include "canvas/simulation_screen.h"
-#include "inclined/incline_figure.h"
-#include "inclined/incline_physics.h"
+#include "inclined/inclined_figure.h"
+#include "inclined/inclined_physics.h"
 
 namespace inclined {
 
@@ -55,7 +55,7 @@ class InclinedScreen final : public canvas::SimulationScreen {
     bool canSlide() const;
     double distanceAt(double simTimeS) const;
     void refreshScene(bool fromAngleBar);
-    void eraseScene(std::span<const InclinePart> order);
+    void eraseScene(std::span<const InclinedPart> order);
     // Draws the figure of the scene at the bar's angle, and records what it drew.
     void drawScene();
     void clearTraceStrips();
@@ -69,8 +69,8 @@ class InclinedScreen final : public canvas::SimulationScreen {
     double frictionCoef = 0;
     double piValue = 0;
     // Where the block is, and the figure now on the picture.
-    InclineScene scene;
-    InclineFigure drawnFigure;
+    InclinedScene scene;
+    InclinedFigure drawnFigure;
 };
 
 }  // namespace inclined

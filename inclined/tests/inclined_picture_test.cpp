@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "canvas/numbers.h"
-#include "inclined/incline_figure.h"
-#include "inclined/incline_physics.h"
+#include "inclined/inclined_figure.h"
+#include "inclined/inclined_physics.h"
 #include "inclined/inclined_screen.h"
 #include "inclined/tests/inclined_histories.h"
 #include "inclined/tests/screen_driving.h"
@@ -19,7 +19,7 @@
 namespace {
 
 using inclined::InclinedScreen;
-using inclined::InclineScene;
+using inclined::InclinedScene;
 using inclined::Point;
 using inclined_testing::bringTo;
 using inclined_testing::kHistories;
@@ -34,7 +34,7 @@ using testing_support::saveForInspection;
 using ScreenWithPicture = testing_support::ShownScreen<InclinedScreen>;
 
 // What the picture must show: the title, the given trace marks and one figure on a blank picture.
-QImage expectedPicture(const InclineScene& figure, int angleDeg, double dpr,
+QImage expectedPicture(const InclinedScene& figure, int angleDeg, double dpr,
                        const std::vector<Point>& marks = {}) {
     InclinedScreen layout;
     canvas::PictureBox picture("Picture1");
@@ -45,12 +45,12 @@ QImage expectedPicture(const InclineScene& figure, int angleDeg, double dpr,
     inclined::writeTitle(picture);
     for (const Point& cornerA : marks) inclined::drawTraceMarks(picture, cornerA);
     canvas::drawFigure(picture, inclined::figureOf(figure, angleDeg, 3.1416, 6000, 6000),
-                       inclined::kDrawnParts, inclined::kInclineColours);
+                       inclined::kDrawnParts, inclined::kInclinedColours);
     return surface->image().copy();
 }
 
 QImage expectedHomePicture(int angleDeg, int frictionBar, double dpr) {
-    const InclineScene home =
+    const InclinedScene home =
         inclined::computeScene(angleDeg, inclined::frictionCoefOf(frictionBar), 6000, 6000);
     return expectedPicture(home, angleDeg, dpr);
 }
@@ -94,7 +94,7 @@ TEST_P(DuringARun, EveryTickShowsOnlyTheTitleTheMarksAndTheMovedFigure) {
     ScreenWithPicture tested(r.ratio);
     bringTo(tested.screen, r.angleDeg, r.frictionBar);
     const double mu = inclined::frictionCoefOf(r.frictionBar);
-    InclineScene figure = inclined::startScene(
+    InclinedScene figure = inclined::startScene(
         inclined::computeScene(r.angleDeg, mu, 6000, 6000).planeTop, r.angleDeg, mu, 6000, 6000);
     std::vector<Point> marks;
     double t = 0;
@@ -136,10 +136,10 @@ TEST(InclinedPicture, AVerticalPlaneShowsNoFrictionArrowAtRestOrDuringTheFall) {
         ScreenWithPicture tested(1.0);
         bringTo(tested.screen, 90, frictionBar);
         const double mu = inclined::frictionCoefOf(frictionBar);
-        const InclineScene home = inclined::computeScene(90, mu, 6000, 6000);
+        const InclinedScene home = inclined::computeScene(90, mu, 6000, 6000);
         EXPECT_EQ(yellowAbove(tested.picture(), home.blockCentre), 0)
             << saveForInspection(tested.picture(), "upright_at_rest");
-        InclineScene figure = inclined::startScene(home.planeTop, 90, mu, 6000, 6000);
+        InclinedScene figure = inclined::startScene(home.planeTop, 90, mu, 6000, 6000);
         tested.screen.startButton.click();
         double t = 0;
         for (int tick = 1; tick <= 40; ++tick) {
@@ -156,9 +156,9 @@ TEST(InclinedPicture, AVerticalPlaneShowsNoFrictionArrowAtRestOrDuringTheFall) {
 TEST(InclinedPicture, StopInMidSlideThenStartRedrawsTheBlockAtTheTopAtTheFirstTick) {
     ScreenWithPicture tested(1.0);
     bringTo(tested.screen, 30, 0);
-    const InclineScene top =
+    const InclinedScene top =
         inclined::startScene(inclined::computeScene(30, 0, 6000, 6000).planeTop, 30, 0, 6000, 6000);
-    InclineScene stopped = top;
+    InclinedScene stopped = top;
     double t = 0;
     double t0 = 0;
     tested.screen.startButton.click();
@@ -174,7 +174,7 @@ TEST(InclinedPicture, StopInMidSlideThenStartRedrawsTheBlockAtTheTopAtTheFirstTi
     EXPECT_EQ(differingPixels(tested.picture(), expectedPicture(stopped, 30, 1.0)), 0)
         << saveForInspection(tested.picture(), "restart_start");
     tested.screen.timer.fire();
-    InclineScene moved = top;
+    InclinedScene moved = top;
     inclined::slideScene(moved, 30, 0, 6000, 0.01, 0);
     EXPECT_EQ(differingPixels(tested.picture(), expectedPicture(moved, 30, 1.0)), 0)
         << saveForInspection(tested.picture(), "restart_first_tick");

@@ -9,7 +9,7 @@
 
 #include "canvas/constants.h"
 #include "canvas/numbers.h"
-#include "inclined/incline_physics.h"
+#include "inclined/inclined_physics.h"
 #include "tests/support/checking_surface.h"
 #include "tests/support/run_bounds.h"
 
@@ -29,8 +29,8 @@ TEST(InclinedSweep, EveryRunEndsWithinTheBoundOfItsAcceleration) {
             if (!inclined::canSlide(angle, mu)) continue;
             ++runs;
             const double a = inclined::accelerationMps2(angle, mu);
-            const inclined::InclineScene home = inclined::computeScene(angle, mu, W, H);
-            inclined::InclineScene scene = inclined::startScene(home.planeTop, angle, mu, W, H);
+            const inclined::InclinedScene home = inclined::computeScene(angle, mu, W, H);
+            inclined::InclinedScene scene = inclined::startScene(home.planeTop, angle, mu, W, H);
             // The lower corner moves down by 0.65 W sin(theta) twips per metre of slope.
             const double drop = 0.65 * W * std::sin(canvas::degreesToRadians(angle));
             const double metres = (0.825 * H - scene.cornerA.y) / drop;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "inclined/incline_figure.h"
+#include "inclined/inclined_figure.h"
 
 #include <cmath>
 
@@ -23,7 +23,7 @@ Point footOf(double W, double H) {
 
 }  // namespace
 
-InclineFigure figureOf(const InclineScene& scene, double angleDeg, double piValue, double W,
+InclinedFigure figureOf(const InclinedScene& scene, double angleDeg, double piValue, double W,
                        double H) {
     const double thetaRad = angleDeg * piValue / canvas::kDegreesPerHalfTurn;
     const double s = canvas::sine(thetaRad);
@@ -56,23 +56,23 @@ InclineFigure figureOf(const InclineScene& scene, double angleDeg, double piValu
                                                turnedThreeQuarters, turnedQuarter);
     }
 
-    InclineFigure figure;
-    figure[InclinePart::Slope] = Segment{foot, scene.planeTop};
-    figure[InclinePart::Base] = Segment{foot, rightAngle};
-    figure[InclinePart::Upright] = Segment{rightAngle, scene.planeTop};
-    figure[InclinePart::Block] =
+    InclinedFigure figure;
+    figure[InclinedPart::Slope] = Segment{foot, scene.planeTop};
+    figure[InclinedPart::Base] = Segment{foot, rightAngle};
+    figure[InclinedPart::Upright] = Segment{rightAngle, scene.planeTop};
+    figure[InclinedPart::Block] =
         canvas::outlineOf(scene.cornerA, scene.cornerB, scene.cornerC, scene.cornerD);
-    figure[InclinePart::Weight] =
+    figure[InclinedPart::Weight] =
         ForceArrow{{centre, weightTip},
                    canvas::halfCircleHead({weightTip.x, weightTip.y - r * s}, piValue, 0)};
-    figure[InclinePart::Perpendicular] = ForceArrow{
+    figure[InclinedPart::Perpendicular] = ForceArrow{
         {centre, perpTip},
         canvas::halfCircleHead({perpTip.x - r * s, perpTip.y - r * c}, turnedHalf, turned)};
-    figure[InclinePart::AlongPlane] = alongPlane;
-    figure[InclinePart::Normal] = ForceArrow{
+    figure[InclinedPart::AlongPlane] = alongPlane;
+    figure[InclinedPart::Normal] = ForceArrow{
         {centre, normalTip},
         canvas::halfCircleHead({normalTip.x + r * s, normalTip.y + r * c}, turned, turnedHalf)};
-    figure[InclinePart::Friction] = friction;
+    figure[InclinedPart::Friction] = friction;
     return figure;
 }
 
@@ -97,7 +97,7 @@ void writeTitle(PictureBox& picture) {
     picture.print("Plano Inclinado");
 }
 
-void drawLoadPicture(PictureBox& picture, const InclineScene& loaded, double piValue) {
+void drawLoadPicture(PictureBox& picture, const InclinedScene& loaded, double piValue) {
     const double r = canvas::kArrowHeadRadius;
     const Point& centre = loaded.blockCentre;
     const Point& weightTip = loaded.weightTip;

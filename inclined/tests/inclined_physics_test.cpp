@@ -6,12 +6,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "inclined/incline_figure.h"
-#include "inclined/incline_physics.h"
+#include "inclined/inclined_figure.h"
+#include "inclined/inclined_physics.h"
 
 namespace {
 
-using inclined::InclineScene;
+using inclined::InclinedScene;
 using inclined::Point;
 
 constexpr double kW = 6000;
@@ -21,12 +21,12 @@ double distance(const Point& a, const Point& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-TEST(InclinePhysics, TheSlideScaleIsTheDoubleProductNotTheLiteral) {
+TEST(InclinedPhysics, TheSlideScaleIsTheDoubleProductNotTheLiteral) {
     EXPECT_EQ(inclined::kPlaneScaleTimesG, 6.370000000000001);
     EXPECT_NE(inclined::kPlaneScaleTimesG, 6.37);
 }
 
-TEST(InclinePhysics, At90DegreesTheBlockFallsFreelyWhateverTheFriction) {
+TEST(InclinedPhysics, At90DegreesTheBlockFallsFreelyWhateverTheFriction) {
     for (double mu : {0.0, 0.5, 1.0}) {
         EXPECT_GT(inclined::accelerationMps2(90, mu), 9.8 - 1e-9);
         EXPECT_LT(inclined::accelerationMps2(90, mu), 9.8 + 1e-4);
@@ -56,7 +56,7 @@ class FrictionArrow : public ::testing::TestWithParam<FrictionCase> {};
 
 TEST_P(FrictionArrow, HasTheLengthOfTheFrictionAndPointsUpTheSlope) {
     const FrictionCase& f = GetParam();
-    const InclineScene scene = inclined::computeScene(f.angleDeg, f.mu, kW, kH);
+    const InclinedScene scene = inclined::computeScene(f.angleDeg, f.mu, kW, kH);
     EXPECT_NEAR(distance(scene.frictionTip, scene.blockCentre), f.expectedLength, 1e-6);
     if (f.expectedLength > 0) {
         // Towards the plane's top, parallel to the slope.
@@ -80,22 +80,22 @@ INSTANTIATE_TEST_SUITE_P(
 // At 90 degrees the tangent of 1.5708 rad is negative, which must not pass for static friction:
 // a vertical wall holds nothing, so the arrow has the kinetic length, next to none.
 TEST(FrictionArrowOnAVerticalPlane, HasNoLengthWithoutFrictionAndNextToNoneWithIt) {
-    const InclineScene frictionless = inclined::computeScene(90, 0.0, kW, kH);
+    const InclinedScene frictionless = inclined::computeScene(90, 0.0, kW, kH);
     EXPECT_EQ(frictionless.frictionTip, frictionless.blockCentre);
     for (double mu : {0.001, 0.5, 1.0}) {
         SCOPED_TRACE(mu);
-        const InclineScene s = inclined::computeScene(90, mu, kW, kH);
+        const InclinedScene s = inclined::computeScene(90, mu, kW, kH);
         EXPECT_LT(distance(s.frictionTip, s.blockCentre), 0.01);
         EXPECT_EQ(inclined::frictionMagnitude(90, mu, kW),
                   0.01 * kW * 9.8 * mu * std::cos(90 * 3.1416 / 180));
     }
 }
 
-TEST(InclineScene, TheBlockStandsAtTheTopOfTheSlopeAtEveryAngle) {
+TEST(InclinedScene, TheBlockStandsAtTheTopOfTheSlopeAtEveryAngle) {
     const Point foot{0.2 * kW, 0.85 * kH};
     for (int angle = 0; angle <= 90; angle += 5) {
         SCOPED_TRACE(angle);
-        const InclineScene s = inclined::computeScene(angle, 0.3, kW, kH);
+        const InclinedScene s = inclined::computeScene(angle, 0.3, kW, kH);
         EXPECT_NEAR(distance(foot, s.planeTop), 0.75 * kW, 1e-6);
         EXPECT_NEAR(distance(foot, s.slideStart), 0.65 * kW, 1e-6);
         EXPECT_NEAR(distance(s.cornerA, s.cornerB), 0.1 * kW, 1e-6);
@@ -112,12 +112,12 @@ TEST(InclineScene, TheBlockStandsAtTheTopOfTheSlopeAtEveryAngle) {
     }
 }
 
-TEST(InclineScene, TheFirstFigureIsTheFlatHomeFigureWithLongerUprightArrows) {
-    const InclineScene loaded = inclined::loadScene(kW, kH);
-    const InclineScene flat = inclined::computeScene(0, 0, kW, kH);
-    for (auto member : {&InclineScene::planeTop, &InclineScene::cornerA, &InclineScene::cornerB,
-                        &InclineScene::cornerC, &InclineScene::cornerD, &InclineScene::blockCentre,
-                        &InclineScene::frictionTip}) {
+TEST(InclinedScene, TheFirstFigureIsTheFlatHomeFigureWithLongerUprightArrows) {
+    const InclinedScene loaded = inclined::loadScene(kW, kH);
+    const InclinedScene flat = inclined::computeScene(0, 0, kW, kH);
+    for (auto member : {&InclinedScene::planeTop, &InclinedScene::cornerA, &InclinedScene::cornerB,
+                        &InclinedScene::cornerC, &InclinedScene::cornerD, &InclinedScene::blockCentre,
+                        &InclinedScene::frictionTip}) {
         EXPECT_NEAR((loaded.*member).x, (flat.*member).x, 1e-9);
         EXPECT_NEAR((loaded.*member).y, (flat.*member).y, 1e-9);
     }
@@ -126,10 +126,10 @@ TEST(InclineScene, TheFirstFigureIsTheFlatHomeFigureWithLongerUprightArrows) {
     EXPECT_EQ(loaded.weightPerpTip, loaded.weightTip);
 }
 
-TEST(InclineRun, StartKeepsThePlaneTopAndMakesTheFrictionKinetic) {
+TEST(InclinedRun, StartKeepsThePlaneTopAndMakesTheFrictionKinetic) {
     // Friction greater than the pull: static at home, kinetic in the start figure.
-    const InclineScene home = inclined::computeScene(10, 0.2, kW, kH);
-    const InclineScene start = inclined::startScene(home.planeTop, 10, 0.2, kW, kH);
+    const InclinedScene home = inclined::computeScene(10, 0.2, kW, kH);
+    const InclinedScene start = inclined::startScene(home.planeTop, 10, 0.2, kW, kH);
     EXPECT_EQ(start.planeTop, home.planeTop);
     EXPECT_EQ(start.cornerA, home.cornerA);
     EXPECT_EQ(start.blockCentre, home.blockCentre);
@@ -138,17 +138,17 @@ TEST(InclineRun, StartKeepsThePlaneTopAndMakesTheFrictionKinetic) {
     EXPECT_NEAR(distance(start.frictionTip, start.blockCentre),
                 0.098 * kW * 0.2 * std::cos(10 * 3.1416 / 180), 1e-6);
     // At 90 degrees the friction has next to no length at home and at the start alike.
-    const InclineScene upright = inclined::computeScene(90, 0.5, kW, kH);
-    const InclineScene uprightStart = inclined::startScene(upright.planeTop, 90, 0.5, kW, kH);
+    const InclinedScene upright = inclined::computeScene(90, 0.5, kW, kH);
+    const InclinedScene uprightStart = inclined::startScene(upright.planeTop, 90, 0.5, kW, kH);
     EXPECT_EQ(uprightStart.frictionTip, upright.frictionTip);
 }
 
-TEST(InclineRun, TheTicksAddUpToUniformlyAcceleratedMotionAndKeepTheShape) {
+TEST(InclinedRun, TheTicksAddUpToUniformlyAcceleratedMotionAndKeepTheShape) {
     const int angle = 45;
     const double mu = 0.5;
     const double a = inclined::accelerationMps2(angle, mu);
-    const InclineScene home = inclined::computeScene(angle, mu, kW, kH);
-    InclineScene s = inclined::startScene(home.planeTop, angle, mu, kW, kH);
+    const InclinedScene home = inclined::computeScene(angle, mu, kW, kH);
+    InclinedScene s = inclined::startScene(home.planeTop, angle, mu, kW, kH);
     double t = 0;
     double t0 = 0;
     for (int tick = 0; tick < 50; ++tick) {
@@ -163,16 +163,16 @@ TEST(InclineRun, TheTicksAddUpToUniformlyAcceleratedMotionAndKeepTheShape) {
     EXPECT_NEAR(inclined::distanceAt(angle, mu, t), a * t * t / 2, 1e-12);
     EXPECT_EQ(s.planeTop, home.planeTop);
     for (auto member :
-         {&InclineScene::cornerB, &InclineScene::cornerC, &InclineScene::cornerD,
-          &InclineScene::blockCentre, &InclineScene::weightTip, &InclineScene::weightPerpTip,
-          &InclineScene::normalTip, &InclineScene::frictionTip}) {
+         {&InclinedScene::cornerB, &InclinedScene::cornerC, &InclinedScene::cornerD,
+          &InclinedScene::blockCentre, &InclinedScene::weightTip, &InclinedScene::weightPerpTip,
+          &InclinedScene::normalTip, &InclinedScene::frictionTip}) {
         EXPECT_NEAR((s.*member).x - s.cornerA.x, (home.*member).x - home.cornerA.x, 1e-6);
         EXPECT_NEAR((s.*member).y - s.cornerA.y, (home.*member).y - home.cornerA.y, 1e-6);
     }
 }
 
-TEST(InclineRun, TheRunEndsAtTheFootOnAFlatPlaneOrWhenTheBlockCannotSlide) {
-    InclineScene s = inclined::computeScene(30, 0, kW, kH);
+TEST(InclinedRun, TheRunEndsAtTheFootOnAFlatPlaneOrWhenTheBlockCannotSlide) {
+    InclinedScene s = inclined::computeScene(30, 0, kW, kH);
     EXPECT_FALSE(inclined::tickEndsRun(s, 30, 0, kH));
     EXPECT_TRUE(inclined::tickEndsRun(s, 0, 0, kH));
     EXPECT_TRUE(inclined::tickEndsRun(s, 30, 1.0, kH));
@@ -184,35 +184,35 @@ TEST(InclineRun, TheRunEndsAtTheFootOnAFlatPlaneOrWhenTheBlockCannotSlide) {
 
 // At 90 degrees the heads along the plane and of the friction would need an arc angle past a
 // full turn; every other angle keeps all arc angles within 0..2pi.
-TEST(InclineArrows, HeadsAreLeftOutExactlyAt90DegreesAndForAFrictionOfNoLength) {
+TEST(InclinedArrows, HeadsAreLeftOutExactlyAt90DegreesAndForAFrictionOfNoLength) {
     for (int angle = 0; angle <= 90; ++angle) {
         for (double mu : {0.0, 0.001, 0.5, 1.0}) {
             SCOPED_TRACE(testing::Message() << angle << " deg, mu " << mu);
-            const InclineScene s = inclined::computeScene(angle, mu, kW, kH);
-            using inclined::InclinePart;
-            const inclined::InclineFigure figure = inclined::figureOf(s, angle, 3.1416, kW, kH);
-            const auto arrow = [&](InclinePart part) -> const canvas::ForceArrow& {
+            const InclinedScene s = inclined::computeScene(angle, mu, kW, kH);
+            using inclined::InclinedPart;
+            const inclined::InclinedFigure figure = inclined::figureOf(s, angle, 3.1416, kW, kH);
+            const auto arrow = [&](InclinedPart part) -> const canvas::ForceArrow& {
                 return figure.get<canvas::ForceArrow>(part);
             };
             const auto hasHead = [](const canvas::ForceArrow& a) {
                 return a.head.shape != canvas::ArrowHead::Shape::None;
             };
-            EXPECT_EQ(hasHead(arrow(InclinePart::AlongPlane)), angle != 90);
+            EXPECT_EQ(hasHead(arrow(InclinedPart::AlongPlane)), angle != 90);
             const bool frictionHasLength = inclined::frictionMagnitude(angle, mu, kW) != 0;
-            EXPECT_EQ(hasHead(arrow(InclinePart::Friction)), angle != 90 && frictionHasLength);
+            EXPECT_EQ(hasHead(arrow(InclinedPart::Friction)), angle != 90 && frictionHasLength);
             for (const canvas::ForceArrow* a :
-                 {&arrow(InclinePart::Weight), &arrow(InclinePart::Perpendicular),
-                  &arrow(InclinePart::AlongPlane), &arrow(InclinePart::Normal),
-                  &arrow(InclinePart::Friction)}) {
+                 {&arrow(InclinedPart::Weight), &arrow(InclinedPart::Perpendicular),
+                  &arrow(InclinedPart::AlongPlane), &arrow(InclinedPart::Normal),
+                  &arrow(InclinedPart::Friction)}) {
                 if (!hasHead(*a)) continue;
                 const Point tip =
-                    a == &arrow(InclinePart::AlongPlane) ? a->shaft.from : a->shaft.to;
+                    a == &arrow(InclinedPart::AlongPlane) ? a->shaft.from : a->shaft.to;
                 EXPECT_GE(a->head.startRad, 0);
                 EXPECT_LE(a->head.startRad, 2 * std::numbers::pi);
                 EXPECT_GE(a->head.endRad, 0);
                 EXPECT_LE(a->head.endRad, 2 * std::numbers::pi);
                 // The weight's head is the lower half circle 60 sin(theta) above its tip.
-                if (a == &arrow(InclinePart::Weight)) continue;
+                if (a == &arrow(InclinedPart::Weight)) continue;
                 // The apex of the half circle touches the arrow's tip.
                 const double mid = a->head.startRad < a->head.endRad
                                        ? (a->head.startRad + a->head.endRad) / 2

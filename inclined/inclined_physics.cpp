@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "inclined/incline_physics.h"
+#include "inclined/inclined_physics.h"
 
 #include <array>
 
@@ -40,7 +40,7 @@ Slope slopeOf(int angleDeg) {
 
 // The block on the slope between slideStart and the plane's top, floating 0.025 H above the
 // slope, 0.1 H high, and its arrows. planeTop must be set already.
-void placeBlock(InclineScene& scene, const Slope& slope, double frictionLength, double W,
+void placeBlock(InclinedScene& scene, const Slope& slope, double frictionLength, double W,
                 double H) {
     const double s = slope.s;
     const double c = slope.c;
@@ -95,25 +95,25 @@ double frictionMagnitude(int angleDeg, double frictionCoef, double W) {
     return 0.01 * W * canvas::kG * slope.t * slope.c;
 }
 
-InclineScene computeScene(int angleDeg, double frictionCoef, double W, double H) {
+InclinedScene computeScene(int angleDeg, double frictionCoef, double W, double H) {
     const Slope slope = slopeOf(angleDeg);
-    InclineScene scene;
+    InclinedScene scene;
     scene.planeTop = {0.2 * W + 0.75 * W * slope.c, 0.85 * H - 0.75 * W * slope.s};
     placeBlock(scene, slope, frictionMagnitude(angleDeg, frictionCoef, W), W, H);
     return scene;
 }
 
-InclineScene startScene(const Point& planeTop, int angleDeg, double frictionCoef, double W,
+InclinedScene startScene(const Point& planeTop, int angleDeg, double frictionCoef, double W,
                         double H) {
     const Slope slope = slopeOf(angleDeg);
-    InclineScene scene;
+    InclinedScene scene;
     scene.planeTop = planeTop;
     placeBlock(scene, slope, 0.01 * W * canvas::kG * frictionCoef * slope.c, W, H);
     return scene;
 }
 
-InclineScene loadScene(double W, double H) {
-    InclineScene scene;
+InclinedScene loadScene(double W, double H) {
+    InclinedScene scene;
     scene.planeTop = {0.95 * W, 0.85 * H};
     scene.cornerA = {0.85 * W, 0.825 * H};
     scene.cornerB = {0.95 * W, 0.825 * H};
@@ -127,7 +127,7 @@ InclineScene loadScene(double W, double H) {
     return scene;
 }
 
-void slideScene(InclineScene& scene, int angleDeg, double frictionCoef, double W, double simTimeS,
+void slideScene(InclinedScene& scene, int angleDeg, double frictionCoef, double W, double simTimeS,
                 double prevSimTimeS) {
     const Slope slope = slopeOf(angleDeg);
     const double s = slope.s;
@@ -147,7 +147,7 @@ void slideScene(InclineScene& scene, int angleDeg, double frictionCoef, double W
     }
 }
 
-bool tickEndsRun(const InclineScene& scene, int angleDeg, double frictionCoef, double H) {
+bool tickEndsRun(const InclinedScene& scene, int angleDeg, double frictionCoef, double H) {
     const bool goesOn = scene.cornerA.y <= 0.825 * H && angleDeg != 0;
     return !goesOn || !canSlide(angleDeg, frictionCoef);
 }

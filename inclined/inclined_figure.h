@@ -8,11 +8,11 @@
 #include <span>
 
 #include "canvas/figure.h"
-#include "inclined/incline_physics.h"
+#include "inclined/inclined_physics.h"
 
 namespace inclined {
 
-enum class InclinePart {
+enum class InclinedPart {
     Slope,    // the plane from its foot to its top
     Base,     // from the foot to the right angle under the top
     Upright,  // from the right angle up to the top
@@ -24,47 +24,47 @@ enum class InclinePart {
     Friction,
     Count
 };
-using InclineFigure = canvas::Figure<InclinePart>;
+using InclinedFigure = canvas::Figure<InclinedPart>;
 
 // The figure of `scene` drawn at `angleDeg`, its arc angles formed from piValue; W and H are the
 // picture's size in twips. At 90 degrees the heads along the plane and of the friction are left
 // out, since their arc angle would pass a full turn; the friction head also when the arrow has
 // no length along either axis.
-InclineFigure figureOf(const InclineScene& scene, double angleDeg, double piValue,
+InclinedFigure figureOf(const InclinedScene& scene, double angleDeg, double piValue,
                        double widthTwips, double heightTwips);
 
 // The orders of the three passes over a figure. Drawn: the plane, the block, then the arrows, the
 // weight over the components it is split into. A change erases the whole figure; a tick leaves
 // the plane, which does not move and is drawn again in full.
-inline constexpr InclinePart kDrawnParts[] = {
-    InclinePart::Slope,  InclinePart::Base,          InclinePart::Upright,
-    InclinePart::Block,  InclinePart::Perpendicular, InclinePart::AlongPlane,
-    InclinePart::Normal, InclinePart::Weight,        InclinePart::Friction};
-inline constexpr InclinePart kErasedByAChange[] = {
-    InclinePart::Slope,      InclinePart::Base,   InclinePart::Upright,
-    InclinePart::Block,      InclinePart::Weight, InclinePart::Perpendicular,
-    InclinePart::AlongPlane, InclinePart::Normal, InclinePart::Friction};
-inline constexpr InclinePart kErasedByATick[] = {
-    InclinePart::Block,      InclinePart::Weight, InclinePart::Perpendicular,
-    InclinePart::AlongPlane, InclinePart::Normal, InclinePart::Friction};
+inline constexpr InclinedPart kDrawnParts[] = {
+    InclinedPart::Slope,  InclinedPart::Base,          InclinedPart::Upright,
+    InclinedPart::Block,  InclinedPart::Perpendicular, InclinedPart::AlongPlane,
+    InclinedPart::Normal, InclinedPart::Weight,        InclinedPart::Friction};
+inline constexpr InclinedPart kErasedByAChange[] = {
+    InclinedPart::Slope,      InclinedPart::Base,   InclinedPart::Upright,
+    InclinedPart::Block,      InclinedPart::Weight, InclinedPart::Perpendicular,
+    InclinedPart::AlongPlane, InclinedPart::Normal, InclinedPart::Friction};
+inline constexpr InclinedPart kErasedByATick[] = {
+    InclinedPart::Block,      InclinedPart::Weight, InclinedPart::Perpendicular,
+    InclinedPart::AlongPlane, InclinedPart::Normal, InclinedPart::Friction};
 
-constexpr canvas::Rgb inclineColourOf(InclinePart part) {
+constexpr canvas::Rgb inclinedColourOf(InclinedPart part) {
     switch (part) {
-        case InclinePart::Block:
+        case InclinedPart::Block:
             return canvas::kBlue;
-        case InclinePart::Weight:
+        case InclinedPart::Weight:
             return canvas::kRed;
-        case InclinePart::Perpendicular:
-        case InclinePart::Normal:
+        case InclinedPart::Perpendicular:
+        case InclinedPart::Normal:
             return canvas::kGreen;
-        case InclinePart::AlongPlane:
-        case InclinePart::Friction:
+        case InclinedPart::AlongPlane:
+        case InclinedPart::Friction:
             return canvas::kYellow;
         default:
             return canvas::kBlack;  // the plane
     }
 }
-inline constexpr auto kInclineColours = canvas::Palette<InclinePart>::of(inclineColourOf);
+inline constexpr auto kInclinedColours = canvas::Palette<InclinedPart>::of(inclinedColourOf);
 
 // The two strips, near the left and bottom edges, where a run leaves its trace marks.
 std::array<canvas::Strip, 2> traceStrips(double widthTwips, double heightTwips);
@@ -76,6 +76,6 @@ void writeTitle(canvas::PictureBox& picture);
 // The first picture: the flat plane as one segment, the block at its right end, the weight and
 // the normal force. No component of the weight and no friction: at 0 degrees the first coincides
 // with the weight and the others have no length.
-void drawLoadPicture(canvas::PictureBox& picture, const InclineScene& loaded, double piValue);
+void drawLoadPicture(canvas::PictureBox& picture, const InclinedScene& loaded, double piValue);
 
 }  // namespace inclined

@@ -17,7 +17,7 @@ using canvas::Point;
 
 // The movable figure. The component of the weight along the plane has no point of its own: it
 // runs between weightPerpTip and weightTip.
-struct InclineScene {
+struct InclinedScene {
     Point planeTop;     // upper vertex of the plane; the right-angle vertex is below it at 0.85 H
     Point slideStart;   // on the slope, 1 m from the foot: the block's downhill face stands over it
     Point cornerA;      // downhill, next to the plane
@@ -29,7 +29,7 @@ struct InclineScene {
     Point weightPerpTip;
     Point normalTip;
     Point frictionTip;
-    friend bool operator==(const InclineScene&, const InclineScene&) = default;
+    friend bool operator==(const InclinedScene&, const InclinedScene&) = default;
 };
 
 // The slope is drawn at 0.65 W twips per metre. g x 0.65 as the double product
@@ -65,25 +65,25 @@ inline constexpr int kUprightDeg = 90;
 double frictionMagnitude(int angleDeg, double frictionCoef, double widthTwips);
 
 // The figure at home: the plane for the angle and the block at its top, with its five arrows.
-InclineScene computeScene(int angleDeg, double frictionCoef, double widthTwips, double heightTwips);
+InclinedScene computeScene(int angleDeg, double frictionCoef, double widthTwips, double heightTwips);
 
 // The figure a run starts from: the block back at the top of the plane `planeTop` (kept from the
 // last refresh), its friction arrow always kinetic.
-InclineScene startScene(const Point& planeTop, int angleDeg, double frictionCoef, double widthTwips,
+InclinedScene startScene(const Point& planeTop, int angleDeg, double frictionCoef, double widthTwips,
                         double heightTwips);
 
 // The figure the screen draws when it loads: the flat plane, the block at its right end, the
 // weight and the normal force.
-InclineScene loadScene(double widthTwips, double heightTwips);
+InclinedScene loadScene(double widthTwips, double heightTwips);
 
 // One tick: moves the block and its arrow tips down the slope by the distance covered between
 // the simulated times prevSimTimeS and simTimeS. The plane does not move.
-void slideScene(InclineScene& scene, int angleDeg, double frictionCoef, double widthTwips,
+void slideScene(InclinedScene& scene, int angleDeg, double frictionCoef, double widthTwips,
                 double simTimeS, double prevSimTimeS);
 
 // True when a tick must end the run instead of moving: the block has reached the foot of the
 // plane, the plane is flat, or the bars were moved since the start to a set-up that cannot slide.
-bool tickEndsRun(const InclineScene& scene, int angleDeg, double frictionCoef, double heightTwips);
+bool tickEndsRun(const InclinedScene& scene, int angleDeg, double frictionCoef, double heightTwips);
 
 // Metres of slope covered after simTimeS seconds of a run.
 double distanceAt(int angleDeg, double frictionCoef, double simTimeS);
