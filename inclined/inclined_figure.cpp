@@ -13,7 +13,6 @@ namespace {
 
 using canvas::ForceArrow;
 using canvas::PictureBox;
-using canvas::Rgb;
 using canvas::Segment;
 
 // The foot of the plane, where the slope meets the base line.
@@ -23,8 +22,10 @@ Point footOf(double W, double H) {
 
 }  // namespace
 
-InclinedFigure figureOf(const InclinedScene& scene, double angleDeg, double piValue, double W,
-                       double H) {
+InclinedFigure figureOf(const InclinedScene& scene, const Setup& setup, double W, double H,
+                        double piValue) {
+    // In double, as the arc angles below are formed: angleDeg / 180 is no integer division.
+    const double angleDeg = setup.angleDeg;
     const double thetaRad = angleDeg * piValue / canvas::kDegreesPerHalfTurn;
     const double s = canvas::sine(thetaRad);
     const double c = canvas::cosine(thetaRad);
@@ -76,44 +77,43 @@ InclinedFigure figureOf(const InclinedScene& scene, double angleDeg, double piVa
     return figure;
 }
 
-std::array<canvas::Strip, 2> traceStrips(double W, double H) {
+InclinedFigure firstFigureOf(const InclinedScene& loaded, double W, double H, double piValue) {
+    const double r = canvas::kArrowHeadRadius;
+    const Point& centre = loaded.blockCentre;
+    const Point& weightTip = loaded.weightTip;
+    const Point& normalTip = loaded.normalTip;
+    InclinedFigure figure;
+    figure[InclinedPart::Slope] = Segment{footOf(W, H), loaded.planeTop};
+    figure[InclinedPart::Block] = canvas::BlockOutline{
+        {Segment{loaded.cornerA, loaded.cornerB}, Segment{loaded.cornerC, loaded.cornerD},
+         Segment{loaded.cornerA, loaded.cornerC}, Segment{loaded.cornerB, loaded.cornerD}}};
+    figure[InclinedPart::Weight] =
+        ForceArrow{{centre, weightTip}, canvas::halfCircleHead(weightTip, piValue, 0)};
+    figure[InclinedPart::Normal] = ForceArrow{
+        {centre, normalTip}, canvas::halfCircleHead({normalTip.x, normalTip.y + r}, 0, piValue)};
+    return figure;
+}
+
+std::array<canvas::Strip, 2> markerStrips(double W, double H) {
     return {canvas::Strip{0.04 * W, 0.05 * H, 0.06 * W, 0.95 * H},
             canvas::Strip{0.04 * W, 0.94 * H, 0.96 * W, 0.96 * H}};
 }
 
-void drawTraceMarks(PictureBox& picture, const Point& cornerA) {
+void drawMarks(PictureBox& picture, const InclinedScene& scene) {
     const double W = picture.Width();
     const double H = picture.Height();
-    canvas::drawMark(picture, {0.05 * W, cornerA.y});
-    canvas::drawMark(picture, {cornerA.x, 0.95 * H});
+    canvas::drawMark(picture, {0.05 * W, scene.cornerA.y});
+    canvas::drawMark(picture, {scene.cornerA.x, 0.95 * H});
 }
 
-void writeTitle(PictureBox& picture) {
+void drawFirstPicture(PictureBox& picture, const InclinedFigure& first) {
     const double W = picture.Width();
     const double H = picture.Height();
     picture.CurrentX = 0.35 * W;
     picture.CurrentY = 0.05 * H;
     picture.ForeColor = canvas::kBlack;
     picture.print("Plano Inclinado");
-}
-
-void drawLoadPicture(PictureBox& picture, const InclinedScene& loaded, double piValue) {
-    const double r = canvas::kArrowHeadRadius;
-    const Point& centre = loaded.blockCentre;
-    const Point& weightTip = loaded.weightTip;
-    const Point& normalTip = loaded.normalTip;
-    const Segment flatPlane{footOf(picture.Width(), picture.Height()), loaded.planeTop};
-    const Segment blockSides[] = {{loaded.cornerA, loaded.cornerB},
-                                  {loaded.cornerC, loaded.cornerD},
-                                  {loaded.cornerA, loaded.cornerC},
-                                  {loaded.cornerB, loaded.cornerD}};
-    const ForceArrow weight{{centre, weightTip}, canvas::halfCircleHead(weightTip, piValue, 0)};
-    const ForceArrow normal{{centre, normalTip},
-                            canvas::halfCircleHead({normalTip.x, normalTip.y + r}, 0, piValue)};
-    canvas::draw(picture, flatPlane, canvas::kBlack);
-    for (const Segment& side : blockSides) canvas::draw(picture, side, canvas::kBlue);
-    canvas::draw(picture, weight, canvas::kRed);
-    canvas::draw(picture, normal, canvas::kGreen);
+    canvas::drawFigure(picture, first, kFirstPictureParts, kInclinedColours);
 }
 
 }  // namespace inclined

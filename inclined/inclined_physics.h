@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The inclined plane as numbers: the acceleration and the texts it leads to, the figure at the top
-// of the slope, one tick's slide and the end of a run. Nothing here draws or formats, so every bar
-// setting and every run can be swept through these functions; the screen's handlers call them.
+// The inclined plane as numbers: the set-up of the bars, the acceleration and the texts it leads
+// to, the scene at home, one tick's slide and the end of a run. Nothing here draws or formats, so
+// every bar setting and every run can be swept through these functions; the screen's handlers
+// call them.
 //
-// Angles are the integer degrees of the angle bar; friction coefficients are the bar position over
-// 1000; W and H are the picture's outer width and height in twips; points are twips from the
-// top-left corner of the picture's interior, y downward.
+// W and H are the picture's width and height in twips; points are twips from the top-left corner
+// of the picture's interior, y downward.
 #pragma once
 
 #include "canvas/constants.h"
@@ -14,6 +14,17 @@
 namespace inclined {
 
 using canvas::Point;
+
+// The set-up as the two bars give it.
+struct Setup {
+    int angleDeg = 0;         // the angle bar's position, whole degrees
+    double frictionCoef = 0;  // the friction bar's position over 1000
+};
+
+// The friction coefficient of an HScroll2 position.
+double frictionCoefOf(int frictionBarValue);
+
+Setup setupFromBars(int angleBar, int frictionBar);
 
 // The movable figure. The component of the weight along the plane has no point of its own: it
 // runs between weightPerpTip and weightTip.
@@ -36,12 +47,13 @@ struct InclinedScene {
 // (6.370000000000001), the scale of one tick's slide.
 inline constexpr double kPlaneScaleTimesG = canvas::kG * 0.65;
 
-// The friction coefficient of an HScroll2 position.
-double frictionCoefOf(int frictionBarValue);
+// The run ends once the block's lower downhill corner passes this fraction of H: the block's
+// floating height above the foot of the plane at 0.85 H.
+inline constexpr double kStopLine = 0.825;
 
 // Acceleration down the slope, m/s^2; the block slides only when it is above 0.
-double accelerationMps2(int angleDeg, double frictionCoef);
-bool canSlide(int angleDeg, double frictionCoef);
+double accelerationMps2(const Setup& setup);
+bool canSlide(const Setup& setup);
 
 // What the acceleration box shows after a scroll-bar change.
 enum class AccelerationShown {
@@ -54,7 +66,7 @@ struct Results {
     AccelerationShown shown = AccelerationShown::Zero;
 };
 // fromAngleBar: the change came from the angle bar.
-Results computeResults(int angleDeg, double frictionCoef, bool fromAngleBar);
+Results resultsFor(const Setup& setup, bool fromAngleBar);
 
 // The angle of a vertical plane, degrees.
 inline constexpr int kUprightDeg = 90;
@@ -62,30 +74,29 @@ inline constexpr int kUprightDeg = 90;
 // Length of the friction arrow, twips: kinetic friction while the coefficient is at most the
 // slope's tangent or the plane is vertical, otherwise static friction equal to the pull down the
 // slope.
-double frictionMagnitude(int angleDeg, double frictionCoef, double widthTwips);
+double frictionMagnitude(const Setup& setup, double W);
 
-// The figure at home: the plane for the angle and the block at its top, with its five arrows.
-InclinedScene computeScene(int angleDeg, double frictionCoef, double widthTwips, double heightTwips);
+// The scene at home: the plane for the angle and the block at its top, with its five arrows.
+InclinedScene homeScene(const Setup& setup, double W, double H);
 
-// The figure a run starts from: the block back at the top of the plane `planeTop` (kept from the
+// The scene a run starts from: the block back at the top of the plane `planeTop` (kept from the
 // last refresh), its friction arrow always kinetic.
-InclinedScene startScene(const Point& planeTop, int angleDeg, double frictionCoef, double widthTwips,
-                        double heightTwips);
+InclinedScene startScene(const Point& planeTop, const Setup& setup, double W, double H);
 
-// The figure the screen draws when it loads: the flat plane, the block at its right end, the
-// weight and the normal force.
-InclinedScene loadScene(double widthTwips, double heightTwips);
+// The scene of the first picture: the flat plane, the block at its right end, the weight and the
+// normal force.
+InclinedScene loadScene(double W, double H);
 
-// One tick: moves the block and its arrow tips down the slope by the distance covered between
-// the simulated times prevSimTimeS and simTimeS. The plane does not move.
-void slideScene(InclinedScene& scene, int angleDeg, double frictionCoef, double widthTwips,
-                double simTimeS, double prevSimTimeS);
+// What a tick does: move on, or end the run once the block has reached the foot of the plane,
+// on a flat plane, or when the bars were moved since the start to a set-up that cannot slide.
+canvas::TickStep tickStep(const InclinedScene& scene, const Setup& setup, double H);
 
-// True when a tick must end the run instead of moving: the block has reached the foot of the
-// plane, the plane is flat, or the bars were moved since the start to a set-up that cannot slide.
-bool tickEndsRun(const InclinedScene& scene, int angleDeg, double frictionCoef, double heightTwips);
+// One moving tick: the block and its arrow tips slide down the slope by the distance covered
+// between the simulated times prevSimTimeS and simTimeS. The plane does not move.
+void moveScene(InclinedScene& scene, const Setup& setup, double W, double simTimeS,
+               double prevSimTimeS);
 
 // Metres of slope covered after simTimeS seconds of a run.
-double distanceAt(int angleDeg, double frictionCoef, double simTimeS);
+double distanceAt(const Setup& setup, double simTimeS);
 
 }  // namespace inclined

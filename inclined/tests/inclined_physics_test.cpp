@@ -28,16 +28,16 @@ TEST(InclinedPhysics, TheSlideScaleIsTheDoubleProductNotTheLiteral) {
 
 TEST(InclinedPhysics, At90DegreesTheBlockFallsFreelyWhateverTheFriction) {
     for (double mu : {0.0, 0.5, 1.0}) {
-        EXPECT_GT(inclined::accelerationMps2(90, mu), 9.8 - 1e-9);
-        EXPECT_LT(inclined::accelerationMps2(90, mu), 9.8 + 1e-4);
+        EXPECT_GT(inclined::accelerationMps2({90, mu}), 9.8 - 1e-9);
+        EXPECT_LT(inclined::accelerationMps2({90, mu}), 9.8 + 1e-4);
     }
-    EXPECT_NEAR(inclined::accelerationMps2(30, 0), 4.9, 1e-4);
-    EXPECT_EQ(inclined::accelerationMps2(0, 0), 0);
-    EXPECT_LT(inclined::accelerationMps2(0, 0.3), 0);
-    EXPECT_NEAR(inclined::accelerationMps2(45, 1.0), 0.000025, 0.000002);
-    EXPECT_TRUE(inclined::canSlide(45, 1.0));
-    EXPECT_FALSE(inclined::canSlide(10, 0.2));
-    EXPECT_FALSE(inclined::canSlide(0, 0));
+    EXPECT_NEAR(inclined::accelerationMps2({30, 0}), 4.9, 1e-4);
+    EXPECT_EQ(inclined::accelerationMps2({0, 0}), 0);
+    EXPECT_LT(inclined::accelerationMps2({0, 0.3}), 0);
+    EXPECT_NEAR(inclined::accelerationMps2({45, 1.0}), 0.000025, 0.000002);
+    EXPECT_TRUE(inclined::canSlide({45, 1.0}));
+    EXPECT_FALSE(inclined::canSlide({10, 0.2}));
+    EXPECT_FALSE(inclined::canSlide({0, 0}));
 }
 
 // The friction arrow: kinetic (0.098 W mu cos) while mu <= tan, else the pull down the slope
@@ -56,7 +56,7 @@ class FrictionArrow : public ::testing::TestWithParam<FrictionCase> {};
 
 TEST_P(FrictionArrow, HasTheLengthOfTheFrictionAndPointsUpTheSlope) {
     const FrictionCase& f = GetParam();
-    const InclinedScene scene = inclined::computeScene(f.angleDeg, f.mu, kW, kH);
+    const InclinedScene scene = inclined::homeScene({f.angleDeg, f.mu}, kW, kH);
     EXPECT_NEAR(distance(scene.frictionTip, scene.blockCentre), f.expectedLength, 1e-6);
     if (f.expectedLength > 0) {
         // Towards the plane's top, parallel to the slope.
@@ -80,13 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
 // At 90 degrees the tangent of 1.5708 rad is negative, which must not pass for static friction:
 // a vertical wall holds nothing, so the arrow has the kinetic length, next to none.
 TEST(FrictionArrowOnAVerticalPlane, HasNoLengthWithoutFrictionAndNextToNoneWithIt) {
-    const InclinedScene frictionless = inclined::computeScene(90, 0.0, kW, kH);
+    const InclinedScene frictionless = inclined::homeScene({90, 0.0}, kW, kH);
     EXPECT_EQ(frictionless.frictionTip, frictionless.blockCentre);
     for (double mu : {0.001, 0.5, 1.0}) {
         SCOPED_TRACE(mu);
-        const InclinedScene s = inclined::computeScene(90, mu, kW, kH);
+        const InclinedScene s = inclined::homeScene({90, mu}, kW, kH);
         EXPECT_LT(distance(s.frictionTip, s.blockCentre), 0.01);
-        EXPECT_EQ(inclined::frictionMagnitude(90, mu, kW),
+        EXPECT_EQ(inclined::frictionMagnitude({90, mu}, kW),
                   0.01 * kW * 9.8 * mu * std::cos(90 * 3.1416 / 180));
     }
 }
@@ -95,7 +95,7 @@ TEST(InclinedScene, TheBlockStandsAtTheTopOfTheSlopeAtEveryAngle) {
     const Point foot{0.2 * kW, 0.85 * kH};
     for (int angle = 0; angle <= 90; angle += 5) {
         SCOPED_TRACE(angle);
-        const InclinedScene s = inclined::computeScene(angle, 0.3, kW, kH);
+        const InclinedScene s = inclined::homeScene({angle, 0.3}, kW, kH);
         EXPECT_NEAR(distance(foot, s.planeTop), 0.75 * kW, 1e-6);
         EXPECT_NEAR(distance(foot, s.slideStart), 0.65 * kW, 1e-6);
         EXPECT_NEAR(distance(s.cornerA, s.cornerB), 0.1 * kW, 1e-6);
@@ -114,10 +114,10 @@ TEST(InclinedScene, TheBlockStandsAtTheTopOfTheSlopeAtEveryAngle) {
 
 TEST(InclinedScene, TheFirstFigureIsTheFlatHomeFigureWithLongerUprightArrows) {
     const InclinedScene loaded = inclined::loadScene(kW, kH);
-    const InclinedScene flat = inclined::computeScene(0, 0, kW, kH);
+    const InclinedScene flat = inclined::homeScene({0, 0}, kW, kH);
     for (auto member : {&InclinedScene::planeTop, &InclinedScene::cornerA, &InclinedScene::cornerB,
-                        &InclinedScene::cornerC, &InclinedScene::cornerD, &InclinedScene::blockCentre,
-                        &InclinedScene::frictionTip}) {
+                        &InclinedScene::cornerC, &InclinedScene::cornerD,
+                        &InclinedScene::blockCentre, &InclinedScene::frictionTip}) {
         EXPECT_NEAR((loaded.*member).x, (flat.*member).x, 1e-9);
         EXPECT_NEAR((loaded.*member).y, (flat.*member).y, 1e-9);
     }
@@ -128,8 +128,8 @@ TEST(InclinedScene, TheFirstFigureIsTheFlatHomeFigureWithLongerUprightArrows) {
 
 TEST(InclinedRun, StartKeepsThePlaneTopAndMakesTheFrictionKinetic) {
     // Friction greater than the pull: static at home, kinetic in the start figure.
-    const InclinedScene home = inclined::computeScene(10, 0.2, kW, kH);
-    const InclinedScene start = inclined::startScene(home.planeTop, 10, 0.2, kW, kH);
+    const InclinedScene home = inclined::homeScene({10, 0.2}, kW, kH);
+    const InclinedScene start = inclined::startScene(home.planeTop, {10, 0.2}, kW, kH);
     EXPECT_EQ(start.planeTop, home.planeTop);
     EXPECT_EQ(start.cornerA, home.cornerA);
     EXPECT_EQ(start.blockCentre, home.blockCentre);
@@ -138,29 +138,29 @@ TEST(InclinedRun, StartKeepsThePlaneTopAndMakesTheFrictionKinetic) {
     EXPECT_NEAR(distance(start.frictionTip, start.blockCentre),
                 0.098 * kW * 0.2 * std::cos(10 * 3.1416 / 180), 1e-6);
     // At 90 degrees the friction has next to no length at home and at the start alike.
-    const InclinedScene upright = inclined::computeScene(90, 0.5, kW, kH);
-    const InclinedScene uprightStart = inclined::startScene(upright.planeTop, 90, 0.5, kW, kH);
+    const InclinedScene upright = inclined::homeScene({90, 0.5}, kW, kH);
+    const InclinedScene uprightStart = inclined::startScene(upright.planeTop, {90, 0.5}, kW, kH);
     EXPECT_EQ(uprightStart.frictionTip, upright.frictionTip);
 }
 
 TEST(InclinedRun, TheTicksAddUpToUniformlyAcceleratedMotionAndKeepTheShape) {
     const int angle = 45;
     const double mu = 0.5;
-    const double a = inclined::accelerationMps2(angle, mu);
-    const InclinedScene home = inclined::computeScene(angle, mu, kW, kH);
-    InclinedScene s = inclined::startScene(home.planeTop, angle, mu, kW, kH);
+    const double a = inclined::accelerationMps2({angle, mu});
+    const InclinedScene home = inclined::homeScene({angle, mu}, kW, kH);
+    InclinedScene s = inclined::startScene(home.planeTop, {angle, mu}, kW, kH);
     double t = 0;
     double t0 = 0;
     for (int tick = 0; tick < 50; ++tick) {
         t = t + 0.01;
-        inclined::slideScene(s, angle, mu, kW, t, t0);
+        inclined::moveScene(s, {angle, mu}, kW, t, t0);
         t0 = t;
     }
     const double theta = angle * 3.1416 / 180;
     const double slid = 0.65 * kW * a * t * t / 2;
     EXPECT_NEAR(s.cornerA.x, home.cornerA.x - slid * std::cos(theta), 1e-6);
     EXPECT_NEAR(s.cornerA.y, home.cornerA.y + slid * std::sin(theta), 1e-6);
-    EXPECT_NEAR(inclined::distanceAt(angle, mu, t), a * t * t / 2, 1e-12);
+    EXPECT_NEAR(inclined::distanceAt({angle, mu}, t), a * t * t / 2, 1e-12);
     EXPECT_EQ(s.planeTop, home.planeTop);
     for (auto member :
          {&InclinedScene::cornerB, &InclinedScene::cornerC, &InclinedScene::cornerD,
@@ -172,14 +172,15 @@ TEST(InclinedRun, TheTicksAddUpToUniformlyAcceleratedMotionAndKeepTheShape) {
 }
 
 TEST(InclinedRun, TheRunEndsAtTheFootOnAFlatPlaneOrWhenTheBlockCannotSlide) {
-    InclinedScene s = inclined::computeScene(30, 0, kW, kH);
-    EXPECT_FALSE(inclined::tickEndsRun(s, 30, 0, kH));
-    EXPECT_TRUE(inclined::tickEndsRun(s, 0, 0, kH));
-    EXPECT_TRUE(inclined::tickEndsRun(s, 30, 1.0, kH));
+    using canvas::TickStep;
+    InclinedScene s = inclined::homeScene({30, 0}, kW, kH);
+    EXPECT_EQ(inclined::tickStep(s, {30, 0}, kH), TickStep::Move);
+    EXPECT_EQ(inclined::tickStep(s, {0, 0}, kH), TickStep::EndRun);
+    EXPECT_EQ(inclined::tickStep(s, {30, 1.0}, kH), TickStep::EndRun);
     s.cornerA.y = 0.825 * kH;
-    EXPECT_FALSE(inclined::tickEndsRun(s, 30, 0, kH));
+    EXPECT_EQ(inclined::tickStep(s, {30, 0}, kH), TickStep::Move);
     s.cornerA.y = std::nextafter(0.825 * kH, 1e9);
-    EXPECT_TRUE(inclined::tickEndsRun(s, 30, 0, kH));
+    EXPECT_EQ(inclined::tickStep(s, {30, 0}, kH), TickStep::EndRun);
 }
 
 // At 90 degrees the heads along the plane and of the friction would need an arc angle past a
@@ -188,9 +189,10 @@ TEST(InclinedArrows, HeadsAreLeftOutExactlyAt90DegreesAndForAFrictionOfNoLength)
     for (int angle = 0; angle <= 90; ++angle) {
         for (double mu : {0.0, 0.001, 0.5, 1.0}) {
             SCOPED_TRACE(testing::Message() << angle << " deg, mu " << mu);
-            const InclinedScene s = inclined::computeScene(angle, mu, kW, kH);
+            const InclinedScene s = inclined::homeScene({angle, mu}, kW, kH);
             using inclined::InclinedPart;
-            const inclined::InclinedFigure figure = inclined::figureOf(s, angle, 3.1416, kW, kH);
+            const inclined::InclinedFigure figure =
+                inclined::figureOf(s, {angle, mu}, kW, kH, 3.1416);
             const auto arrow = [&](InclinedPart part) -> const canvas::ForceArrow& {
                 return figure.get<canvas::ForceArrow>(part);
             };
@@ -198,7 +200,7 @@ TEST(InclinedArrows, HeadsAreLeftOutExactlyAt90DegreesAndForAFrictionOfNoLength)
                 return a.head.shape != canvas::ArrowHead::Shape::None;
             };
             EXPECT_EQ(hasHead(arrow(InclinedPart::AlongPlane)), angle != 90);
-            const bool frictionHasLength = inclined::frictionMagnitude(angle, mu, kW) != 0;
+            const bool frictionHasLength = inclined::frictionMagnitude({angle, mu}, kW) != 0;
             EXPECT_EQ(hasHead(arrow(InclinedPart::Friction)), angle != 90 && frictionHasLength);
             for (const canvas::ForceArrow* a :
                  {&arrow(InclinedPart::Weight), &arrow(InclinedPart::Perpendicular),

@@ -18,8 +18,8 @@
 
 namespace {
 
-using inclined::InclinedScreen;
 using inclined::InclinedScene;
+using inclined::InclinedScreen;
 using inclined::Point;
 using inclined_testing::bringTo;
 using inclined_testing::kHistories;
@@ -42,16 +42,22 @@ QImage expectedPicture(const InclinedScene& figure, int angleDeg, double dpr,
     picture.DrawWidth = 2;
     picture.FontSize = 15;
     auto surface = attachImage(picture, dpr);
-    inclined::writeTitle(picture);
-    for (const Point& cornerA : marks) inclined::drawTraceMarks(picture, cornerA);
-    canvas::drawFigure(picture, inclined::figureOf(figure, angleDeg, 3.1416, 6000, 6000),
+    picture.CurrentX = 0.35 * 6000;
+    picture.CurrentY = 0.05 * 6000;
+    picture.print("Plano Inclinado");
+    for (const Point& cornerA : marks) {
+        InclinedScene marked;
+        marked.cornerA = cornerA;
+        inclined::drawMarks(picture, marked);
+    }
+    canvas::drawFigure(picture, inclined::figureOf(figure, {angleDeg, 0}, 6000, 6000, 3.1416),
                        inclined::kDrawnParts, inclined::kInclinedColours);
     return surface->image().copy();
 }
 
 QImage expectedHomePicture(int angleDeg, int frictionBar, double dpr) {
     const InclinedScene home =
-        inclined::computeScene(angleDeg, inclined::frictionCoefOf(frictionBar), 6000, 6000);
+        inclined::homeScene({angleDeg, inclined::frictionCoefOf(frictionBar)}, 6000, 6000);
     return expectedPicture(home, angleDeg, dpr);
 }
 
@@ -95,7 +101,7 @@ TEST_P(DuringARun, EveryTickShowsOnlyTheTitleTheMarksAndTheMovedFigure) {
     bringTo(tested.screen, r.angleDeg, r.frictionBar);
     const double mu = inclined::frictionCoefOf(r.frictionBar);
     InclinedScene figure = inclined::startScene(
-        inclined::computeScene(r.angleDeg, mu, 6000, 6000).planeTop, r.angleDeg, mu, 6000, 6000);
+        inclined::homeScene({r.angleDeg, mu}, 6000, 6000).planeTop, {r.angleDeg, mu}, 6000, 6000);
     std::vector<Point> marks;
     double t = 0;
     double t0 = 0;
@@ -106,7 +112,7 @@ TEST_P(DuringARun, EveryTickShowsOnlyTheTitleTheMarksAndTheMovedFigure) {
         if (!tested.screen.timer.ticking()) break;
         ++tick;
         t = t + 0.01;
-        inclined::slideScene(figure, r.angleDeg, mu, 6000, t, t0);
+        inclined::moveScene(figure, {r.angleDeg, mu}, 6000, t, t0);
         t0 = t;
         if (canvas::isTenthTick(t)) marks.push_back(figure.cornerA);
         const QImage expected = expectedPicture(figure, r.angleDeg, r.ratio, marks);
@@ -136,17 +142,17 @@ TEST(InclinedPicture, AVerticalPlaneShowsNoFrictionArrowAtRestOrDuringTheFall) {
         ScreenWithPicture tested(1.0);
         bringTo(tested.screen, 90, frictionBar);
         const double mu = inclined::frictionCoefOf(frictionBar);
-        const InclinedScene home = inclined::computeScene(90, mu, 6000, 6000);
+        const InclinedScene home = inclined::homeScene({90, mu}, 6000, 6000);
         EXPECT_EQ(yellowAbove(tested.picture(), home.blockCentre), 0)
             << saveForInspection(tested.picture(), "upright_at_rest");
-        InclinedScene figure = inclined::startScene(home.planeTop, 90, mu, 6000, 6000);
+        InclinedScene figure = inclined::startScene(home.planeTop, {90, mu}, 6000, 6000);
         tested.screen.startButton.click();
         double t = 0;
         for (int tick = 1; tick <= 40; ++tick) {
             tested.screen.timer.fire();
             const double t0 = t;
             t = t + 0.01;
-            inclined::slideScene(figure, 90, mu, 6000, t, t0);
+            inclined::moveScene(figure, {90, mu}, 6000, t, t0);
             ASSERT_EQ(yellowAbove(tested.picture(), figure.blockCentre), 0)
                 << "tick " << tick << " " << saveForInspection(tested.picture(), "upright_falling");
         }
@@ -156,8 +162,8 @@ TEST(InclinedPicture, AVerticalPlaneShowsNoFrictionArrowAtRestOrDuringTheFall) {
 TEST(InclinedPicture, StopInMidSlideThenStartRedrawsTheBlockAtTheTopAtTheFirstTick) {
     ScreenWithPicture tested(1.0);
     bringTo(tested.screen, 30, 0);
-    const InclinedScene top =
-        inclined::startScene(inclined::computeScene(30, 0, 6000, 6000).planeTop, 30, 0, 6000, 6000);
+    const InclinedScene top = inclined::startScene(
+        inclined::homeScene({30, 0}, 6000, 6000).planeTop, {30, 0}, 6000, 6000);
     InclinedScene stopped = top;
     double t = 0;
     double t0 = 0;
@@ -165,7 +171,7 @@ TEST(InclinedPicture, StopInMidSlideThenStartRedrawsTheBlockAtTheTopAtTheFirstTi
     for (int i = 0; i < 25; ++i) {
         tested.screen.timer.fire();
         t = t + 0.01;
-        inclined::slideScene(stopped, 30, 0, 6000, t, t0);
+        inclined::moveScene(stopped, {30, 0}, 6000, t, t0);
         t0 = t;
     }
     tested.screen.stopButton.click();
@@ -175,7 +181,7 @@ TEST(InclinedPicture, StopInMidSlideThenStartRedrawsTheBlockAtTheTopAtTheFirstTi
         << saveForInspection(tested.picture(), "restart_start");
     tested.screen.timer.fire();
     InclinedScene moved = top;
-    inclined::slideScene(moved, 30, 0, 6000, 0.01, 0);
+    inclined::moveScene(moved, {30, 0}, 6000, 0.01, 0);
     EXPECT_EQ(differingPixels(tested.picture(), expectedPicture(moved, 30, 1.0)), 0)
         << saveForInspection(tested.picture(), "restart_first_tick");
 }
