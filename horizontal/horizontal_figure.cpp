@@ -14,6 +14,25 @@ constexpr double kPulleyX = 0.873;
 constexpr double kPulleyY = 0.1565;
 constexpr double kPulleyRadius = 0.03;
 
+// A segment of the table between two points given as fractions of W and H.
+struct TableSide {
+    double x1, y1, x2, y2;
+};
+// clang-format off
+constexpr TableSide kTable[] = {
+    {0.1, 0.2, 0.8, 0.2},      // table top
+    {0.1, 0.25, 0.8, 0.25},    // table underside
+    {0.1, 0.2, 0.1, 0.25},     // table left end
+    {0.8, 0.2, 0.8, 0.25},     // table right end
+    {0.65, 0.25, 0.65, 0.85},  // right leg: left side, right side, foot
+    {0.7, 0.25, 0.7, 0.85},
+    {0.65, 0.85, 0.7, 0.85},
+    {0.2, 0.25, 0.2, 0.85},    // left leg: left side, right side, foot
+    {0.25, 0.25, 0.25, 0.85},
+    {0.2, 0.85, 0.25, 0.85},
+};
+// clang-format on
+
 }  // namespace
 
 canvas::ForceArrow forceArrow(ArrowKind kind, double cx, double cy, double lengthTwips, bool head,
@@ -53,9 +72,10 @@ canvas::ForceArrow forceArrow(ArrowKind kind, double cx, double cy, double lengt
             head ? canvas::halfCircleHead(arcCentre, startRad, endRad) : canvas::ringHead(tip)};
 }
 
-HorizontalFigure figureWith(const BlockRect& block1, const BlockRect& block2,
-                            const ArrowLengths& lengths, const ArrowHeads& heads, double W,
-                            double H, double piValue) {
+HorizontalFigure figureWith(const HorizontalScene& scene, const ArrowLengths& lengths,
+                            const ArrowHeads& heads, double W, double H, double piValue) {
+    const BlockRect& block1 = scene.block1;
+    const BlockRect& block2 = scene.block2;
     const double cx1 = block1.centreX();
     const double cy1 = block1.centreY();
     const double cx2 = block2.centreX();
@@ -81,8 +101,8 @@ HorizontalFigure figureWith(const BlockRect& block1, const BlockRect& block2,
     return f;
 }
 
-HorizontalFigure figureOf(const BlockRect& block1, const BlockRect& block2, double tensionN,
-                          const Setup& setup, double W, double H, double piValue) {
+HorizontalFigure figureOf(const HorizontalScene& scene, const Setup& setup, double tensionN,
+                          double W, double H, double piValue) {
     const ArrowLengths lengths{
         .tension1 = tensionOnBlock1LengthTwips(W, tensionN),
         .tension2 = tensionOnBlock2LengthTwips(H, tensionN),
@@ -94,7 +114,7 @@ HorizontalFigure figureOf(const BlockRect& block1, const BlockRect& block2, doub
         .friction = setup.frictionSteps != 0,
         .weight = setup.mass2 != 0,
     };
-    return figureWith(block1, block2, lengths, heads, W, H, piValue);
+    return figureWith(scene, lengths, heads, W, H, piValue);
 }
 
 std::array<canvas::Strip, 2> markerStrips(double W, double H) {
@@ -104,11 +124,20 @@ std::array<canvas::Strip, 2> markerStrips(double W, double H) {
             canvas::Strip{0.75 * W, 0.26 * H, 0.84 * W, 0.9 * H}};
 }
 
-void drawMarks(PictureBox& picture, const BlockRect& block1, const BlockRect& block2) {
+void drawMarks(PictureBox& picture, const HorizontalScene& scene) {
     const double W = picture.Width();
     const double H = picture.Height();
-    canvas::drawMark(picture, {block1.right, 0.05 * H});
-    canvas::drawMark(picture, {0.8 * W, block2.bottom});
+    canvas::drawMark(picture, {scene.block1.right, 0.05 * H});
+    canvas::drawMark(picture, {0.8 * W, scene.block2.bottom});
+}
+
+void drawFirstPicture(PictureBox& picture, const HorizontalFigure& first) {
+    const double W = picture.Width();
+    const double H = picture.Height();
+    for (const TableSide& g : kTable) {
+        picture.line(g.x1 * W, g.y1 * H, g.x2 * W, g.y2 * H, canvas::kBlack);
+    }
+    canvas::drawFigure(picture, first, kFirstPictureParts, kHorizontalColours);
 }
 
 }  // namespace horizontal

@@ -65,7 +65,7 @@ double frictionCoefOf(int frictionBarValue) {
     return frictionBarValue / 1000.0;
 }
 
-Setup setupFromBars(int angleBar, int frictionBar) {
+Setup setupFromBars(std::int16_t angleBar, std::int16_t frictionBar) {
     return {.angleDeg = angleBar, .frictionCoef = frictionCoefOf(frictionBar)};
 }
 

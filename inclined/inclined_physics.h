@@ -8,6 +8,8 @@
 // of the picture's interior, y downward.
 #pragma once
 
+#include <cstdint>
+
 #include "canvas/constants.h"
 #include "canvas/types.h"
 
@@ -24,7 +26,7 @@ struct Setup {
 // The friction coefficient of an HScroll2 position.
 double frictionCoefOf(int frictionBarValue);
 
-Setup setupFromBars(int angleBar, int frictionBar);
+Setup setupFromBars(std::int16_t angleBar, std::int16_t frictionBar);
 
 // The movable figure. The component of the weight along the plane has no point of its own: it
 // runs between weightPerpTip and weightTip.

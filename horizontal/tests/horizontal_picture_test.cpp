@@ -175,7 +175,7 @@ TEST(Form3Picture, ThePulleyArmStaysWholeWhileBlock1CrossesIt) {
     while (screen.timer.ticking()) {
         screen.timer.fire();
         // Block 1, a line of zero width, reaches the arm's height range near the end.
-        crossed |= screen.state().block1.right > 0.8 * W;
+        crossed |= screen.state().scene.block1.right > 0.8 * W;
         for (const QPoint& at : armPixels) {
             ASSERT_EQ(driven.picture().pixel(at) & 0xffffff, 0u)
                 << "arm cut at " << at.x() << "," << at.y() << " "

@@ -48,10 +48,10 @@ class Form3 : public ::testing::Test {
     }
     // The figure of the screen's blocks and forces as they are now.
     horizontal::HorizontalFigure currentFigure() const {
-        const HorizontalScreen::State& s = screen.state();
+        const horizontal::HorizontalState& s = screen.state();
         const horizontal::Setup now = horizontal::setupFromBars(
             screen.mass1Bar.Value(), screen.mass2Bar.Value(), screen.frictionBar.Value());
-        return horizontal::figureOf(s.block1, s.block2, s.tension, now, W, H, 3.1416);
+        return horizontal::figureOf(s.scene, now, s.tension, W, H, 3.1416);
     }
     long countOf(DrawCall::Kind kind, canvas::Rgb colour) const {
         return std::count_if(
@@ -156,7 +156,7 @@ TEST_F(Form3, LoadShowsTheLaidOutSetupAndTheWholeScene) {
     EXPECT_TRUE(screen.timer.Enabled());
     EXPECT_EQ(screen.timer.Interval(), 0);
     EXPECT_EQ(screen.picture.DrawWidth, 2);
-    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    EXPECT_TRUE(screen.state().redrawOnStart);
     EXPECT_EQ(screen.state().motionRefY, 0.325 * H);
 
     const auto& calls = recorder.calls();
@@ -293,7 +293,7 @@ TEST_P(Runs, MoveTickByTickUntilBlock2PassesTheStopLine) {
     }
     EXPECT_EQ(screen.timeBox.Text(), c.time);
     EXPECT_EQ(screen.distanceBox.Text(), c.distance);
-    EXPECT_GT(screen.state().block2.bottom, 0.84 * H);
+    EXPECT_GT(screen.state().scene.block2.bottom, 0.84 * H);
     const std::size_t drawn = recorder.calls().size();
     const std::string text5 = screen.accelerationBox.Text();
     screen.timer.fire();
@@ -306,8 +306,9 @@ TEST_P(Runs, MoveTickByTickUntilBlock2PassesTheStopLine) {
     EXPECT_FALSE(screen.stopButton.Enabled());
     EXPECT_TRUE(screen.mass1Bar.Enabled() && screen.mass2Bar.Enabled() &&
                 screen.frictionBar.Enabled());
-    EXPECT_EQ(screen.state().redrawOnStart, 1);
-    EXPECT_EQ(drawnPiece(HorizontalPart::Block2), canvas::Piece(outline(screen.state().block2)));
+    EXPECT_TRUE(screen.state().redrawOnStart);
+    EXPECT_EQ(drawnPiece(HorizontalPart::Block2),
+              canvas::Piece(outline(screen.state().scene.block2)));
 
     int upper = 0;
     int side = 0;
@@ -341,7 +342,7 @@ TEST_F(Form3, TheFirstTickTakesTheControlsAndStopGivesThemBack) {
     EXPECT_FALSE(screen.mass1Bar.Enabled() || screen.mass2Bar.Enabled() ||
                  screen.frictionBar.Enabled());
     for (int i = 0; i < 9; ++i) screen.timer.fire();
-    const HorizontalScreen::State running = screen.state();
+    const horizontal::HorizontalState running = screen.state();
     recorder.clear();
     screen.stopButton.click();
     EXPECT_FALSE(screen.timer.Enabled());
@@ -351,9 +352,9 @@ TEST_F(Form3, TheFirstTickTakesTheControlsAndStopGivesThemBack) {
                 screen.frictionBar.Enabled());
     EXPECT_TRUE(recorder.calls().empty());
     EXPECT_EQ(screen.timeBox.Text(), "0.100");
-    EXPECT_EQ(screen.state().block1, running.block1);
-    EXPECT_EQ(drawnPiece(HorizontalPart::Block1), canvas::Piece(outline(running.block1)));
-    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    EXPECT_EQ(screen.state().scene.block1, running.scene.block1);
+    EXPECT_EQ(drawnPiece(HorizontalPart::Block1), canvas::Piece(outline(running.scene.block1)));
+    EXPECT_TRUE(screen.state().redrawOnStart);
     // Stop leaves the times; a change keeps them too.
     screen.mass1Bar.setValue(30);
     EXPECT_EQ(screen.timeBox.Text(), "0.100");
@@ -372,8 +373,10 @@ TEST_F(Form3, RegresarStopsTheRunAndGoesBackToTheMenu) {
     EXPECT_TRUE(screen.mass1Bar.Enabled() && screen.mass2Bar.Enabled() &&
                 screen.frictionBar.Enabled());
     EXPECT_TRUE(recorder.calls().empty());
-    EXPECT_EQ(drawnPiece(HorizontalPart::Block1), canvas::Piece(outline(screen.state().block1)));
-    EXPECT_EQ(drawnPiece(HorizontalPart::Block2), canvas::Piece(outline(screen.state().block2)));
+    EXPECT_EQ(drawnPiece(HorizontalPart::Block1),
+              canvas::Piece(outline(screen.state().scene.block1)));
+    EXPECT_EQ(drawnPiece(HorizontalPart::Block2),
+              canvas::Piece(outline(screen.state().scene.block2)));
     EXPECT_EQ(navigator.ends, 0);
 }
 
@@ -401,7 +404,7 @@ TEST_P(StartGuard, AStartThatCannotMoveDoesNothingAtAll) {
           &screen.accelerationBox, &screen.distanceBox, &screen.tensionBox}) {
         texts.push_back(box->Text());
     }
-    const HorizontalScreen::State before = screen.state();
+    const horizontal::HorizontalState before = screen.state();
     recorder.clear();
     screen.startButton.click();
     EXPECT_TRUE(recorder.calls().empty());
@@ -414,7 +417,7 @@ TEST_P(StartGuard, AStartThatCannotMoveDoesNothingAtAll) {
         EXPECT_EQ(box->Text(), texts[i++]) << box->name();
     }
     EXPECT_EQ(screen.state().redrawOnStart, before.redrawOnStart);
-    EXPECT_EQ(screen.state().block1, before.block1);
+    EXPECT_EQ(screen.state().scene.block1, before.scene.block1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Form3, StartGuard,
@@ -429,15 +432,15 @@ TEST_P(ArmedChange, TheFirstTickEndsTheRunWithoutMoving) {
     screen.startButton.click();
     setSetup(screen, c.mass1, c.mass2, c.frictionSteps);
     EXPECT_TRUE(screen.timer.ticking());
-    const HorizontalScreen::State armed = screen.state();
+    const horizontal::HorizontalState armed = screen.state();
     recorder.clear();
     screen.timer.fire();
     EXPECT_FALSE(screen.timer.Enabled());
     EXPECT_TRUE(recorder.calls().empty());
     EXPECT_EQ(screen.timeBox.Text(), "");
-    EXPECT_EQ(screen.state().block1, armed.block1);
-    EXPECT_EQ(screen.state().block2, armed.block2);
-    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    EXPECT_EQ(screen.state().scene.block1, armed.scene.block1);
+    EXPECT_EQ(screen.state().scene.block2, armed.scene.block2);
+    EXPECT_TRUE(screen.state().redrawOnStart);
     EXPECT_TRUE(screen.startButton.Enabled());
     EXPECT_FALSE(screen.stopButton.Enabled());
 }
@@ -449,7 +452,7 @@ INSTANTIATE_TEST_SUITE_P(Form3, ArmedChange,
 TEST_F(Form3, AnArmedChangeToAMovingSetupRunsFromHomeWithTheNewValues) {
     screen.startButton.click();
     screen.mass2Bar.setValue(101);
-    EXPECT_EQ(screen.state().redrawOnStart, 0);
+    EXPECT_FALSE(screen.state().redrawOnStart);
     EXPECT_EQ(screen.accelerationBox.Text(), "6.533");
     const int ticks = runToEnd(screen.timer);
     EXPECT_EQ(screen.timeBox.Text(), canvas::format3(ticks * 0.01));
@@ -460,22 +463,23 @@ TEST_F(Form3, StartAfterAStopBeginsAgainFromHome) {
     screen.startButton.click();
     for (int i = 0; i < 30; ++i) screen.timer.fire();
     screen.stopButton.click();
-    const HorizontalScreen::State stopped = screen.state();
+    const horizontal::HorizontalState stopped = screen.state();
     recorder.clear();
     screen.startButton.click();
     // The blocks are erased where they stopped and drawn at home.
     const auto& calls = recorder.calls();
     const auto erasedTop1 = std::find_if(calls.begin(), calls.end(), [&](const DrawCall& c) {
         return c.kind == DrawCall::Kind::Line && c.colour == canvas::kBackground &&
-               c.x1 == static_cast<float>(stopped.block1.left) &&
-               c.y1 == static_cast<float>(stopped.block1.top);
+               c.x1 == static_cast<float>(stopped.scene.block1.left) &&
+               c.y1 == static_cast<float>(stopped.scene.block1.top);
     });
     EXPECT_NE(erasedTop1, calls.end());
-    EXPECT_EQ(screen.state().block1, horizontal::homeBlock1(W, H, 50));
-    EXPECT_EQ(screen.state().block2, horizontal::homeBlock2(W, H, 50));
-    EXPECT_EQ(drawnPiece(HorizontalPart::Block1), canvas::Piece(outline(screen.state().block1)));
+    EXPECT_EQ(screen.state().scene.block1, horizontal::homeScene({50, 0, 0}, W, H).block1);
+    EXPECT_EQ(screen.state().scene.block2, horizontal::homeScene({0, 50, 0}, W, H).block2);
+    EXPECT_EQ(drawnPiece(HorizontalPart::Block1),
+              canvas::Piece(outline(screen.state().scene.block1)));
     EXPECT_EQ(drawnPiece(HorizontalPart::Tension1), currentFigure()[HorizontalPart::Tension1]);
-    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    EXPECT_TRUE(screen.state().redrawOnStart);
     screen.timer.fire();
     EXPECT_EQ(screen.timeBox.Text(), "0.010");
 }
@@ -486,16 +490,16 @@ TEST_F(Form3, AfterRegresarMidRunTheNextStartBeginsAtHome) {
     screen.startButton.click();
     for (int i = 0; i < 20; ++i) screen.timer.fire();
     screen.backButton.click();
-    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    EXPECT_TRUE(screen.state().redrawOnStart);
     screen.startButton.click();
-    const horizontal::BlockRect home2 = horizontal::homeBlock2(W, H, 50);
-    EXPECT_EQ(screen.state().block1, horizontal::homeBlock1(W, H, 40));
-    EXPECT_EQ(screen.state().block2, home2);
+    const horizontal::BlockRect home2 = horizontal::homeScene({0, 50, 0}, W, H).block2;
+    EXPECT_EQ(screen.state().scene.block1, horizontal::homeScene({40, 0, 0}, W, H).block1);
+    EXPECT_EQ(screen.state().scene.block2, home2);
     for (int i = 0; i < 20; ++i) screen.timer.fire();
     // The distance shown is the travel drawn.
     const double metres = std::stod(screen.distanceBox.Text());
     const double drawnMetres =
-        (screen.state().block2.bottom - home2.bottom) / (0.84 * H - 0.325 * H);
+        (screen.state().scene.block2.bottom - home2.bottom) / (0.84 * H - 0.325 * H);
     EXPECT_NEAR(drawnMetres, metres, 0.0005);
 }
 
