@@ -22,8 +22,8 @@ struct AtwoodState {
     // Home bottom edges of the first showing; the motion is scaled from them.
     double motionRefY1 = 0;
     double motionRefY2 = 0;
-    // 1 while the picture may show the figure away from home, so that Start redraws it first.
-    int redrawOnStart = 0;
+    // True while the picture may show the figure away from home, so that Start redraws it first.
+    bool redrawOnStart = false;
     double piValue = 0;
 };
 
@@ -69,23 +69,24 @@ class AtwoodScreen final : public canvas::SimulationScreen {
     void onMass1Change();
     void onMass2Change();
 
+    Setup setup() const;
+    // The picture's size in twips, read afresh at every use.
+    double W() const { return picture.Width(); }
+    double H() const { return picture.Height(); }
+
     void computeResults();
-    void placeSceneAtHome();
+    // What the two bars' Change events share once each has written its own box.
     void refreshScene();
 
     // What the picture shows, in words for a screen reader: written at a change, a start, a
     // stop and the end of a run, never at a tick.
     void describePicture(canvas::PictureMoment moment);
 
-    // The figure of the scene with the current masses and tension: a ring for a force of zero.
-    AtwoodFigure currentFigure() const;
-    // Draws the scene in the order of `order` and records what it drew.
-    void drawScene(std::span<const AtwoodPart> order);
-    void eraseScene();
     void eraseMarkerStrips();
-
-    double W() const { return picture.Width(); }
-    double H() const { return picture.Height(); }
+    void eraseScene(std::span<const AtwoodPart> order);
+    // Draws the scene with the current masses and tension in the order of `order`, and records
+    // what it drew.
+    void drawScene(std::span<const AtwoodPart> order);
 
     AtwoodState state_;
 };

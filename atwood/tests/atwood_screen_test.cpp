@@ -36,10 +36,9 @@ class AtwoodDriven : public ::testing::Test {
 
     // The figure of `scene` with the screen's masses and tension.
     atwood::AtwoodFigure figureOf(const atwood::AtwoodScene& scene) const {
-        const atwood::AtwoodHeads heads{.weight1 = screen.mass1Bar.Value() != 1,
-                                        .weight2 = screen.mass2Bar.Value() != 1,
-                                        .tension = screen.state().tension != 0};
-        return atwood::figureOf(scene, heads, 0.16 * H(), 3.1416);
+        const atwood::Setup now =
+            atwood::setupFromBars(screen.mass1Bar.Value(), screen.mass2Bar.Value());
+        return atwood::figureOf(scene, now, screen.state().tension, 0.16 * H(), 3.1416);
     }
 
     long count(DrawCall::Kind kind, canvas::Rgb colour, float radius = -1) const {
@@ -314,12 +313,13 @@ TEST_P(AtwoodRunShown, TickByTickToTheStopLine) {
         EXPECT_EQ(ringColumns[i], static_cast<float>((i % 2 == 0 ? 0.25 : 0.75) * W())) << i;
     }
     EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
-    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    EXPECT_TRUE(screen.state().redrawOnStart);
     EXPECT_EQ(screen.state().drawnFigure, figureOf(screen.state().scene));
     const atwood::BlockRect& down =
         c.kg1 > c.kg2 ? screen.state().scene.block1 : screen.state().scene.block2;
     EXPECT_GT(down.bottom, 0.94 * H());
-    const atwood::AtwoodScene home = atwood::homeScene(c.kg1 + 1, c.kg2 + 1, W(), H());
+    const atwood::AtwoodScene home =
+        atwood::homeScene(atwood::setupFromBars(c.kg1 + 1, c.kg2 + 1), W(), H());
     const double upHomeBottom = c.kg1 > c.kg2 ? home.block2.bottom : home.block1.bottom;
     const double upBottom =
         c.kg1 > c.kg2 ? screen.state().scene.block2.bottom : screen.state().scene.block1.bottom;
@@ -383,7 +383,7 @@ TEST_F(AtwoodDriven, StopFreezesTheRunAndStartRedrawsAtHomeAndRunsFromZero) {
     const std::string time = screen.timeBox.Text();
     screen.stopButton.click();
     EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
-    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    EXPECT_TRUE(screen.state().redrawOnStart);
     EXPECT_EQ(screen.state().drawnFigure, figureOf(screen.state().scene));
     EXPECT_EQ(screen.timeBox.Text(), time);
     screen.timer.fire();
@@ -392,11 +392,11 @@ TEST_F(AtwoodDriven, StopFreezesTheRunAndStartRedrawsAtHomeAndRunsFromZero) {
     calls.clear();
     screen.startButton.click();
     EXPECT_EQ(count(DrawCall::Kind::FillRect, canvas::kBackground), 2) << "marker strips wiped";
-    const atwood::AtwoodScene home = atwood::homeScene(71, 31, W(), H());
+    const atwood::AtwoodScene home = atwood::homeScene(atwood::setupFromBars(71, 31), W(), H());
     EXPECT_EQ(screen.state().scene, home);
     // What Start drew is recorded, so a scroll change before the first tick erases it.
     EXPECT_EQ(screen.state().drawnFigure, figureOf(home));
-    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    EXPECT_TRUE(screen.state().redrawOnStart);
     screen.timer.fire();
     EXPECT_EQ(screen.timeBox.Text(), "0.010");
 }
@@ -425,7 +425,7 @@ TEST_F(AtwoodDriven, ScrollChangeBetweenStartAndTheFirstTickRedrawsAtHomeAndTheR
     screen.startButton.click();
     screen.mass1Bar.userSetValue(61);
     EXPECT_TRUE(screen.timer.ticking());
-    EXPECT_EQ(screen.state().redrawOnStart, 0);
+    EXPECT_FALSE(screen.state().redrawOnStart);
     screen.timer.fire();
     EXPECT_EQ(screen.timeBox.Text(), "0.010");
     EXPECT_EQ(screen.mass1Box.Text(), "60");
@@ -441,16 +441,16 @@ TEST_F(AtwoodDriven, ReturnDuringARunGoesToTheMenuAndStartRedrawsAtHome) {
     EXPECT_EQ(navigator.switches, (std::vector<std::string>{"Form7"}));
     EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
     EXPECT_EQ(screen.state().drawnFigure, figureOf(moved));
-    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    EXPECT_TRUE(screen.state().redrawOnStart);
     screen.raiseLoad();
     EXPECT_EQ(screen.state().scene, moved) << "showing the screen again does not load it again";
     screen.startButton.click();
-    EXPECT_EQ(screen.state().scene, atwood::homeScene(21, 81, W(), H()));
+    EXPECT_EQ(screen.state().scene, atwood::homeScene(atwood::setupFromBars(21, 81), W(), H()));
 }
 
 TEST_F(AtwoodDriven, ReturnFromHomeAlsoMakesStartRedraw) {
     screen.backButton.click();
-    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    EXPECT_TRUE(screen.state().redrawOnStart);
     EXPECT_EQ(navigator.switches.size(), 1u);
     calls.clear();
     screen.startButton.click();
