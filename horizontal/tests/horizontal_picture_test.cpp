@@ -21,7 +21,6 @@ using horizontal_testing::HistoryStep;
 using horizontal_testing::kHistories;
 using horizontal_testing::kScreenName;
 using horizontal_testing::ticks;
-using testing_support::attachImage;
 using testing_support::differingPixels;
 using testing_support::DrawCall;
 using testing_support::pixelsOf;
@@ -63,13 +62,13 @@ std::vector<std::tuple<int, float, float, float, float, double, double, int>> sh
     return out;
 }
 
-using Driven = testing_support::ShownScreen<HorizontalScreen>;
+using Driven = testing_support::ImageScreen<HorizontalScreen>;
 
 // A freshly loaded screen brought to the given bars by changes alone, each bar moved at least
 // once (away and back when it already stands there).
 QImage freshPicture(int mass1, int mass2, int frictionSteps, double dpr) {
     HorizontalScreen screen;
-    auto image = attachImage(screen.picture, dpr);
+    auto image = testing_support::attach<canvas::qt::ImageSurface>(screen.picture, dpr);
     screen.raiseLoad();
     testing_support::moveBar(screen.frictionBar, frictionSteps);
     testing_support::moveBar(screen.mass1Bar, mass1 + 1);
@@ -87,7 +86,7 @@ TEST_P(Pictures, OneMoreChangeLeavesThePictureOfAFreshScreen) {
     const testing_support::History& history = *GetParam().history;
     const double dpr = GetParam().ratio;
     Driven driven(dpr);
-    HorizontalScreen& screen = driven.screen;
+    HorizontalScreen& screen = driven.screen();
     // What the last drawing pass put on the picture, besides the pulley and the marks.
     std::vector<DrawCall> onPicture(driven.calls().calls().begin() + 10,
                                     driven.calls().calls().end());
@@ -152,14 +151,14 @@ QImage segmentAlone(double x1, double y1, double x2, double y2, double dpr) {
     canvas::PictureBox picture("Picture1");
     picture.place({3480, 1680, 7080, 6000});
     picture.DrawWidth = 2;
-    auto image = attachImage(picture, dpr);
+    auto image = testing_support::attach<canvas::qt::ImageSurface>(picture, dpr);
     picture.line(x1, y1, x2, y2, canvas::kBlack);
     return image->image().copy();
 }
 
 TEST(Form3Picture, ThePulleyArmStaysWholeWhileBlock1CrossesIt) {
     Driven driven(1.0);
-    HorizontalScreen& screen = driven.screen;
+    HorizontalScreen& screen = driven.screen();
     screen.mass1Bar.setValue(1);
     screen.mass2Bar.setValue(2);
     screen.startButton.click();
@@ -205,7 +204,7 @@ TEST(Form3Picture, LoadDrawsEveryPartInItsColour) {
 
 TEST(Form3Picture, ARunLeavesMarksThatTheNextChangeWipes) {
     Driven driven(1.0);
-    HorizontalScreen& screen = driven.screen;
+    HorizontalScreen& screen = driven.screen();
     screen.startButton.click();
     runToEnd(screen.timer);
     // Six marks per block, each a blue ring of radius 30 twips (2 pixels).

@@ -26,12 +26,11 @@ using inclined_testing::kHistories;
 using inclined_testing::kRuns;
 using inclined_testing::kScreenName;
 using inclined_testing::RunSetting;
-using testing_support::attachImage;
 using testing_support::differingPixels;
 using testing_support::moveBar;
 using testing_support::saveForInspection;
 
-using ScreenWithPicture = testing_support::ShownScreen<InclinedScreen>;
+using ScreenWithPicture = testing_support::ImageScreen<InclinedScreen>;
 
 // What the picture must show: the title, the given trace marks and one figure on a blank picture.
 QImage expectedPicture(const InclinedScene& figure, int angleDeg, double dpr,
@@ -41,7 +40,7 @@ QImage expectedPicture(const InclinedScene& figure, int angleDeg, double dpr,
     picture.place(layout.picture.geometry());
     picture.DrawWidth = 2;
     picture.FontSize = 15;
-    auto surface = attachImage(picture, dpr);
+    auto surface = testing_support::attach<canvas::qt::ImageSurface>(picture, dpr);
     picture.CurrentX = 0.35 * 6000;
     picture.CurrentY = 0.05 * 6000;
     picture.print("Plano Inclinado");
@@ -72,13 +71,13 @@ TEST_P(AfterAnyHistory, OneMoreBarChangeShowsOnlyTheTitleAndTheNewFigure) {
     const double dpr = GetParam().ratio;
     ScreenWithPicture tested(dpr);
     for (const testing_support::HistoryStep& step : history.steps) {
-        testing_support::apply(tested.screen, step);
+        testing_support::apply(tested.screen(), step);
     }
-    const int angle = tested.screen.angleBar.Value();
-    const int friction = tested.screen.frictionBar.Value();
+    const int angle = tested.screen().angleBar.Value();
+    const int friction = tested.screen().frictionBar.Value();
 
     ScreenWithPicture fresh(dpr);
-    bringTo(fresh.screen, angle, friction);
+    bringTo(fresh.screen(), angle, friction);
     EXPECT_EQ(differingPixels(tested.picture(), fresh.picture()), 0)
         << saveForInspection(tested.picture(), nameOf(history.name, dpr)) << " "
         << saveForInspection(fresh.picture(), nameOf(std::string(history.name) + "_fresh", dpr));
@@ -98,18 +97,18 @@ class DuringARun : public ::testing::TestWithParam<RunSetting> {};
 TEST_P(DuringARun, EveryTickShowsOnlyTheTitleTheMarksAndTheMovedFigure) {
     const RunSetting& r = GetParam();
     ScreenWithPicture tested(r.ratio);
-    bringTo(tested.screen, r.angleDeg, r.frictionBar);
+    bringTo(tested.screen(), r.angleDeg, r.frictionBar);
     const double mu = inclined::frictionCoefOf(r.frictionBar);
     InclinedScene figure = inclined::startScene(
         inclined::homeScene({r.angleDeg, mu}, 6000, 6000).planeTop, {r.angleDeg, mu}, 6000, 6000);
     std::vector<Point> marks;
     double t = 0;
     double t0 = 0;
-    tested.screen.startButton.click();
+    tested.screen().startButton.click();
     int tick = 0;
     while (true) {
-        tested.screen.timer.fire();
-        if (!tested.screen.timer.ticking()) break;
+        tested.screen().timer.fire();
+        if (!tested.screen().timer.ticking()) break;
         ++tick;
         t = t + 0.01;
         inclined::moveScene(figure, {r.angleDeg, mu}, 6000, t, t0);
@@ -140,16 +139,16 @@ TEST(InclinedPicture, AVerticalPlaneShowsNoFrictionArrowAtRestOrDuringTheFall) {
     for (int frictionBar : {0, 1, 1000}) {
         SCOPED_TRACE(frictionBar);
         ScreenWithPicture tested(1.0);
-        bringTo(tested.screen, 90, frictionBar);
+        bringTo(tested.screen(), 90, frictionBar);
         const double mu = inclined::frictionCoefOf(frictionBar);
         const InclinedScene home = inclined::homeScene({90, mu}, 6000, 6000);
         EXPECT_EQ(yellowAbove(tested.picture(), home.blockCentre), 0)
             << saveForInspection(tested.picture(), "upright_at_rest");
         InclinedScene figure = inclined::startScene(home.planeTop, {90, mu}, 6000, 6000);
-        tested.screen.startButton.click();
+        tested.screen().startButton.click();
         double t = 0;
         for (int tick = 1; tick <= 40; ++tick) {
-            tested.screen.timer.fire();
+            tested.screen().timer.fire();
             const double t0 = t;
             t = t + 0.01;
             inclined::moveScene(figure, {90, mu}, 6000, t, t0);
@@ -161,25 +160,25 @@ TEST(InclinedPicture, AVerticalPlaneShowsNoFrictionArrowAtRestOrDuringTheFall) {
 
 TEST(InclinedPicture, StopInMidSlideThenStartRedrawsTheBlockAtTheTopAtTheFirstTick) {
     ScreenWithPicture tested(1.0);
-    bringTo(tested.screen, 30, 0);
+    bringTo(tested.screen(), 30, 0);
     const InclinedScene top = inclined::startScene(
         inclined::homeScene({30, 0}, 6000, 6000).planeTop, {30, 0}, 6000, 6000);
     InclinedScene stopped = top;
     double t = 0;
     double t0 = 0;
-    tested.screen.startButton.click();
+    tested.screen().startButton.click();
     for (int i = 0; i < 25; ++i) {
-        tested.screen.timer.fire();
+        tested.screen().timer.fire();
         t = t + 0.01;
         inclined::moveScene(stopped, {30, 0}, 6000, t, t0);
         t0 = t;
     }
-    tested.screen.stopButton.click();
+    tested.screen().stopButton.click();
     // The start wipes the marks and leaves the stopped figure for the first tick to erase.
-    tested.screen.startButton.click();
+    tested.screen().startButton.click();
     EXPECT_EQ(differingPixels(tested.picture(), expectedPicture(stopped, 30, 1.0)), 0)
         << saveForInspection(tested.picture(), "restart_start");
-    tested.screen.timer.fire();
+    tested.screen().timer.fire();
     InclinedScene moved = top;
     inclined::moveScene(moved, {30, 0}, 6000, 0.01, 0);
     EXPECT_EQ(differingPixels(tested.picture(), expectedPicture(moved, 30, 1.0)), 0)
@@ -188,13 +187,13 @@ TEST(InclinedPicture, StopInMidSlideThenStartRedrawsTheBlockAtTheTopAtTheFirstTi
 
 TEST(InclinedPicture, ReturningInMidSlideLeavesThePictureAsItWas) {
     ScreenWithPicture tested(1.0);
-    bringTo(tested.screen, 30, 0);
-    tested.screen.startButton.click();
-    for (int i = 0; i < 33; ++i) tested.screen.timer.fire();
+    bringTo(tested.screen(), 30, 0);
+    tested.screen().startButton.click();
+    for (int i = 0; i < 33; ++i) tested.screen().timer.fire();
     const QImage interrupted = tested.picture().copy();
-    tested.screen.backButton.click();
-    tested.screen.raiseLoad();
-    tested.screen.timer.fire();
+    tested.screen().backButton.click();
+    tested.screen().raiseLoad();
+    tested.screen().timer.fire();
     EXPECT_EQ(tested.navigator.switches, std::vector<std::string>{"Form7"});
     EXPECT_EQ(differingPixels(tested.picture(), interrupted), 0);
 }
@@ -204,13 +203,13 @@ TEST(InclinedPicture, ReturningInMidSlideLeavesThePictureAsItWas) {
 TEST(InclinedPicture, TheBlockPassesTheTitleWithoutCuttingIt) {
     for (int friction : {0, 500}) {
         ScreenWithPicture tested(1.0);
-        moveBar(tested.screen.frictionBar, friction);
+        moveBar(tested.screen().frictionBar, friction);
         std::vector<int> angles;
         for (int a = 60; a <= 76; ++a) angles.push_back(a);
         for (int a = 75; a >= 60; --a) angles.push_back(a);
         for (int a : {70, 65, 70, 67, 69, 68, 60}) angles.push_back(a);
         for (int angle : angles) {
-            tested.screen.angleBar.userSetValue(angle);
+            tested.screen().angleBar.userSetValue(angle);
             const QImage expected = expectedHomePicture(angle, friction, 1.0);
             ASSERT_EQ(differingPixels(tested.picture(), expected), 0)
                 << angle << " deg " << saveForInspection(tested.picture(), "title_sweep");
@@ -232,7 +231,7 @@ TEST(InclinedPicture, SavesTheMainFiguresForInspection) {
                             Figure{"inclined_10_200", 10, 200}, Figure{"inclined_90_500", 90, 500},
                             Figure{"inclined_68_0", 68, 0}, Figure{"inclined_0_300", 0, 300}}) {
         ScreenWithPicture s(2.0);
-        bringTo(s.screen, f.angleDeg, f.frictionBar);
+        bringTo(s.screen(), f.angleDeg, f.frictionBar);
         EXPECT_GT(testing_support::pixelsOf(s.picture(), canvas::kBlue), 0);
         EXPECT_GT(testing_support::pixelsOf(s.picture(), canvas::kRed), 0);
         EXPECT_GT(testing_support::pixelsOf(s.picture(), canvas::kGreen), 0);

@@ -105,7 +105,7 @@ class Walked {
 
     explicit Walked(const std::string& name) : screen_(shell::makeProgramScreen(name)) {
         auto& picture = screen_->control<canvas::PictureBox>("Picture1");
-        pixels_ = testing_support::attachPixels(picture, kPixelRatio);
+        pixels_ = testing_support::attach<canvas::pixels::PixelSurface>(picture, kPixelRatio);
         surface_ = std::make_unique<HashingSurface>(*pixels_);
         picture.setSurface(surface_.get());
         screen_->raiseLoad();
