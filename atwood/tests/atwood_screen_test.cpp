@@ -17,22 +17,17 @@ using atwood::AtwoodScreen;
 using testing_support::DrawCall;
 
 // A loaded screen drawing into a recorder.
-class AtwoodDriven : public ::testing::Test {
+class AtwoodScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
         canvas::setNumberLocale({});
-        screen.picture.setSurface(&calls);
+        screen.picture.setSurface(&recorder);
         screen.setNavigator(&navigator);
         screen.raiseLoad();
     }
 
     double W() const { return screen.picture.Width(); }
     double H() const { return screen.picture.Height(); }
-
-    void setMasses(int kg1, int kg2) {
-        screen.mass1Bar.userSetValue(kg1 + 1);
-        screen.mass2Bar.userSetValue(kg2 + 1);
-    }
 
     // The figure of `scene` with the screen's masses and tension.
     atwood::AtwoodFigure figureOf(const atwood::AtwoodScene& scene) const {
@@ -42,9 +37,10 @@ class AtwoodDriven : public ::testing::Test {
     }
 
     long count(DrawCall::Kind kind, canvas::Rgb colour, float radius = -1) const {
-        return std::count_if(calls.calls().begin(), calls.calls().end(), [&](const DrawCall& c) {
-            return c.kind == kind && c.colour == colour && (radius < 0 || c.radius == radius);
-        });
+        return std::count_if(
+            recorder.calls().begin(), recorder.calls().end(), [&](const DrawCall& c) {
+                return c.kind == kind && c.colour == colour && (radius < 0 || c.radius == radius);
+            });
     }
 
     struct Enabled {
@@ -58,7 +54,7 @@ class AtwoodDriven : public ::testing::Test {
     }
 
     AtwoodScreen screen;
-    testing_support::RecordingSurface calls;
+    testing_support::RecordingSurface recorder;
     testing_support::NavigatorStub navigator;
 };
 
@@ -147,7 +143,7 @@ TEST(AtwoodLayout, BarsAndBoxesAreNamedAfterTheLabelBesideThem) {
     }
 }
 
-TEST_F(AtwoodDriven, LoadWritesTheTextsAndDrawsTitlePulleyAndFigureWithFourArcHeads) {
+TEST_F(AtwoodScreenTest, LoadWritesTheTextsAndDrawsTitlePulleyAndFigureWithFourArcHeads) {
     EXPECT_EQ(screen.mass1Box.Text(), "50");
     EXPECT_EQ(screen.mass2Box.Text(), "50");
     EXPECT_EQ(screen.acceleration1Box.Text(), "0.000");
@@ -157,7 +153,7 @@ TEST_F(AtwoodDriven, LoadWritesTheTextsAndDrawsTitlePulleyAndFigureWithFourArcHe
     EXPECT_EQ(screen.distanceBox.Text(), "");
     EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
 
-    const auto& c = calls.calls();
+    const auto& c = recorder.calls();
     ASSERT_EQ(c.size(), 2u + 2u + 18u);
     EXPECT_EQ(c[0].kind, DrawCall::Kind::Text);
     EXPECT_EQ(c[0].text, "Máquina de");
@@ -204,12 +200,12 @@ std::ostream& operator<<(std::ostream& out, const ResultsCase& c) {
     return out << c.kg1 << " kg against " << c.kg2 << " kg";
 }
 
-class AtwoodResultsShown : public AtwoodDriven,
+class AtwoodResultsShown : public AtwoodScreenTest,
                            public ::testing::WithParamInterface<ResultsCase> {};
 
 TEST_P(AtwoodResultsShown, AfterTheScrollChangesAndAgainAfterStart) {
     const ResultsCase c = GetParam();
-    setMasses(c.kg1, c.kg2);
+    testing_support::bringBarsTo(screen, {c.kg1 + 1, c.kg2 + 1});
     for (const char* when : {"after the changes", "after Start"}) {
         SCOPED_TRACE(when);
         EXPECT_EQ(screen.mass1Box.Text(), std::to_string(c.kg1));
@@ -234,20 +230,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultsCase{1, 0, "-9.800", "9.800", "0.00"},
                       ResultsCase{0, 0, "No hay solución", "No hay solución", "No hay solución"}));
 
-TEST_F(AtwoodDriven, StartAtLoadShowsTheBalanceWithoutASignedZero) {
+TEST_F(AtwoodScreenTest, StartAtLoadShowsTheBalanceWithoutASignedZero) {
     screen.startButton.click();
     EXPECT_EQ(screen.acceleration1Box.Text(), "0.000");
     EXPECT_EQ(screen.acceleration2Box.Text(), "0.000");
     EXPECT_EQ(screen.tensionBox.Text(), "490.00");
 }
 
-TEST_F(AtwoodDriven, BothMasslessAfterOneKilogramLeavesTheTensionAtZero) {
+TEST_F(AtwoodScreenTest, BothMasslessAfterOneKilogramLeavesTheTensionAtZero) {
     screen.mass2Bar.userSetValue(1);
     screen.mass1Bar.userSetValue(2);
     EXPECT_EQ(screen.acceleration1Box.Text(), "-9.800");
     EXPECT_EQ(screen.acceleration2Box.Text(), "9.800");
     EXPECT_EQ(screen.tensionBox.Text(), "0.00");
-    calls.clear();
+    recorder.clear();
     screen.mass1Bar.userSetValue(1);
     for (const auto* box :
          {&screen.acceleration1Box, &screen.tensionBox, &screen.acceleration2Box}) {
@@ -257,7 +253,7 @@ TEST_F(AtwoodDriven, BothMasslessAfterOneKilogramLeavesTheTensionAtZero) {
     // Two flat blocks at 0.6 H; four rings at the centres, red first, then green.
     const float centreY = static_cast<float>(0.6 * H());
     std::vector<canvas::Rgb> ringColours;
-    for (const DrawCall& c : calls.calls()) {
+    for (const DrawCall& c : recorder.calls()) {
         if (c.colour == canvas::kBackground) continue;
         EXPECT_NE(c.kind, DrawCall::Kind::Arc) << "an arc with no force";
         if (c.kind == DrawCall::Kind::Circle) {
@@ -286,14 +282,14 @@ std::ostream& operator<<(std::ostream& out, const RunCase& c) {
     return out << c.kg1 << " kg against " << c.kg2 << " kg";
 }
 
-class AtwoodRunShown : public AtwoodDriven, public ::testing::WithParamInterface<RunCase> {};
+class AtwoodRunShown : public AtwoodScreenTest, public ::testing::WithParamInterface<RunCase> {};
 
 TEST_P(AtwoodRunShown, TickByTickToTheStopLine) {
     const RunCase c = GetParam();
-    setMasses(c.kg1, c.kg2);
+    testing_support::bringBarsTo(screen, {c.kg1 + 1, c.kg2 + 1});
     screen.startButton.click();
     EXPECT_EQ(enabled(), (Enabled{true, true, false, true})) << "Start changes no control";
-    calls.clear();
+    recorder.clear();
     screen.timer.fire();
     EXPECT_EQ(screen.timeBox.Text(), "0.010");
     EXPECT_EQ(enabled(), (Enabled{false, false, true, true}));
@@ -304,7 +300,7 @@ TEST_P(AtwoodRunShown, TickByTickToTheStopLine) {
     EXPECT_EQ(count(DrawCall::Kind::Circle, canvas::kBlue, 30), 2 * c.markerPairs);
     // Block 1's rings on the strip at 0.25 W, block 2's at 0.75 W, in pairs.
     std::vector<float> ringColumns;
-    for (const DrawCall& call : calls.calls()) {
+    for (const DrawCall& call : recorder.calls()) {
         if (call.kind == DrawCall::Kind::Circle && call.colour == canvas::kBlue) {
             ringColumns.push_back(call.cx);
         }
@@ -335,13 +331,13 @@ INSTANTIATE_TEST_SUITE_P(Masses, AtwoodRunShown,
                                            RunCase{50, 51, 454, "4.540", "1.000", 45},
                                            RunCase{100, 99, 580, "5.800", "0.828", 58}));
 
-TEST_F(AtwoodDriven, TickOfAMovingRunErasesMovesAndDrawsTensionBeforeWeight) {
-    setMasses(60, 40);
+TEST_F(AtwoodScreenTest, TickOfAMovingRunErasesMovesAndDrawsTensionBeforeWeight) {
+    testing_support::bringBarsTo(screen, {61, 41});
     screen.startButton.click();
     const atwood::AtwoodScene before = screen.state().scene;
-    calls.clear();
+    recorder.clear();
     screen.timer.fire();
-    const auto& c = calls.calls();
+    const auto& c = recorder.calls();
     ASSERT_EQ(c.size(), 36u);
     for (size_t i = 0; i < 18; ++i) EXPECT_TRUE(c[i].colour == canvas::kBackground) << i;
     std::vector<canvas::Rgb> colours;
@@ -355,19 +351,19 @@ TEST_F(AtwoodDriven, TickOfAMovingRunErasesMovesAndDrawsTensionBeforeWeight) {
     EXPECT_GT(screen.state().scene.block1.bottom, before.block1.bottom);
 }
 
-class AtwoodEqualMasses : public AtwoodDriven, public ::testing::WithParamInterface<int> {};
+class AtwoodEqualMasses : public AtwoodScreenTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(AtwoodEqualMasses, TheFirstTickOnlyStopsTheTimer) {
-    setMasses(GetParam(), GetParam());
+    testing_support::bringBarsTo(screen, {GetParam() + 1, GetParam() + 1});
     screen.startButton.click();
     ASSERT_TRUE(screen.timer.ticking());
     const std::string text3 = screen.timeBox.Text();
     const std::string text6 = screen.distanceBox.Text();
     const atwood::AtwoodScene before = screen.state().scene;
-    calls.clear();
+    recorder.clear();
     screen.timer.fire();
     EXPECT_FALSE(screen.timer.ticking());
-    EXPECT_TRUE(calls.calls().empty());
+    EXPECT_TRUE(recorder.calls().empty());
     EXPECT_EQ(screen.timeBox.Text(), text3);
     EXPECT_EQ(screen.distanceBox.Text(), text6);
     EXPECT_EQ(screen.state().scene, before);
@@ -376,8 +372,8 @@ TEST_P(AtwoodEqualMasses, TheFirstTickOnlyStopsTheTimer) {
 
 INSTANTIATE_TEST_SUITE_P(Masses, AtwoodEqualMasses, ::testing::Values(50, 0, 100));
 
-TEST_F(AtwoodDriven, StopFreezesTheRunAndStartRedrawsAtHomeAndRunsFromZero) {
-    setMasses(70, 30);
+TEST_F(AtwoodScreenTest, StopFreezesTheRunAndStartRedrawsAtHomeAndRunsFromZero) {
+    testing_support::bringBarsTo(screen, {71, 31});
     screen.startButton.click();
     for (int i = 0; i < 23; ++i) screen.timer.fire();
     const std::string time = screen.timeBox.Text();
@@ -389,7 +385,7 @@ TEST_F(AtwoodDriven, StopFreezesTheRunAndStartRedrawsAtHomeAndRunsFromZero) {
     screen.timer.fire();
     EXPECT_EQ(screen.timeBox.Text(), time) << "a stopped timer does not tick";
 
-    calls.clear();
+    recorder.clear();
     screen.startButton.click();
     EXPECT_EQ(count(DrawCall::Kind::FillRect, canvas::kBackground), 2) << "marker strips wiped";
     const atwood::AtwoodScene home = atwood::homeScene(atwood::setupFromBars(71, 31), W(), H());
@@ -401,11 +397,11 @@ TEST_F(AtwoodDriven, StopFreezesTheRunAndStartRedrawsAtHomeAndRunsFromZero) {
     EXPECT_EQ(screen.timeBox.Text(), "0.010");
 }
 
-TEST_F(AtwoodDriven, MarkerStripsReachBelowTheLowestRing) {
-    for (const DrawCall& c : calls.calls()) ASSERT_NE(c.kind, DrawCall::Kind::FillRect);
+TEST_F(AtwoodScreenTest, MarkerStripsReachBelowTheLowestRing) {
+    for (const DrawCall& c : recorder.calls()) ASSERT_NE(c.kind, DrawCall::Kind::FillRect);
     screen.mass1Bar.userSetValue(52);
     std::vector<DrawCall> strips;
-    for (const DrawCall& c : calls.calls()) {
+    for (const DrawCall& c : recorder.calls()) {
         if (c.kind == DrawCall::Kind::FillRect) strips.push_back(c);
     }
     ASSERT_EQ(strips.size(), 2u);
@@ -421,7 +417,7 @@ TEST_F(AtwoodDriven, MarkerStripsReachBelowTheLowestRing) {
     }
 }
 
-TEST_F(AtwoodDriven, ScrollChangeBetweenStartAndTheFirstTickRedrawsAtHomeAndTheRunGoesOn) {
+TEST_F(AtwoodScreenTest, ScrollChangeBetweenStartAndTheFirstTickRedrawsAtHomeAndTheRunGoesOn) {
     screen.startButton.click();
     screen.mass1Bar.userSetValue(61);
     EXPECT_TRUE(screen.timer.ticking());
@@ -431,8 +427,8 @@ TEST_F(AtwoodDriven, ScrollChangeBetweenStartAndTheFirstTickRedrawsAtHomeAndTheR
     EXPECT_EQ(screen.mass1Box.Text(), "60");
 }
 
-TEST_F(AtwoodDriven, ReturnDuringARunGoesToTheMenuAndStartRedrawsAtHome) {
-    setMasses(20, 80);
+TEST_F(AtwoodScreenTest, ReturnDuringARunGoesToTheMenuAndStartRedrawsAtHome) {
+    testing_support::bringBarsTo(screen, {21, 81});
     screen.startButton.click();
     for (int i = 0; i < 12; ++i) screen.timer.fire();
     const atwood::AtwoodScene moved = screen.state().scene;
@@ -448,17 +444,17 @@ TEST_F(AtwoodDriven, ReturnDuringARunGoesToTheMenuAndStartRedrawsAtHome) {
     EXPECT_EQ(screen.state().scene, atwood::homeScene(atwood::setupFromBars(21, 81), W(), H()));
 }
 
-TEST_F(AtwoodDriven, ReturnFromHomeAlsoMakesStartRedraw) {
+TEST_F(AtwoodScreenTest, ReturnFromHomeAlsoMakesStartRedraw) {
     screen.backButton.click();
     EXPECT_TRUE(screen.state().redrawOnStart);
     EXPECT_EQ(navigator.switches.size(), 1u);
-    calls.clear();
+    recorder.clear();
     screen.startButton.click();
     EXPECT_EQ(count(DrawCall::Kind::FillRect, canvas::kBackground), 2);
 }
 
-TEST_F(AtwoodDriven, ClosingTheWindowDuringARunEndsTheProgram) {
-    setMasses(60, 40);
+TEST_F(AtwoodScreenTest, ClosingTheWindowDuringARunEndsTheProgram) {
+    testing_support::bringBarsTo(screen, {61, 41});
     screen.startButton.click();
     screen.timer.fire();
     screen.raiseUnload();
@@ -466,17 +462,17 @@ TEST_F(AtwoodDriven, ClosingTheWindowDuringARunEndsTheProgram) {
     EXPECT_EQ(navigator.ends, 1);
 }
 
-TEST_F(AtwoodDriven, TheTitleAndThePulleyAreDrawnOnlyOnLoad) {
-    calls.clear();
-    setMasses(0, 30);
+TEST_F(AtwoodScreenTest, TheTitleAndThePulleyAreDrawnOnlyOnLoad) {
+    recorder.clear();
+    testing_support::bringBarsTo(screen, {1, 31});
     screen.startButton.click();
     testing_support::runToEnd(screen.timer);
     screen.startButton.click();
     for (int i = 0; i < 15; ++i) screen.timer.fire();
     screen.stopButton.click();
-    setMasses(90, 30);
+    testing_support::bringBarsTo(screen, {91, 31});
     screen.backButton.click();
-    for (const DrawCall& c : calls.calls()) {
+    for (const DrawCall& c : recorder.calls()) {
         EXPECT_NE(c.kind, DrawCall::Kind::Text);
         if (c.kind == DrawCall::Kind::Circle) {
             EXPECT_EQ(c.radius, 30);

@@ -62,18 +62,14 @@ std::vector<std::tuple<int, float, float, float, float, double, double, int>> sh
     return out;
 }
 
-using Driven = testing_support::ImageScreen<HorizontalScreen>;
+using Shown = testing_support::ImageScreen<HorizontalScreen>;
 
 // A freshly loaded screen brought to the given bars by changes alone, each bar moved at least
-// once (away and back when it already stands there).
+// once.
 QImage freshPicture(int mass1, int mass2, int frictionSteps, double dpr) {
-    HorizontalScreen screen;
-    auto image = testing_support::attach<canvas::qt::ImageSurface>(screen.picture, dpr);
-    screen.raiseLoad();
-    testing_support::moveBar(screen.frictionBar, frictionSteps);
-    testing_support::moveBar(screen.mass1Bar, mass1 + 1);
-    testing_support::moveBar(screen.mass2Bar, mass2 + 1);
-    return image->image().copy();
+    Shown fresh(dpr);
+    testing_support::bringBarsTo(fresh.screen(), {mass1 + 1, frictionSteps, mass2 + 1});
+    return fresh.picture().copy();
 }
 
 bool savingPictures() {
@@ -85,7 +81,7 @@ class Pictures : public ::testing::TestWithParam<testing_support::HistoryCase> {
 TEST_P(Pictures, OneMoreChangeLeavesThePictureOfAFreshScreen) {
     const testing_support::History& history = *GetParam().history;
     const double dpr = GetParam().ratio;
-    Driven driven(dpr);
+    Shown driven(dpr);
     HorizontalScreen& screen = driven.screen();
     // What the last drawing pass put on the picture, besides the pulley and the marks.
     std::vector<DrawCall> onPicture(driven.calls().calls().begin() + 10,
@@ -157,7 +153,7 @@ QImage segmentAlone(double x1, double y1, double x2, double y2, double dpr) {
 }
 
 TEST(Form3Picture, ThePulleyArmStaysWholeWhileBlock1CrossesIt) {
-    Driven driven(1.0);
+    Shown driven(1.0);
     HorizontalScreen& screen = driven.screen();
     screen.mass1Bar.setValue(1);
     screen.mass2Bar.setValue(2);
@@ -186,7 +182,7 @@ TEST(Form3Picture, ThePulleyArmStaysWholeWhileBlock1CrossesIt) {
 }
 
 TEST(Form3Picture, LoadDrawsEveryPartInItsColour) {
-    Driven driven(1.0);
+    Shown driven(1.0);
     const QImage& p = driven.picture();
     EXPECT_GT(pixelsOf(p, canvas::kBlack), 2000);
     EXPECT_GT(pixelsOf(p, canvas::kBlue), 200);
@@ -203,7 +199,7 @@ TEST(Form3Picture, LoadDrawsEveryPartInItsColour) {
 }
 
 TEST(Form3Picture, ARunLeavesMarksThatTheNextChangeWipes) {
-    Driven driven(1.0);
+    Shown driven(1.0);
     HorizontalScreen& screen = driven.screen();
     screen.startButton.click();
     runToEnd(screen.timer);

@@ -6,7 +6,6 @@
 
 #include "canvas/numbers.h"
 #include "horizontal/horizontal_screen.h"
-#include "horizontal/tests/driving.h"
 #include "tests/support/driving.h"
 #include "tests/support/recording_surface.h"
 
@@ -14,7 +13,7 @@ namespace {
 
 using horizontal::HorizontalPart;
 using horizontal::HorizontalScreen;
-using horizontal_testing::setSetup;
+using testing_support::bringBarsTo;
 using testing_support::DrawCall;
 using testing_support::NavigatorStub;
 using testing_support::runToEnd;
@@ -23,9 +22,9 @@ constexpr double W = 7080;
 constexpr double H = 6000;
 
 // A loaded screen drawing into a recorder, with point decimals.
-class Form3 : public ::testing::Test {
+class HorizontalScreenTest : public ::testing::Test {
   protected:
-    Form3() {
+    HorizontalScreenTest() {
         canvas::setNumberLocale({});
         screen.setNavigator(&navigator);
         screen.picture.setSurface(&recorder);
@@ -64,7 +63,7 @@ class Form3 : public ::testing::Test {
     HorizontalScreen screen;
 };
 
-TEST_F(Form3, ControlsStandWhereTheLayoutPutsThem) {
+TEST_F(HorizontalScreenTest, ControlsStandWhereTheLayoutPutsThem) {
     struct Place {
         const char* name;
         canvas::TwipsRect rect;
@@ -143,7 +142,7 @@ TEST_F(Form3, ControlsStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(screen.picture.BackColor, canvas::kBackground);
 }
 
-TEST_F(Form3, LoadShowsTheLaidOutSetupAndTheWholeScene) {
+TEST_F(HorizontalScreenTest, LoadShowsTheLaidOutSetupAndTheWholeScene) {
     EXPECT_EQ(screen.mass1Box.Text(), "50");
     EXPECT_EQ(screen.mass2Box.Text(), "50");
     EXPECT_EQ(screen.frictionBox.Text(), "0");
@@ -205,11 +204,11 @@ struct ResultCase {
     const char* text7;
 };
 
-class Results : public Form3, public ::testing::WithParamInterface<ResultCase> {};
+class Results : public HorizontalScreenTest, public ::testing::WithParamInterface<ResultCase> {};
 
 TEST_P(Results, ShowTheVerdictOrTheFormattedValues) {
     const ResultCase& c = GetParam();
-    setSetup(screen, c.mass1, c.mass2, c.frictionSteps);
+    bringBarsTo(screen, {c.mass1 + 1, c.frictionSteps, c.mass2 + 1});
     switch (c.last) {
         case Last::MassBar:
             screen.mass1Bar.setValue(c.mass1 + (c.mass1 < 100 ? 2 : 0));
@@ -245,8 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Equal forces, though 29 x 0.01 x 100 falls a last bit short of 29.
                       ResultCase{29, 29, 100, Last::FrictionBar, "0", "284.20"}));
 
-TEST_F(Form3, BothMassesAtZeroGiveNoSolutionAndLeaveTensionAlone) {
-    setSetup(screen, 0, 30, 0);
+TEST_F(HorizontalScreenTest, BothMassesAtZeroGiveNoSolutionAndLeaveTensionAlone) {
+    bringBarsTo(screen, {1, 0, 31});
     const double acceleration = screen.state().acceleration;
     screen.tensionBox.userEdited("typed");
     screen.mass2Bar.setValue(1);
@@ -257,7 +256,7 @@ TEST_F(Form3, BothMassesAtZeroGiveNoSolutionAndLeaveTensionAlone) {
     EXPECT_EQ(screen.mass2Box.Text(), "0");
 }
 
-TEST_F(Form3, BarsWriteTheirOwnBoxes) {
+TEST_F(HorizontalScreenTest, BarsWriteTheirOwnBoxes) {
     screen.frictionBar.setValue(35);
     EXPECT_EQ(screen.frictionBox.Text(), "0.35");
     screen.mass1Bar.setValue(1);
@@ -278,11 +277,11 @@ struct RunCase {
     int dotsPerBlock;
 };
 
-class Runs : public Form3, public ::testing::WithParamInterface<RunCase> {};
+class Runs : public HorizontalScreenTest, public ::testing::WithParamInterface<RunCase> {};
 
 TEST_P(Runs, MoveTickByTickUntilBlock2PassesTheStopLine) {
     const RunCase& c = GetParam();
-    setSetup(screen, c.mass1, c.mass2, c.frictionSteps);
+    bringBarsTo(screen, {c.mass1 + 1, c.frictionSteps, c.mass2 + 1});
     screen.startButton.click();
     recorder.clear();
     for (int tick = 1; tick <= c.movingTicks; ++tick) {
@@ -328,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(Form3, Runs,
                                            RunCase{0, 1, 0, 48, "0.480", "1.129", 4},
                                            RunCase{100, 50, 49, 554, "5.540", "1.003", 55}));
 
-TEST_F(Form3, TheFirstTickTakesTheControlsAndStopGivesThemBack) {
+TEST_F(HorizontalScreenTest, TheFirstTickTakesTheControlsAndStopGivesThemBack) {
     screen.startButton.click();
     EXPECT_TRUE(screen.timer.ticking());
     EXPECT_EQ(screen.timer.Interval(), 100);
@@ -361,7 +360,7 @@ TEST_F(Form3, TheFirstTickTakesTheControlsAndStopGivesThemBack) {
     EXPECT_NE(screen.distanceBox.Text(), "");
 }
 
-TEST_F(Form3, RegresarStopsTheRunAndGoesBackToTheMenu) {
+TEST_F(HorizontalScreenTest, RegresarStopsTheRunAndGoesBackToTheMenu) {
     screen.startButton.click();
     for (int i = 0; i < 5; ++i) screen.timer.fire();
     recorder.clear();
@@ -380,7 +379,7 @@ TEST_F(Form3, RegresarStopsTheRunAndGoesBackToTheMenu) {
     EXPECT_EQ(navigator.ends, 0);
 }
 
-TEST_F(Form3, ClosingTheWindowStopsTheTimerAndEndsTheProgram) {
+TEST_F(HorizontalScreenTest, ClosingTheWindowStopsTheTimerAndEndsTheProgram) {
     screen.startButton.click();
     screen.timer.fire();
     screen.raiseUnload();
@@ -393,11 +392,11 @@ struct Stuck {
     int mass1, mass2, frictionSteps;
 };
 
-class StartGuard : public Form3, public ::testing::WithParamInterface<Stuck> {};
+class StartGuard : public HorizontalScreenTest, public ::testing::WithParamInterface<Stuck> {};
 
 TEST_P(StartGuard, AStartThatCannotMoveDoesNothingAtAll) {
     const Stuck& c = GetParam();
-    setSetup(screen, c.mass1, c.mass2, c.frictionSteps);
+    bringBarsTo(screen, {c.mass1 + 1, c.frictionSteps, c.mass2 + 1});
     std::vector<std::string> texts;
     for (const canvas::TextBox* box :
          {&screen.mass1Box, &screen.mass2Box, &screen.frictionBox, &screen.timeBox,
@@ -425,12 +424,12 @@ INSTANTIATE_TEST_SUITE_P(Form3, StartGuard,
                                            Stuck{29, 29, 100}, Stuck{58, 29, 50}));
 
 // Bars changed between a start and its first tick to a set-up that cannot move.
-class ArmedChange : public Form3, public ::testing::WithParamInterface<Stuck> {};
+class ArmedChange : public HorizontalScreenTest, public ::testing::WithParamInterface<Stuck> {};
 
 TEST_P(ArmedChange, TheFirstTickEndsTheRunWithoutMoving) {
     const Stuck& c = GetParam();
     screen.startButton.click();
-    setSetup(screen, c.mass1, c.mass2, c.frictionSteps);
+    bringBarsTo(screen, {c.mass1 + 1, c.frictionSteps, c.mass2 + 1});
     EXPECT_TRUE(screen.timer.ticking());
     const horizontal::HorizontalState armed = screen.state();
     recorder.clear();
@@ -449,7 +448,7 @@ INSTANTIATE_TEST_SUITE_P(Form3, ArmedChange,
                          ::testing::Values(Stuck{50, 50, 100}, Stuck{0, 0, 0}, Stuck{50, 0, 0},
                                            Stuck{58, 58, 100}));
 
-TEST_F(Form3, AnArmedChangeToAMovingSetupRunsFromHomeWithTheNewValues) {
+TEST_F(HorizontalScreenTest, AnArmedChangeToAMovingSetupRunsFromHomeWithTheNewValues) {
     screen.startButton.click();
     screen.mass2Bar.setValue(101);
     EXPECT_FALSE(screen.state().redrawOnStart);
@@ -459,7 +458,7 @@ TEST_F(Form3, AnArmedChangeToAMovingSetupRunsFromHomeWithTheNewValues) {
     EXPECT_LT(ticks, 64);
 }
 
-TEST_F(Form3, StartAfterAStopBeginsAgainFromHome) {
+TEST_F(HorizontalScreenTest, StartAfterAStopBeginsAgainFromHome) {
     screen.startButton.click();
     for (int i = 0; i < 30; ++i) screen.timer.fire();
     screen.stopButton.click();
@@ -484,7 +483,7 @@ TEST_F(Form3, StartAfterAStopBeginsAgainFromHome) {
     EXPECT_EQ(screen.timeBox.Text(), "0.010");
 }
 
-TEST_F(Form3, AfterRegresarMidRunTheNextStartBeginsAtHome) {
+TEST_F(HorizontalScreenTest, AfterRegresarMidRunTheNextStartBeginsAtHome) {
     // Started straight after a change, so the start did not redraw.
     screen.mass1Bar.setValue(41);
     screen.startButton.click();

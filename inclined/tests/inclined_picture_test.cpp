@@ -13,7 +13,7 @@
 #include "inclined/inclined_physics.h"
 #include "inclined/inclined_screen.h"
 #include "inclined/tests/inclined_histories.h"
-#include "inclined/tests/screen_driving.h"
+#include "tests/support/driving.h"
 #include "tests/support/picture_testing.h"
 
 namespace {
@@ -21,16 +21,16 @@ namespace {
 using inclined::InclinedScene;
 using inclined::InclinedScreen;
 using inclined::Point;
-using inclined_testing::bringTo;
 using inclined_testing::kHistories;
 using inclined_testing::kRuns;
 using inclined_testing::kScreenName;
 using inclined_testing::RunSetting;
+using testing_support::bringBarsTo;
 using testing_support::differingPixels;
 using testing_support::moveBar;
 using testing_support::saveForInspection;
 
-using ScreenWithPicture = testing_support::ImageScreen<InclinedScreen>;
+using Shown = testing_support::ImageScreen<InclinedScreen>;
 
 // What the picture must show: the title, the given trace marks and one figure on a blank picture.
 QImage expectedPicture(const InclinedScene& figure, int angleDeg, double dpr,
@@ -69,15 +69,15 @@ class AfterAnyHistory : public ::testing::TestWithParam<testing_support::History
 TEST_P(AfterAnyHistory, OneMoreBarChangeShowsOnlyTheTitleAndTheNewFigure) {
     const testing_support::History& history = *GetParam().history;
     const double dpr = GetParam().ratio;
-    ScreenWithPicture tested(dpr);
+    Shown tested(dpr);
     for (const testing_support::HistoryStep& step : history.steps) {
         testing_support::apply(tested.screen(), step);
     }
     const int angle = tested.screen().angleBar.Value();
     const int friction = tested.screen().frictionBar.Value();
 
-    ScreenWithPicture fresh(dpr);
-    bringTo(fresh.screen(), angle, friction);
+    Shown fresh(dpr);
+    bringBarsTo(fresh.screen(), {angle, friction});
     EXPECT_EQ(differingPixels(tested.picture(), fresh.picture()), 0)
         << saveForInspection(tested.picture(), nameOf(history.name, dpr)) << " "
         << saveForInspection(fresh.picture(), nameOf(std::string(history.name) + "_fresh", dpr));
@@ -96,8 +96,8 @@ class DuringARun : public ::testing::TestWithParam<RunSetting> {};
 
 TEST_P(DuringARun, EveryTickShowsOnlyTheTitleTheMarksAndTheMovedFigure) {
     const RunSetting& r = GetParam();
-    ScreenWithPicture tested(r.ratio);
-    bringTo(tested.screen(), r.angleDeg, r.frictionBar);
+    Shown tested(r.ratio);
+    bringBarsTo(tested.screen(), {r.angleDeg, r.frictionBar});
     const double mu = inclined::frictionCoefOf(r.frictionBar);
     InclinedScene figure = inclined::startScene(
         inclined::homeScene({r.angleDeg, mu}, 6000, 6000).planeTop, {r.angleDeg, mu}, 6000, 6000);
@@ -138,8 +138,8 @@ TEST(InclinedPicture, AVerticalPlaneShowsNoFrictionArrowAtRestOrDuringTheFall) {
     };
     for (int frictionBar : {0, 1, 1000}) {
         SCOPED_TRACE(frictionBar);
-        ScreenWithPicture tested(1.0);
-        bringTo(tested.screen(), 90, frictionBar);
+        Shown tested(1.0);
+        bringBarsTo(tested.screen(), {90, frictionBar});
         const double mu = inclined::frictionCoefOf(frictionBar);
         const InclinedScene home = inclined::homeScene({90, mu}, 6000, 6000);
         EXPECT_EQ(yellowAbove(tested.picture(), home.blockCentre), 0)
@@ -159,8 +159,8 @@ TEST(InclinedPicture, AVerticalPlaneShowsNoFrictionArrowAtRestOrDuringTheFall) {
 }
 
 TEST(InclinedPicture, StopInMidSlideThenStartRedrawsTheBlockAtTheTopAtTheFirstTick) {
-    ScreenWithPicture tested(1.0);
-    bringTo(tested.screen(), 30, 0);
+    Shown tested(1.0);
+    bringBarsTo(tested.screen(), {30, 0});
     const InclinedScene top = inclined::startScene(
         inclined::homeScene({30, 0}, 6000, 6000).planeTop, {30, 0}, 6000, 6000);
     InclinedScene stopped = top;
@@ -186,8 +186,8 @@ TEST(InclinedPicture, StopInMidSlideThenStartRedrawsTheBlockAtTheTopAtTheFirstTi
 }
 
 TEST(InclinedPicture, ReturningInMidSlideLeavesThePictureAsItWas) {
-    ScreenWithPicture tested(1.0);
-    bringTo(tested.screen(), 30, 0);
+    Shown tested(1.0);
+    bringBarsTo(tested.screen(), {30, 0});
     tested.screen().startButton.click();
     for (int i = 0; i < 33; ++i) tested.screen().timer.fire();
     const QImage interrupted = tested.picture().copy();
@@ -202,7 +202,7 @@ TEST(InclinedPicture, ReturningInMidSlideLeavesThePictureAsItWas) {
 // written once and never redrawn.
 TEST(InclinedPicture, TheBlockPassesTheTitleWithoutCuttingIt) {
     for (int friction : {0, 500}) {
-        ScreenWithPicture tested(1.0);
+        Shown tested(1.0);
         moveBar(tested.screen().frictionBar, friction);
         std::vector<int> angles;
         for (int a = 60; a <= 76; ++a) angles.push_back(a);
@@ -224,14 +224,14 @@ TEST(InclinedPicture, SavesTheMainFiguresForInspection) {
         int frictionBar;
     };
     {
-        ScreenWithPicture loaded(1.0);
+        Shown loaded(1.0);
         saveForInspection(loaded.picture(), "inclined_load");
     }
     for (const Figure& f : {Figure{"inclined_30_0", 30, 0}, Figure{"inclined_45_500", 45, 500},
                             Figure{"inclined_10_200", 10, 200}, Figure{"inclined_90_500", 90, 500},
                             Figure{"inclined_68_0", 68, 0}, Figure{"inclined_0_300", 0, 300}}) {
-        ScreenWithPicture s(2.0);
-        bringTo(s.screen(), f.angleDeg, f.frictionBar);
+        Shown s(2.0);
+        bringBarsTo(s.screen(), {f.angleDeg, f.frictionBar});
         EXPECT_GT(testing_support::pixelsOf(s.picture(), canvas::kBlue), 0);
         EXPECT_GT(testing_support::pixelsOf(s.picture(), canvas::kRed), 0);
         EXPECT_GT(testing_support::pixelsOf(s.picture(), canvas::kGreen), 0);
