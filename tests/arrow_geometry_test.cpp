@@ -222,9 +222,9 @@ TEST(ArrowGeometry, AtwoodMachine) {
     using atwood::AtwoodPart;
     // Bars: the masses plus 1. A force of zero ends in a ring.
     const ArrowCase cases[] = {
-        {{}, 0, "hhhh"},         {{61, 41}, 0, "hhhh"},   {{1, 51}, 0, "ohoo"},
-        {{51, 1}, 0, "hooo"},    {{1, 1}, 0, "oooo"},     {{101, 101}, 0, "hhhh"},
-        {{61, 41}, 30, "hhhh"},  {{21, 81}, 25, "hhhh"},  {{1, 31}, 20, "ohoo"},
+        {{}, 0, "hhhh"},          {{61, 41}, 0, "hhhh"},  {{1, 51}, 0, "ohoo"},
+        {{51, 1}, 0, "hooo"},     {{1, 1}, 0, "oooo"},    {{101, 101}, 0, "hhhh"},
+        {{61, 41}, 30, "hhhh"},   {{21, 81}, 25, "hhhh"}, {{1, 31}, 20, "ohoo"},
         {{101, 100}, 60, "hhhh"},
     };
     for (const ArrowCase& c : cases) {

@@ -58,20 +58,32 @@ const Lifecycle kLifecycles[] = {
     {"started", {kStart}, RunState::Armed, kAlike, kNoSwitch},
     {"started_twice", {kStart, kStart}, RunState::Armed, kAlike, kNoSwitch},
     {"first_tick", {kStart, ticks(1)}, RunState::Running, kAlike, kNoSwitch},
-    {"start_while_running_does_nothing", {kStart, ticks(3), kStart}, RunState::Running, kAlike,
+    {"start_while_running_does_nothing",
+     {kStart, ticks(3), kStart},
+     RunState::Running,
+     kAlike,
      kNoSwitch},
     {"stopped_while_running", {kStart, ticks(5), kStop}, RunState::Idle, kAlike, kNoSwitch},
     {"stopped_while_armed", {kStart, kStop}, RunState::Idle, RunState::Armed, kNoSwitch},
-    {"a_stopped_timer_does_not_tick", {kStart, ticks(2), kStop, ticks(1)}, RunState::Idle, kAlike,
+    {"a_stopped_timer_does_not_tick",
+     {kStart, ticks(2), kStop, ticks(1)},
+     RunState::Idle,
+     kAlike,
      kNoSwitch},
-    {"restarted_after_a_stop", {kStart, ticks(5), kStop, kStart}, RunState::Armed, kAlike,
+    {"restarted_after_a_stop",
+     {kStart, ticks(5), kStop, kStart},
+     RunState::Armed,
+     kAlike,
      kNoSwitch},
     {"ended_by_itself", {kStart, kToEnd}, RunState::Idle, kAlike, kNoSwitch},
     {"returned_idle", {kReturn}, RunState::Idle, kAlike, kToTheMenu},
     {"returned_armed", {kStart, kReturn}, RunState::Idle, kAlike, kToTheMenu},
     {"returned_running", {kStart, ticks(5), kReturn}, RunState::Idle, kAlike, kToTheMenu},
-    {"returned_and_started_again", {kStart, ticks(5), kReturn, kStart, ticks(1)},
-     RunState::Running, kAlike, kToTheMenu},
+    {"returned_and_started_again",
+     {kStart, ticks(5), kReturn, kStart, ticks(1)},
+     RunState::Running,
+     kAlike,
+     kToTheMenu},
 };
 
 struct Case {
@@ -121,8 +133,8 @@ TEST_P(RunLifecycle, LeavesTheControlsAsTheRunsStateSays) {
     const Lifecycle& lifecycle = *GetParam().lifecycle;
     for (const HistoryStep& step : lifecycle.steps) testing_support::apply(*screen, step);
     const RunState after = !s.stopFromTheStart && lifecycle.afterWhereStopWaits
-                          ? *lifecycle.afterWhereStopWaits
-                          : lifecycle.after;
+                               ? *lifecycle.afterWhereStopWaits
+                               : lifecycle.after;
     EXPECT_EQ(testing_support::runControlsOf(*screen), controlsOf(after, s));
     if (after != RunState::Idle) {
         EXPECT_EQ(screen->control<canvas::Timer>("Timer1").Interval(), canvas::kTickIntervalMs);
