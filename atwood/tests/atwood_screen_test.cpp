@@ -9,6 +9,7 @@
 #include "atwood/atwood_screen.h"
 #include "canvas/numbers.h"
 #include "tests/support/driving.h"
+#include "tests/support/figure_checks.h"
 #include "tests/support/recording_surface.h"
 
 namespace {
@@ -29,11 +30,34 @@ class AtwoodScreenTest : public ::testing::Test {
     double W() const { return screen.picture.Width(); }
     double H() const { return screen.picture.Height(); }
 
-    // The figure of `scene` with the screen's masses and tension.
-    atwood::AtwoodFigure figureOf(const atwood::AtwoodScene& scene) const {
-        const atwood::Setup now =
-            atwood::setupFromBars(screen.mass1Bar.Value(), screen.mass2Bar.Value());
-        return atwood::figureOf(scene, now, screen.state().tension, 0.16 * H(), 3.1416);
+    // The recorded figure shows `scene`: each string hangs from the pulley's rim at 0.16 H to its
+    // block's top, each block's outline runs round its rectangle and each arrow's shaft is the
+    // scene's arrow. How the heads end is the arrow geometry test's.
+    void expectFigureShows(const atwood::AtwoodScene& scene) const {
+        using atwood::AtwoodPart;
+        const atwood::AtwoodFigure& f = screen.state().drawnFigure;
+        const auto shaftOf = [](const atwood::VerticalArrow& a) {
+            return canvas::Segment{{a.x, a.tailY}, {a.x, a.tipY}};
+        };
+        const double rim = 0.16 * H();
+        EXPECT_EQ(f.get<canvas::Segment>(AtwoodPart::String1),
+                  (canvas::Segment{{scene.block1.centreX(), rim},
+                                   {scene.block1.centreX(), scene.block1.top}}));
+        EXPECT_EQ(f.get<canvas::Segment>(AtwoodPart::String2),
+                  (canvas::Segment{{scene.block2.centreX(), rim},
+                                   {scene.block2.centreX(), scene.block2.top}}));
+        EXPECT_TRUE(testing_support::runsRound(f.get<canvas::BlockOutline>(AtwoodPart::Block1),
+                                               scene.block1));
+        EXPECT_TRUE(testing_support::runsRound(f.get<canvas::BlockOutline>(AtwoodPart::Block2),
+                                               scene.block2));
+        EXPECT_EQ(f.get<canvas::ForceArrow>(AtwoodPart::Weight1).shaft,
+                  shaftOf(scene.weightArrow1));
+        EXPECT_EQ(f.get<canvas::ForceArrow>(AtwoodPart::Weight2).shaft,
+                  shaftOf(scene.weightArrow2));
+        EXPECT_EQ(f.get<canvas::ForceArrow>(AtwoodPart::Tension1).shaft,
+                  shaftOf(scene.tensionArrow1));
+        EXPECT_EQ(f.get<canvas::ForceArrow>(AtwoodPart::Tension2).shaft,
+                  shaftOf(scene.tensionArrow2));
     }
 
     long count(DrawCall::Kind kind, canvas::Rgb colour, float radius = -1) const {
@@ -176,7 +200,7 @@ TEST_F(AtwoodScreenTest, LoadWritesTheTextsAndDrawsTitlePulleyAndFigureWithFourA
     EXPECT_EQ(count(DrawCall::Kind::Arc, canvas::kGreen), 2);
     EXPECT_EQ(count(DrawCall::Kind::Circle, canvas::kGreen), 0);
     EXPECT_DOUBLE_EQ(screen.state().tension, 490);
-    EXPECT_EQ(screen.state().drawnFigure, figureOf(screen.state().scene));
+    expectFigureShows(screen.state().scene);
     for (const DrawCall& call : c) {
         if (call.kind != DrawCall::Kind::Text) {
             EXPECT_EQ(call.penWidth, 2);
@@ -310,7 +334,7 @@ TEST_P(AtwoodRunShown, TickByTickToTheStopLine) {
     }
     EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
     EXPECT_TRUE(screen.state().redrawOnStart);
-    EXPECT_EQ(screen.state().drawnFigure, figureOf(screen.state().scene));
+    expectFigureShows(screen.state().scene);
     const atwood::BlockRect& down =
         c.kg1 > c.kg2 ? screen.state().scene.block1 : screen.state().scene.block2;
     EXPECT_GT(down.bottom, 0.94 * H());
@@ -380,7 +404,7 @@ TEST_F(AtwoodScreenTest, StopFreezesTheRunAndStartRedrawsAtHomeAndRunsFromZero) 
     screen.stopButton.click();
     EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
     EXPECT_TRUE(screen.state().redrawOnStart);
-    EXPECT_EQ(screen.state().drawnFigure, figureOf(screen.state().scene));
+    expectFigureShows(screen.state().scene);
     EXPECT_EQ(screen.timeBox.Text(), time);
     screen.timer.fire();
     EXPECT_EQ(screen.timeBox.Text(), time) << "a stopped timer does not tick";
@@ -391,7 +415,7 @@ TEST_F(AtwoodScreenTest, StopFreezesTheRunAndStartRedrawsAtHomeAndRunsFromZero) 
     const atwood::AtwoodScene home = atwood::homeScene(atwood::setupFromBars(71, 31), W(), H());
     EXPECT_EQ(screen.state().scene, home);
     // What Start drew is recorded, so a scroll change before the first tick erases it.
-    EXPECT_EQ(screen.state().drawnFigure, figureOf(home));
+    expectFigureShows(home);
     EXPECT_TRUE(screen.state().redrawOnStart);
     screen.timer.fire();
     EXPECT_EQ(screen.timeBox.Text(), "0.010");
@@ -436,7 +460,7 @@ TEST_F(AtwoodScreenTest, ReturnDuringARunGoesToTheMenuAndStartRedrawsAtHome) {
     EXPECT_EQ(navigator.switchedFrom, (std::vector<std::string>{"Form6"}));
     EXPECT_EQ(navigator.switches, (std::vector<std::string>{"Form7"}));
     EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
-    EXPECT_EQ(screen.state().drawnFigure, figureOf(moved));
+    expectFigureShows(moved);
     EXPECT_TRUE(screen.state().redrawOnStart);
     screen.raiseLoad();
     EXPECT_EQ(screen.state().scene, moved) << "showing the screen again does not load it again";

@@ -7,6 +7,7 @@
 #include "canvas/numbers.h"
 #include "horizontal/horizontal_screen.h"
 #include "tests/support/driving.h"
+#include "tests/support/figure_checks.h"
 #include "tests/support/recording_surface.h"
 
 namespace {
@@ -37,20 +38,9 @@ class HorizontalScreenTest : public ::testing::Test {
         }
         return nullptr;
     }
-    // A block's outline as the screen draws it.
-    static canvas::BlockOutline outline(const horizontal::BlockRect& block) {
-        return canvas::outlineOf(block, canvas::SideOrder::TopBottomLeftRight);
-    }
-    // A piece of the figure now on the picture.
-    const canvas::Piece& drawnPiece(horizontal::HorizontalPart part) const {
-        return screen.state().drawnFigure[part];
-    }
-    // The figure of the screen's blocks and forces as they are now.
-    horizontal::HorizontalFigure currentFigure() const {
-        const horizontal::HorizontalState& s = screen.state();
-        const horizontal::Setup now = horizontal::setupFromBars(
-            screen.mass1Bar.Value(), screen.mass2Bar.Value(), screen.frictionBar.Value());
-        return horizontal::figureOf(s.scene, now, s.tension, W, H, 3.1416);
+    // The outline the picture shows of a block.
+    const canvas::BlockOutline& drawnOutline(horizontal::HorizontalPart block) const {
+        return screen.state().drawnFigure.get<canvas::BlockOutline>(block);
     }
     long countOf(DrawCall::Kind kind, canvas::Rgb colour) const {
         return std::count_if(
@@ -306,8 +296,8 @@ TEST_P(Runs, MoveTickByTickUntilBlock2PassesTheStopLine) {
     EXPECT_TRUE(screen.mass1Bar.Enabled() && screen.mass2Bar.Enabled() &&
                 screen.frictionBar.Enabled());
     EXPECT_TRUE(screen.state().redrawOnStart);
-    EXPECT_EQ(drawnPiece(HorizontalPart::Block2),
-              canvas::Piece(outline(screen.state().scene.block2)));
+    EXPECT_TRUE(testing_support::runsRound(drawnOutline(HorizontalPart::Block2),
+                                           screen.state().scene.block2));
 
     int upper = 0;
     int side = 0;
@@ -352,7 +342,8 @@ TEST_F(HorizontalScreenTest, TheFirstTickTakesTheControlsAndStopGivesThemBack) {
     EXPECT_TRUE(recorder.calls().empty());
     EXPECT_EQ(screen.timeBox.Text(), "0.100");
     EXPECT_EQ(screen.state().scene.block1, running.scene.block1);
-    EXPECT_EQ(drawnPiece(HorizontalPart::Block1), canvas::Piece(outline(running.scene.block1)));
+    EXPECT_TRUE(
+        testing_support::runsRound(drawnOutline(HorizontalPart::Block1), running.scene.block1));
     EXPECT_TRUE(screen.state().redrawOnStart);
     // Stop leaves the times; a change keeps them too.
     screen.mass1Bar.setValue(30);
@@ -372,10 +363,10 @@ TEST_F(HorizontalScreenTest, RegresarStopsTheRunAndGoesBackToTheMenu) {
     EXPECT_TRUE(screen.mass1Bar.Enabled() && screen.mass2Bar.Enabled() &&
                 screen.frictionBar.Enabled());
     EXPECT_TRUE(recorder.calls().empty());
-    EXPECT_EQ(drawnPiece(HorizontalPart::Block1),
-              canvas::Piece(outline(screen.state().scene.block1)));
-    EXPECT_EQ(drawnPiece(HorizontalPart::Block2),
-              canvas::Piece(outline(screen.state().scene.block2)));
+    EXPECT_TRUE(testing_support::runsRound(drawnOutline(HorizontalPart::Block1),
+                                           screen.state().scene.block1));
+    EXPECT_TRUE(testing_support::runsRound(drawnOutline(HorizontalPart::Block2),
+                                           screen.state().scene.block2));
     EXPECT_EQ(navigator.ends, 0);
 }
 
@@ -475,9 +466,17 @@ TEST_F(HorizontalScreenTest, StartAfterAStopBeginsAgainFromHome) {
     EXPECT_NE(erasedTop1, calls.end());
     EXPECT_EQ(screen.state().scene.block1, horizontal::homeScene({50, 0, 0}, W, H).block1);
     EXPECT_EQ(screen.state().scene.block2, horizontal::homeScene({0, 50, 0}, W, H).block2);
-    EXPECT_EQ(drawnPiece(HorizontalPart::Block1),
-              canvas::Piece(outline(screen.state().scene.block1)));
-    EXPECT_EQ(drawnPiece(HorizontalPart::Tension1), currentFigure()[HorizontalPart::Tension1]);
+    EXPECT_TRUE(testing_support::runsRound(drawnOutline(HorizontalPart::Block1),
+                                           screen.state().scene.block1));
+    // The tension on block 1 as Start drew it: from the centre of the block at home, 0.00015 W
+    // per newton to the right.
+    const canvas::ForceArrow& tension1 =
+        screen.state().drawnFigure.get<canvas::ForceArrow>(HorizontalPart::Tension1);
+    const horizontal::BlockRect home1 = horizontal::homeScene({50, 50, 0}, W, H).block1;
+    EXPECT_EQ(tension1.shaft.from, (canvas::Point{home1.centreX(), home1.centreY()}));
+    EXPECT_EQ(tension1.shaft.to.y, home1.centreY());
+    EXPECT_NEAR(tension1.shaft.to.x - tension1.shaft.from.x, 0.00015 * W * screen.state().tension,
+                1e-9);
     EXPECT_TRUE(screen.state().redrawOnStart);
     screen.timer.fire();
     EXPECT_EQ(screen.timeBox.Text(), "0.010");
