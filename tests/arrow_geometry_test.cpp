@@ -134,7 +134,7 @@ void checkFigure(const canvas::Figure<Part>& figure, const std::vector<ArrowRule
 // The screen at the case's setting: a loaded screen, its bars brought there, its run started and
 // ticked.
 template <typename ScreenT>
-void bringTo(ScreenT& screen, const ArrowCase& c) {
+void showCase(ScreenT& screen, const ArrowCase& c) {
     screen.raiseLoad();
     if (c.bars.empty()) return;
     testing_support::bringBarsTo(screen, c.bars);
@@ -167,7 +167,7 @@ TEST(ArrowGeometry, InclinedPlane) {
     for (const ArrowCase& c : cases) {
         SCOPED_TRACE(nameOf(c));
         inclined::InclinedScreen screen;
-        bringTo(screen, c);
+        showCase(screen, c);
         const double W = screen.picture.Width();
         const double H = screen.picture.Height();
         const double theta = screen.angleBar.Value() * 3.1416 / 180;
@@ -208,7 +208,7 @@ TEST(ArrowGeometry, HorizontalPlane) {
     for (const ArrowCase& c : cases) {
         SCOPED_TRACE(nameOf(c));
         horizontal::HorizontalScreen screen;
-        bringTo(screen, c);
+        showCase(screen, c);
         checkFigure(screen.state().drawnFigure,
                     {{HorizontalPart::Tension1, "tension on block 1"},
                      {HorizontalPart::Tension2, "tension on block 2"},
@@ -230,7 +230,7 @@ TEST(ArrowGeometry, AtwoodMachine) {
     for (const ArrowCase& c : cases) {
         SCOPED_TRACE(nameOf(c));
         atwood::AtwoodScreen screen;
-        bringTo(screen, c);
+        showCase(screen, c);
         checkFigure(screen.state().drawnFigure,
                     {{AtwoodPart::Weight1, "weight of block 1"},
                      {AtwoodPart::Weight2, "weight of block 2"},

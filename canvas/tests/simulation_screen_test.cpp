@@ -25,7 +25,6 @@ struct Event {
     double simTime = 0;
     double prevSimTime = 0;
     bool tenthTick = false;
-    friend bool operator==(const Event&, const Event&) = default;
 };
 
 class ScriptedRun final : public canvas::SimulationScreen {
