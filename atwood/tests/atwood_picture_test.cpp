@@ -26,13 +26,9 @@ using testing_support::saveForInspection;
 // A loaded screen with the program's retained image behind its picture.
 using Shown = testing_support::ImageScreen<AtwoodScreen>;
 
-// The picture's size in twips.
-double W(const Shown& s) {
-    return s.screen().picture.Width();
-}
-double H(const Shown& s) {
-    return s.screen().picture.Height();
-}
+// The picture's width and height, twips.
+constexpr double W = 5535;
+constexpr double H = 6855;
 
 // A freshly loaded screen brought to the bar positions by scroll changes alone, each bar moved.
 std::unique_ptr<Shown> freshAt(double dpr, int bar1, int bar2) {
@@ -44,7 +40,7 @@ std::unique_ptr<Shown> freshAt(double dpr, int bar1, int bar2) {
 // The band above the marker strips: the title, the pulley and the top of the strings.
 QImage topBand(const Shown& s) {
     const QImage& p = s.picture();
-    const int rows = static_cast<int>(0.2 * H(s) / 15 * p.devicePixelRatio()) - 1;
+    const int rows = static_cast<int>(0.2 * H / 15 * p.devicePixelRatio()) - 1;
     return p.copy(0, 0, p.width(), rows);
 }
 
@@ -88,9 +84,9 @@ TEST(AtwoodPictureRings, RingsOfZeroForcesEraseCompletely) {
     Shown s(1.0);
     s.screen().mass1Bar.userSetValue(1);
     // Block 1 is a flat line: its weight ring and the green tension ring over it share a centre.
-    const double x1 = 0.35 * W(s);
-    const double y1 = 0.6 * H(s);
-    const double x2 = 0.65 * W(s);
+    const double x1 = 0.35 * W;
+    const double y1 = 0.6 * H;
+    const double x2 = 0.65 * W;
     EXPECT_GT(pixelsNear(s, x1, y1, 60, canvas::kGreen), 0);
     EXPECT_GT(pixelsNear(s, x2, s.screen().state().scene.block2.centreY(), 60, canvas::kGreen), 0);
     saveForInspection(s.picture(), "atwood_zero_mass_rings");
@@ -128,13 +124,13 @@ TEST(AtwoodPictureRings, TheLastRingOfTheOneAgainstTwentyFiveRunIsLowestAndWiped
     ASSERT_EQ(rings.size(), 10u);
     const float lowest = rings.back().cy;
     for (const testing_support::DrawCall& r : rings) EXPECT_LE(r.cy, lowest);
-    EXPECT_GT(lowest, 0.95 * H(s)) << "below the old strip ends";
-    EXPECT_EQ(rings.back().cx, static_cast<float>(0.75 * W(s)));
-    EXPECT_GT(pixelsNear(s, 0.75 * W(s), lowest, 45, canvas::kBlue), 0);
+    EXPECT_GT(lowest, 0.95 * H) << "below the old strip ends";
+    EXPECT_EQ(rings.back().cx, static_cast<float>(0.75 * W));
+    EXPECT_GT(pixelsNear(s, 0.75 * W, lowest, 45, canvas::kBlue), 0);
     saveForInspection(s.picture(), "atwood_run_1_25");
 
     s.screen().mass1Bar.userSetValue(3);
-    EXPECT_EQ(pixelsNear(s, 0.75 * W(s), lowest, 45, canvas::kBlue), 0);
+    EXPECT_EQ(pixelsNear(s, 0.75 * W, lowest, 45, canvas::kBlue), 0);
     const auto fresh = freshAt(1.0, 3, 26);
     EXPECT_EQ(differingPixels(s.picture(), fresh->picture()), 0)
         << saveForInspection(s.picture(), "atwood_run_1_25_wiped");

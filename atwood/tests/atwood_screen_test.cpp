@@ -15,6 +15,10 @@
 namespace {
 
 using atwood::AtwoodScreen;
+
+// The picture's width and height, twips.
+constexpr double W = 5535;
+constexpr double H = 6855;
 using testing_support::DrawCall;
 
 // A loaded screen drawing into a recorder.
@@ -27,9 +31,6 @@ class AtwoodScreenTest : public ::testing::Test {
         screen.raiseLoad();
     }
 
-    double W() const { return screen.picture.Width(); }
-    double H() const { return screen.picture.Height(); }
-
     // The recorded figure shows `scene`: each string hangs from the pulley's rim at 0.16 H to its
     // block's top, each block's outline runs round its rectangle and each arrow's shaft is the
     // scene's arrow. How the heads end is the arrow geometry test's.
@@ -39,7 +40,7 @@ class AtwoodScreenTest : public ::testing::Test {
         const auto shaftOf = [](const atwood::VerticalArrow& a) {
             return canvas::Segment{{a.x, a.tailY}, {a.x, a.tipY}};
         };
-        const double rim = 0.16 * H();
+        const double rim = 0.16 * H;
         EXPECT_EQ(f.get<canvas::Segment>(AtwoodPart::String1),
                   (canvas::Segment{{scene.block1.centreX(), rim},
                                    {scene.block1.centreX(), scene.block1.top}}));
@@ -181,20 +182,20 @@ TEST_F(AtwoodScreenTest, LoadWritesTheTextsAndDrawsTitlePulleyAndFigureWithFourA
     ASSERT_EQ(c.size(), 2u + 2u + 18u);
     EXPECT_EQ(c[0].kind, DrawCall::Kind::Text);
     EXPECT_EQ(c[0].text, "Máquina de");
-    EXPECT_EQ(c[0].x, static_cast<float>(0.05 * W()));
-    EXPECT_EQ(c[0].y, static_cast<float>(0.05 * H()));
+    EXPECT_EQ(c[0].x, static_cast<float>(0.05 * W));
+    EXPECT_EQ(c[0].y, static_cast<float>(0.05 * H));
     EXPECT_EQ(c[0].sizePt, 15);
     EXPECT_EQ(c[1].text, "Atwood");
-    EXPECT_EQ(c[1].x, static_cast<float>(0.08 * W()));
-    EXPECT_EQ(c[1].y, static_cast<float>(0.10 * H()));
+    EXPECT_EQ(c[1].x, static_cast<float>(0.08 * W));
+    EXPECT_EQ(c[1].y, static_cast<float>(0.10 * H));
     for (int i : {2, 3}) {
         EXPECT_EQ(c[i].kind, DrawCall::Kind::Circle);
-        EXPECT_EQ(c[i].cx, static_cast<float>(0.5 * W()));
-        EXPECT_EQ(c[i].cy, static_cast<float>(0.16 * H()));
+        EXPECT_EQ(c[i].cx, static_cast<float>(0.5 * W));
+        EXPECT_EQ(c[i].cy, static_cast<float>(0.16 * H));
         EXPECT_TRUE(c[i].colour == canvas::kBlack);
     }
-    EXPECT_EQ(c[2].radius, static_cast<float>(0.15 * W()));
-    EXPECT_EQ(c[3].radius, static_cast<float>(0.02 * W()));
+    EXPECT_EQ(c[2].radius, static_cast<float>(0.15 * W));
+    EXPECT_EQ(c[3].radius, static_cast<float>(0.02 * W));
     // The tension is known before the figure is drawn: every head is an arc.
     EXPECT_EQ(count(DrawCall::Kind::Arc, canvas::kRed), 2);
     EXPECT_EQ(count(DrawCall::Kind::Arc, canvas::kGreen), 2);
@@ -208,8 +209,8 @@ TEST_F(AtwoodScreenTest, LoadWritesTheTextsAndDrawsTitlePulleyAndFigureWithFourA
     }
     // Strings hang from the pulley's rim to the tops of the blocks.
     EXPECT_EQ(c[4].kind, DrawCall::Kind::Line);
-    EXPECT_EQ(c[4].y1, static_cast<float>(0.16 * H()));
-    EXPECT_EQ(c[4].y2, static_cast<float>(0.6 * H()));
+    EXPECT_EQ(c[4].y1, static_cast<float>(0.16 * H));
+    EXPECT_EQ(c[4].y2, static_cast<float>(0.6 * H));
 }
 
 struct ResultsCase {
@@ -275,7 +276,7 @@ TEST_F(AtwoodScreenTest, BothMasslessAfterOneKilogramLeavesTheTensionAtZero) {
     }
     EXPECT_EQ(screen.state().tension, 0);
     // Two flat blocks at 0.6 H; four rings at the centres, red first, then green.
-    const float centreY = static_cast<float>(0.6 * H());
+    const float centreY = static_cast<float>(0.6 * H);
     std::vector<canvas::Rgb> ringColours;
     for (const DrawCall& c : recorder.calls()) {
         if (c.colour == canvas::kBackground) continue;
@@ -330,16 +331,16 @@ TEST_P(AtwoodRunShown, TickByTickToTheStopLine) {
         }
     }
     for (std::size_t i = 0; i < ringColumns.size(); ++i) {
-        EXPECT_EQ(ringColumns[i], static_cast<float>((i % 2 == 0 ? 0.25 : 0.75) * W())) << i;
+        EXPECT_EQ(ringColumns[i], static_cast<float>((i % 2 == 0 ? 0.25 : 0.75) * W)) << i;
     }
     EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
     EXPECT_TRUE(screen.state().redrawOnStart);
     expectFigureShows(screen.state().scene);
     const atwood::BlockRect& down =
         c.kg1 > c.kg2 ? screen.state().scene.block1 : screen.state().scene.block2;
-    EXPECT_GT(down.bottom, 0.94 * H());
+    EXPECT_GT(down.bottom, 0.94 * H);
     const atwood::AtwoodScene home =
-        atwood::homeScene(atwood::setupFromBars(c.kg1 + 1, c.kg2 + 1), W(), H());
+        atwood::homeScene(atwood::setupFromBars(c.kg1 + 1, c.kg2 + 1), W, H);
     const double upHomeBottom = c.kg1 > c.kg2 ? home.block2.bottom : home.block1.bottom;
     const double upBottom =
         c.kg1 > c.kg2 ? screen.state().scene.block2.bottom : screen.state().scene.block1.bottom;
@@ -412,7 +413,7 @@ TEST_F(AtwoodScreenTest, StopFreezesTheRunAndStartRedrawsAtHomeAndRunsFromZero) 
     recorder.clear();
     screen.startButton.click();
     EXPECT_EQ(count(DrawCall::Kind::FillRect, canvas::kBackground), 2) << "marker strips wiped";
-    const atwood::AtwoodScene home = atwood::homeScene(atwood::setupFromBars(71, 31), W(), H());
+    const atwood::AtwoodScene home = atwood::homeScene(atwood::setupFromBars(71, 31), W, H);
     EXPECT_EQ(screen.state().scene, home);
     // What Start drew is recorded, so a scroll change before the first tick erases it.
     expectFigureShows(home);
@@ -429,12 +430,12 @@ TEST_F(AtwoodScreenTest, MarkerStripsReachBelowTheLowestRing) {
         if (c.kind == DrawCall::Kind::FillRect) strips.push_back(c);
     }
     ASSERT_EQ(strips.size(), 2u);
-    const float top = static_cast<float>(0.2 * H());
-    const float bottom = static_cast<float>(0.97 * H());
-    EXPECT_EQ(strips[0].x1, static_cast<float>(0.2 * W()));
-    EXPECT_EQ(strips[0].x2, static_cast<float>(0.3 * W()));
-    EXPECT_EQ(strips[1].x1, static_cast<float>(0.73 * W()));
-    EXPECT_EQ(strips[1].x2, static_cast<float>(0.8 * W()));
+    const float top = static_cast<float>(0.2 * H);
+    const float bottom = static_cast<float>(0.97 * H);
+    EXPECT_EQ(strips[0].x1, static_cast<float>(0.2 * W));
+    EXPECT_EQ(strips[0].x2, static_cast<float>(0.3 * W));
+    EXPECT_EQ(strips[1].x1, static_cast<float>(0.73 * W));
+    EXPECT_EQ(strips[1].x2, static_cast<float>(0.8 * W));
     for (const DrawCall& s : strips) {
         EXPECT_EQ(s.y1, top);
         EXPECT_EQ(s.y2, bottom);
@@ -465,7 +466,7 @@ TEST_F(AtwoodScreenTest, ReturnDuringARunGoesToTheMenuAndStartRedrawsAtHome) {
     screen.raiseLoad();
     EXPECT_EQ(screen.state().scene, moved) << "showing the screen again does not load it again";
     screen.startButton.click();
-    EXPECT_EQ(screen.state().scene, atwood::homeScene(atwood::setupFromBars(21, 81), W(), H()));
+    EXPECT_EQ(screen.state().scene, atwood::homeScene(atwood::setupFromBars(21, 81), W, H));
 }
 
 TEST_F(AtwoodScreenTest, ReturnFromHomeAlsoMakesStartRedraw) {

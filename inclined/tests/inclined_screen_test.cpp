@@ -24,8 +24,9 @@ using testing_support::moveBar;
 using testing_support::runControlsOf;
 using testing_support::runToEnd;
 
-constexpr float kW = 6000;
-constexpr float kH = 6000;
+// The picture's width and height, twips.
+constexpr double W = 6000;
+constexpr double H = 6000;
 
 // A loaded screen drawing into a recorder, with its navigation recorded.
 class InclinedScreenTest : public ::testing::Test {
@@ -130,8 +131,8 @@ TEST_F(InclinedScreenTest, LoadWritesTheTitleDrawsTheFlatPlaneWithTwoArrowsAndGo
     const DrawCall& title = calls().front();
     EXPECT_EQ(title.kind, DrawCall::Kind::Text);
     EXPECT_EQ(title.text, "Plano Inclinado");
-    EXPECT_EQ(title.x, 0.35f * kW);
-    EXPECT_EQ(title.y, 0.05f * kH);
+    EXPECT_EQ(title.x, static_cast<float>(0.35 * W));
+    EXPECT_EQ(title.y, static_cast<float>(0.05 * H));
     EXPECT_EQ(title.sizePt, 15);
     EXPECT_EQ(title.colour, canvas::kBlack);
     // The plane, four block sides, two shafts; two heads.
@@ -291,8 +292,8 @@ TEST_P(Runs, TheBlockSlidesToTheFootLeavingAMarkEveryTenthOfASecond) {
         if (c.kind != DrawCall::Kind::Circle) continue;
         EXPECT_EQ(c.radius, 30);
         EXPECT_EQ(c.colour, canvas::kBlue);
-        leftMarks += c.cx == 0.05f * kW;
-        bottomMarks += c.cy == 0.95f * kH;
+        leftMarks += c.cx == static_cast<float>(0.05 * W);
+        bottomMarks += c.cy == static_cast<float>(0.95 * H);
     }
     EXPECT_EQ(leftMarks, r.movingTicks / 10);
     EXPECT_EQ(bottomMarks, r.movingTicks / 10);
