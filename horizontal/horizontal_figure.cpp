@@ -33,6 +33,48 @@ constexpr TableSide kTable[] = {
 };
 // clang-format on
 
+// The arrows' lengths in twips, and which of them end in a head rather than a ring.
+struct ArrowLengths {
+    double tension1 = 0;
+    double tension2 = 0;
+    double friction = 0;
+    double weight = 0;
+};
+struct ArrowHeads {
+    bool tension = false;
+    bool friction = false;
+    bool weight = false;
+};
+
+HorizontalFigure figureWith(const HorizontalScene& scene, const ArrowLengths& lengths,
+                            const ArrowHeads& heads, double W, double H, double piValue) {
+    const BlockRect& block1 = scene.block1;
+    const BlockRect& block2 = scene.block2;
+    const double cx1 = block1.centreX();
+    const double cy1 = block1.centreY();
+    const double cx2 = block2.centreX();
+    const double cy2 = block2.centreY();
+    const Point pulleyCentre{kPulleyX * W, kPulleyY * H};
+    const Segment string2{{cx2, kPulleyY * H}, {cx2, block2.top}};
+    HorizontalFigure f;
+    f[HorizontalPart::Block1] = canvas::outlineOf(block1, canvas::SideOrder::TopBottomLeftRight);
+    f[HorizontalPart::Block2] = canvas::outlineOf(block2, canvas::SideOrder::TopBottomLeftRight);
+    f[HorizontalPart::String1] = Segment{{block1.right, cy1}, {kPulleyX * W, cy1}};
+    f[HorizontalPart::String2] = string2;
+    f[HorizontalPart::String2FromBlock] = Segment{string2.to, string2.from};
+    f[HorizontalPart::Tension1] =
+        forceArrow(ArrowKind::TensionOnBlock1, cx1, cy1, lengths.tension1, heads.tension, piValue);
+    f[HorizontalPart::Tension2] =
+        forceArrow(ArrowKind::TensionOnBlock2, cx2, cy2, lengths.tension2, heads.tension, piValue);
+    f[HorizontalPart::Friction] = forceArrow(ArrowKind::FrictionOnBlock1, cx1, cy1,
+                                             lengths.friction, heads.friction, piValue);
+    f[HorizontalPart::Weight] =
+        forceArrow(ArrowKind::WeightOfBlock2, cx2, cy2, lengths.weight, heads.weight, piValue);
+    f[HorizontalPart::Pulley] = canvas::Circle{pulleyCentre, kPulleyRadius * H};
+    f[HorizontalPart::PulleyArm] = Segment{{0.8 * W, 0.2 * H}, pulleyCentre};
+    return f;
+}
+
 }  // namespace
 
 canvas::ForceArrow forceArrow(ArrowKind kind, double cx, double cy, double lengthTwips, bool head,
@@ -72,35 +114,6 @@ canvas::ForceArrow forceArrow(ArrowKind kind, double cx, double cy, double lengt
             head ? canvas::halfCircleHead(arcCentre, startRad, endRad) : canvas::ringHead(tip)};
 }
 
-HorizontalFigure figureWith(const HorizontalScene& scene, const ArrowLengths& lengths,
-                            const ArrowHeads& heads, double W, double H, double piValue) {
-    const BlockRect& block1 = scene.block1;
-    const BlockRect& block2 = scene.block2;
-    const double cx1 = block1.centreX();
-    const double cy1 = block1.centreY();
-    const double cx2 = block2.centreX();
-    const double cy2 = block2.centreY();
-    const Point pulleyCentre{kPulleyX * W, kPulleyY * H};
-    const Segment string2{{cx2, kPulleyY * H}, {cx2, block2.top}};
-    HorizontalFigure f;
-    f[HorizontalPart::Block1] = canvas::outlineOf(block1, canvas::SideOrder::TopBottomLeftRight);
-    f[HorizontalPart::Block2] = canvas::outlineOf(block2, canvas::SideOrder::TopBottomLeftRight);
-    f[HorizontalPart::String1] = Segment{{block1.right, cy1}, {kPulleyX * W, cy1}};
-    f[HorizontalPart::String2] = string2;
-    f[HorizontalPart::String2FromBlock] = Segment{string2.to, string2.from};
-    f[HorizontalPart::Tension1] =
-        forceArrow(ArrowKind::TensionOnBlock1, cx1, cy1, lengths.tension1, heads.tension, piValue);
-    f[HorizontalPart::Tension2] =
-        forceArrow(ArrowKind::TensionOnBlock2, cx2, cy2, lengths.tension2, heads.tension, piValue);
-    f[HorizontalPart::Friction] = forceArrow(ArrowKind::FrictionOnBlock1, cx1, cy1,
-                                             lengths.friction, heads.friction, piValue);
-    f[HorizontalPart::Weight] =
-        forceArrow(ArrowKind::WeightOfBlock2, cx2, cy2, lengths.weight, heads.weight, piValue);
-    f[HorizontalPart::Pulley] = canvas::Circle{pulleyCentre, kPulleyRadius * H};
-    f[HorizontalPart::PulleyArm] = Segment{{0.8 * W, 0.2 * H}, pulleyCentre};
-    return f;
-}
-
 HorizontalFigure figureOf(const HorizontalScene& scene, const Setup& setup, double tensionN,
                           double W, double H, double piValue) {
     const ArrowLengths lengths{
@@ -115,6 +128,18 @@ HorizontalFigure figureOf(const HorizontalScene& scene, const Setup& setup, doub
         .weight = setup.mass2 != 0,
     };
     return figureWith(scene, lengths, heads, W, H, piValue);
+}
+
+HorizontalFigure firstFigureOf(const HorizontalScene& loaded, const Setup& laidOut, double W,
+                               double H, double piValue) {
+    const ArrowLengths lengths{
+        .tension1 = kForceScale * W * kLaidOutTensionN,
+        .tension2 = kForceScale * H * kLaidOutTensionN,
+        .friction = kForceScale * W * laidOut.mass1 * laidOut.frictionSteps * canvas::kHundredthG,
+        .weight = kForceScale * H * kLaidOutWeightN,
+    };
+    const ArrowHeads heads{.tension = true, .friction = false, .weight = true};
+    return figureWith(loaded, lengths, heads, W, H, piValue);
 }
 
 std::array<canvas::Strip, 2> markerStrips(double W, double H) {

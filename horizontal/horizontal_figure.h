@@ -34,24 +34,16 @@ enum class HorizontalPart {
 };
 using HorizontalFigure = canvas::Figure<HorizontalPart>;
 
-// The arrows' lengths in twips, and which of them end in a head rather than a ring.
-struct ArrowLengths {
-    double tension1 = 0;
-    double tension2 = 0;
-    double friction = 0;
-    double weight = 0;
-};
-struct ArrowHeads {
-    bool tension = false;
-    bool friction = false;
-    bool weight = false;
-};
-HorizontalFigure figureWith(const HorizontalScene& scene, const ArrowLengths& lengths,
-                            const ArrowHeads& heads, double W, double H, double piValue);
 // The figure for the blocks where they stand, the set-up of the bars and the tension in N: an
 // arrow whose force is zero ends in a ring.
 HorizontalFigure figureOf(const HorizontalScene& scene, const Setup& setup, double tensionN,
                           double W, double H, double piValue);
+
+// The figure of the first picture, from the scene of the load and the bars as laid out: the forces
+// of 50 kg against 50 kg, written as the design gives them, and no friction, whose arrow ends in
+// a ring.
+HorizontalFigure firstFigureOf(const HorizontalScene& loaded, const Setup& laidOut, double W,
+                               double H, double piValue);
 
 // The orders of the passes over a figure. The first picture draws each block with its string and
 // arrows; every later drawing draws the blocks and strings first. The pulley and its arm go on

@@ -28,6 +28,12 @@ struct Setup {
 // The mass bars hold the mass plus 1; the friction bar holds the hundredths themselves.
 Setup setupFromBars(std::int16_t massBar1, std::int16_t massBar2, std::int16_t frictionBar);
 
+// The results of the bars as laid out, 50 kg on the table pulled by 50 kg hanging without
+// friction, which the first picture shows before any change computes them.
+inline constexpr double kLaidOutAccelerationMps2 = 4.9;
+inline constexpr int kLaidOutTensionN = 245;
+inline constexpr int kLaidOutWeightN = 490;
+
 // Hundredths of the coefficient to the coefficient.
 inline constexpr double kFrictionScale = 0.01;
 // Arrow length per newton, as a fraction of the picture's width (horizontal arrows) or height

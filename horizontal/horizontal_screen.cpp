@@ -12,12 +12,6 @@ const canvas::FontSpec kFont{.face = "@Arial Unicode MS", .sizePt = 9.75, .bold 
 
 using canvas::PictureMoment;
 
-// The results of the bars as laid out, 50 kg on the table pulled by 50 kg hanging without
-// friction, which the first picture shows before any change computes them.
-constexpr double kLaidOutAccelerationMps2 = 4.9;
-constexpr int kLaidOutTensionN = 245;
-constexpr int kLaidOutWeightN = 490;
-
 // Both mass bars hold the mass plus 1; the friction bar the hundredths of the coefficient.
 constexpr canvas::BarRange kMassRange{
     .min = 1, .max = 101, .smallChange = 1, .largeChange = 5, .value = 51};
@@ -83,16 +77,7 @@ void HorizontalScreen::onLoad() {
 
     s.scene = loadScene(W(), H());
     s.motionRefY = s.scene.block2.bottom;
-    // The forces of the bars as laid out: 50 kg, 50 kg and no friction, whose arrow always ends
-    // in a ring.
-    const ArrowLengths loadLengths{
-        .tension1 = kForceScale * W() * kLaidOutTensionN,
-        .tension2 = kForceScale * H() * kLaidOutTensionN,
-        .friction = kForceScale * W() * laidOut.mass1 * laidOut.frictionSteps * canvas::kHundredthG,
-        .weight = kForceScale * H() * kLaidOutWeightN,
-    };
-    const ArrowHeads loadHeads{.tension = true, .friction = false, .weight = true};
-    s.drawnFigure = figureWith(s.scene, loadLengths, loadHeads, W(), H(), s.piValue);
+    s.drawnFigure = firstFigureOf(s.scene, laidOut, W(), H(), s.piValue);
     drawFirstPicture(picture, s.drawnFigure);
 
     s.redrawOnStart = true;
