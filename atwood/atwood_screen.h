@@ -4,19 +4,22 @@
 // leaves marker rings every tenth of a simulated second.
 #pragma once
 
+#include <span>
+
 #include "atwood/atwood_figure.h"
 #include "atwood/atwood_physics.h"
 #include "canvas/simulation_screen.h"
 
 namespace atwood {
 
-// Everything the screen remembers between events. Twips for coordinates, seconds, newtons.
+// Everything the screen keeps between events. Twips for coordinates, seconds, newtons.
 struct AtwoodState {
     AtwoodScene scene;         // where the blocks and their arrows are now
     AtwoodFigure drawnFigure;  // what is on the picture; erasing draws it in the background
-    double acceleration = 0;   // m/s^2, magnitude
-    double tension = 0;        // N
-    double distance = 0;       // m
+    double piValue = 0;
+    double acceleration = 0;  // m/s^2, magnitude
+    double tension = 0;       // N
+    double distance = 0;      // m
     double pulleyX = 0;
     double pulleyY = 0;
     // Home bottom edges of the first showing; the motion is scaled from them.
@@ -24,7 +27,6 @@ struct AtwoodState {
     double motionRefY2 = 0;
     // True while the picture may show the figure away from home, so that Start redraws it first.
     bool redrawOnStart = false;
-    double piValue = 0;
 };
 
 class AtwoodScreen final : public canvas::SimulationScreen {

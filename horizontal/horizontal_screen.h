@@ -21,8 +21,8 @@ struct HorizontalState {
     double acceleration = 0;  // m/s^2
     double tension = 0;       // N
     double distance = 0;      // m
-    double motionRefY = 0;    // block 2's bottom when first drawn
-    // True when the next start must erase the blocks and begin again from home.
+    double motionRefY = 0;    // block 2's bottom when first drawn; the motion is scaled from it
+    // True while the picture may show the figure away from home, so that Start redraws it first.
     bool redrawOnStart = false;
 };
 
