@@ -13,13 +13,13 @@ canvas::Segment stringTo(const BlockRect& block, double pulleyY) {
     return {{x, pulleyY}, {x, block.top}};
 }
 
-canvas::ForceArrow weightArrow(const ForceArrow& a, bool head, double pi) {
+canvas::ForceArrow weightArrow(const VerticalArrow& a, bool head, double pi) {
     const Segment shaft{{a.x, a.tailY}, {a.x, a.tipY}};
     if (!head) return {shaft, canvas::ringHead(shaft.to)};
     return {shaft, canvas::halfCircleHead({a.x, a.tipY - canvas::kArrowHeadRadius}, pi, 0)};
 }
 
-canvas::ForceArrow tensionArrow(const ForceArrow& a, bool head, double pi) {
+canvas::ForceArrow tensionArrow(const VerticalArrow& a, bool head, double pi) {
     const Segment shaft{{a.x, a.tailY}, {a.x, a.tipY}};
     if (!head) return {shaft, canvas::ringHead(shaft.to)};
     return {shaft, canvas::halfCircleHead({a.x, a.tipY + canvas::kArrowHeadRadius}, 0, pi)};
@@ -27,18 +27,21 @@ canvas::ForceArrow tensionArrow(const ForceArrow& a, bool head, double pi) {
 
 }  // namespace
 
-AtwoodFigure figureOf(const AtwoodScene& scene, const AtwoodHeads& heads, double pulleyY,
+AtwoodFigure figureOf(const AtwoodScene& scene, const Setup& setup, double tensionN, double pulleyY,
                       double piValue) {
     constexpr canvas::SideOrder order = canvas::SideOrder::TopLeftBottomRight;
+    const bool weight1Head = setup.mass1 != 0;
+    const bool weight2Head = setup.mass2 != 0;
+    const bool tensionHeads = tensionN != 0;
     AtwoodFigure f;
     f[AtwoodPart::String1] = stringTo(scene.block1, pulleyY);
     f[AtwoodPart::String2] = stringTo(scene.block2, pulleyY);
     f[AtwoodPart::Block1] = canvas::outlineOf(scene.block1, order);
     f[AtwoodPart::Block2] = canvas::outlineOf(scene.block2, order);
-    f[AtwoodPart::Weight1] = weightArrow(scene.weightArrow1, heads.weight1, piValue);
-    f[AtwoodPart::Weight2] = weightArrow(scene.weightArrow2, heads.weight2, piValue);
-    f[AtwoodPart::Tension1] = tensionArrow(scene.tensionArrow1, heads.tension, piValue);
-    f[AtwoodPart::Tension2] = tensionArrow(scene.tensionArrow2, heads.tension, piValue);
+    f[AtwoodPart::Weight1] = weightArrow(scene.weightArrow1, weight1Head, piValue);
+    f[AtwoodPart::Weight2] = weightArrow(scene.weightArrow2, weight2Head, piValue);
+    f[AtwoodPart::Tension1] = tensionArrow(scene.tensionArrow1, tensionHeads, piValue);
+    f[AtwoodPart::Tension2] = tensionArrow(scene.tensionArrow2, tensionHeads, piValue);
     return f;
 }
 
@@ -47,13 +50,14 @@ std::array<canvas::Strip, 2> markerStrips(double W, double H) {
             canvas::Strip{0.73 * W, 0.2 * H, 0.8 * W, 0.97 * H}};
 }
 
-void drawMarks(PictureBox& picture, const BlockRect& block1, const BlockRect& block2) {
+void drawMarks(PictureBox& picture, const AtwoodScene& scene) {
     const double W = picture.Width();
-    canvas::drawMark(picture, {0.25 * W, block1.bottom});
-    canvas::drawMark(picture, {0.75 * W, block2.bottom});
+    canvas::drawMark(picture, {0.25 * W, scene.block1.bottom});
+    canvas::drawMark(picture, {0.75 * W, scene.block2.bottom});
 }
 
-void drawTitleAndPulley(PictureBox& picture, double pulleyX, double pulleyY) {
+void drawFirstPicture(PictureBox& picture, const AtwoodFigure& first, double pulleyX,
+                      double pulleyY) {
     const double W = picture.Width();
     const double H = picture.Height();
     picture.CurrentX = 0.05 * W;
@@ -64,6 +68,7 @@ void drawTitleAndPulley(PictureBox& picture, double pulleyX, double pulleyY) {
     picture.print("Atwood");
     picture.circle(pulleyX, pulleyY, 0.15 * W, canvas::kBlack);
     picture.circle(pulleyX, pulleyY, 0.02 * W, canvas::kBlack);
+    canvas::drawFigure(picture, first, kFirstPictureParts, kAtwoodColours);
 }
 
 }  // namespace atwood

@@ -15,59 +15,63 @@ namespace {
 constexpr double kWeightArrowPerKg = 0.000981;
 constexpr double kTensionArrowPerKg = 0.001962;
 
-BlockRect homeBlock(double leftFraction, double rightFraction, int massKg, double widthTwips,
-                    double heightTwips) {
-    const double w = widthTwips;
-    const double h = heightTwips;
-    const double m = massKg;
-    return {.left = leftFraction * w,
-            .top = 0.6 * h,
-            .right = rightFraction * w,
-            .bottom = h * 0.001 * m + 0.6 * h};
+// Both bars at 0 kg: no formula may divide by the total mass.
+bool bothMassless(const Setup& setup) {
+    return setup.mass1 == 0 && setup.mass2 == 0;
 }
 
-ForceArrow weightArrowOf(const BlockRect& block, int massKg, double heightTwips) {
-    const double tailY = block.centreY();
+BlockRect homeBlock(double leftFraction, double rightFraction, int massKg, double W, double H) {
     const double m = massKg;
-    return {
-        .x = block.centreX(), .tailY = tailY, .tipY = tailY + heightTwips * kWeightArrowPerKg * m};
+    return {.left = leftFraction * W,
+            .top = 0.6 * H,
+            .right = rightFraction * W,
+            .bottom = H * 0.001 * m + 0.6 * H};
 }
 
-ForceArrow tensionArrowOf(const BlockRect& block, int massBar1, int massBar2, double heightTwips) {
+VerticalArrow weightArrowOf(const BlockRect& block, int massKg, double H) {
     const double tailY = block.centreY();
-    if (bothMassless(massBar1, massBar2))
-        return {.x = block.centreX(), .tailY = tailY, .tipY = tailY};
-    const double m1 = massOf(massBar1);
-    const double m2 = massOf(massBar2);
-    const double massSum = massBar1 + massBar2 - 2;
+    const double m = massKg;
+    return {.x = block.centreX(), .tailY = tailY, .tipY = tailY + H * kWeightArrowPerKg * m};
+}
+
+VerticalArrow tensionArrowOf(const BlockRect& block, const Setup& setup, double H) {
+    const double tailY = block.centreY();
+    if (bothMassless(setup)) return {.x = block.centreX(), .tailY = tailY, .tipY = tailY};
+    const double m1 = setup.mass1;
+    const double m2 = setup.mass2;
+    const double massSum = setup.mass1 + setup.mass2;
     return {.x = block.centreX(),
             .tailY = tailY,
-            .tipY = tailY - heightTwips * kTensionArrowPerKg * m1 * m2 / massSum};
+            .tipY = tailY - H * kTensionArrowPerKg * m1 * m2 / massSum};
 }
 
-void shift(ForceArrow& arrow, double dy) {
+void shift(VerticalArrow& arrow, double dy) {
     arrow.tailY = arrow.tailY + dy;
     arrow.tipY = arrow.tipY + dy;
 }
 
 }  // namespace
 
-Results resultsFor(int massBar1, int massBar2) {
+Setup setupFromBars(std::int16_t massBar1, std::int16_t massBar2) {
+    return {.mass1 = massBar1 - 1, .mass2 = massBar2 - 1};
+}
+
+Results resultsFor(const Setup& setup) {
     Results r;
-    if (bothMassless(massBar1, massBar2)) return r;
+    if (bothMassless(setup)) return r;
     r.solvable = true;
-    const double m1 = massOf(massBar1);
-    const double m2 = massOf(massBar2);
-    const double massSum = massBar1 + massBar2 - 2;
+    const double m1 = setup.mass1;
+    const double m2 = setup.mass2;
+    const double massSum = setup.mass1 + setup.mass2;
     r.tensionN = m1 * canvas::kTwiceG * m2 / massSum;
-    if (massOf(massBar2) - massOf(massBar1) < 1) {
+    if (setup.mass2 - setup.mass1 < 1) {
         // Block 1 is at least as heavy and goes down: its acceleration shows negative.
-        const double diff = massOf(massBar1) - massOf(massBar2);
+        const double diff = setup.mass1 - setup.mass2;
         r.accelerationMps2 = diff * canvas::kG / massSum;
         r.block1AccelerationMps2 = -r.accelerationMps2;
         r.block2AccelerationMps2 = r.accelerationMps2;
     } else {
-        const double diff = massOf(massBar2) - massOf(massBar1);
+        const double diff = setup.mass2 - setup.mass1;
         r.accelerationMps2 = diff * canvas::kG / massSum;
         r.block1AccelerationMps2 = r.accelerationMps2;
         r.block2AccelerationMps2 = -r.accelerationMps2;
@@ -75,43 +79,42 @@ Results resultsFor(int massBar1, int massBar2) {
     return r;
 }
 
-AtwoodScene homeScene(int massBar1, int massBar2, double widthTwips, double heightTwips) {
+AtwoodScene homeScene(const Setup& setup, double W, double H) {
     AtwoodScene s;
-    s.block1 = homeBlock(0.3, 0.4, massOf(massBar1), widthTwips, heightTwips);
-    s.block2 = homeBlock(0.6, 0.7, massOf(massBar2), widthTwips, heightTwips);
-    s.weightArrow1 = weightArrowOf(s.block1, massOf(massBar1), heightTwips);
-    s.weightArrow2 = weightArrowOf(s.block2, massOf(massBar2), heightTwips);
-    s.tensionArrow1 = tensionArrowOf(s.block1, massBar1, massBar2, heightTwips);
-    s.tensionArrow2 = tensionArrowOf(s.block2, massBar1, massBar2, heightTwips);
+    s.block1 = homeBlock(0.3, 0.4, setup.mass1, W, H);
+    s.block2 = homeBlock(0.6, 0.7, setup.mass2, W, H);
+    s.weightArrow1 = weightArrowOf(s.block1, setup.mass1, H);
+    s.weightArrow2 = weightArrowOf(s.block2, setup.mass2, H);
+    s.tensionArrow1 = tensionArrowOf(s.block1, setup, H);
+    s.tensionArrow2 = tensionArrowOf(s.block2, setup, H);
     return s;
 }
 
-TickStep tickStep(const AtwoodScene& scene, int massBar1, int massBar2, double heightTwips) {
-    if (massBar1 - massBar2 >= 1) {
-        return scene.block1.bottom <= stopLineY(heightTwips) ? TickStep::Move : TickStep::EndRun;
+canvas::TickStep tickStep(const AtwoodScene& scene, const Setup& setup, double H) {
+    using canvas::TickStep;
+    if (setup.mass1 - setup.mass2 >= 1) {
+        return scene.block1.bottom <= kStopLine * H ? TickStep::Move : TickStep::EndRun;
     }
-    if (massBar2 - massBar1 >= 1) {
-        return scene.block2.bottom <= stopLineY(heightTwips) ? TickStep::Move : TickStep::EndRun;
+    if (setup.mass2 - setup.mass1 >= 1) {
+        return scene.block2.bottom <= kStopLine * H ? TickStep::Move : TickStep::EndRun;
     }
     return TickStep::StopTimer;
 }
 
-double tickDisplacement(int massBar1, int massBar2, double heightTwips, double refY,
-                        double simTimeS, double prevSimTimeS) {
+double tickDisplacement(const Setup& setup, double H, double refY, double simTimeS,
+                        double prevSimTimeS) {
     const double t = simTimeS;
     const double tp = prevSimTimeS;
-    const double massDiff = massOf(massBar1) - massOf(massBar2);
-    const double massSum = massBar1 + massBar2 - 2;
+    const double massDiff = setup.mass1 - setup.mass2;
+    const double massSum = setup.mass1 + setup.mass2;
     // One metre is drawn as the height from refY down to the stop line.
-    return (t * t - tp * tp) * (canvas::kHalfG * massDiff * (0.94 * heightTwips - refY)) / massSum;
+    return (t * t - tp * tp) * (canvas::kHalfG * massDiff * (kStopLine * H - refY)) / massSum;
 }
 
-void moveScene(AtwoodScene& scene, int massBar1, int massBar2, double heightTwips, double refY1,
-               double refY2, double simTimeS, double prevSimTimeS) {
-    const double d1 =
-        tickDisplacement(massBar1, massBar2, heightTwips, refY1, simTimeS, prevSimTimeS);
-    const double d2 =
-        tickDisplacement(massBar1, massBar2, heightTwips, refY2, simTimeS, prevSimTimeS);
+void moveScene(AtwoodScene& scene, const Setup& setup, double H, double refY1, double refY2,
+               double simTimeS, double prevSimTimeS) {
+    const double d1 = tickDisplacement(setup, H, refY1, simTimeS, prevSimTimeS);
+    const double d2 = tickDisplacement(setup, H, refY2, simTimeS, prevSimTimeS);
     scene.block1.top = scene.block1.top + d1;
     scene.block1.bottom = scene.block1.bottom + d1;
     scene.block2.top = scene.block2.top - d2;
@@ -122,12 +125,14 @@ void moveScene(AtwoodScene& scene, int massBar1, int massBar2, double heightTwip
     shift(scene.weightArrow2, -d2);
 }
 
-double distanceAt(int massBar1, int massBar2, double simTimeS) {
+double distanceAt(const Setup& setup, double simTimeS) {
     const double t = simTimeS;
-    const int heavier = massOf(massBar1) > massOf(massBar2) ? massOf(massBar1) : massOf(massBar2);
-    const int lighter = massOf(massBar1) > massOf(massBar2) ? massOf(massBar2) : massOf(massBar1);
+    const int m1 = setup.mass1;
+    const int m2 = setup.mass2;
+    const int heavier = m1 > m2 ? m1 : m2;
+    const int lighter = m1 > m2 ? m2 : m1;
     const double massDiff = heavier - lighter;
-    const double massSum = massBar1 + massBar2 - 2;
+    const double massSum = setup.mass1 + setup.mass2;
     return canvas::kHalfG * massDiff * t * t / massSum;
 }
 

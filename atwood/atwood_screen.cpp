@@ -11,9 +11,9 @@ namespace {
 
 using canvas::PictureMoment;
 
-constexpr const char* kFace = "@Arial Unicode MS";
-const canvas::FontSpec kMassLabelFont{.face = kFace, .sizePt = 12, .bold = true, .italic = true};
-const canvas::FontSpec kBodyFont{.face = kFace, .sizePt = 9.75, .bold = true};
+const canvas::FontSpec kFont{.face = "@Arial Unicode MS", .sizePt = 9.75, .bold = true};
+const canvas::FontSpec kMassLabelFont{
+    .face = "@Arial Unicode MS", .sizePt = 12, .bold = true, .italic = true};
 // Both mass bars hold the mass plus 1.
 constexpr canvas::BarRange kMassRange{
     .min = 1, .max = 101, .smallChange = 1, .largeChange = 5, .value = 51};
@@ -24,23 +24,23 @@ AtwoodScreen::AtwoodScreen() : SimulationScreen("Form6", "Máquina de Atwood.") 
     using canvas::layOut;
     layOut(mass1Label, {360, 360, 975, 255}, "Masa 1", kMassLabelFont);
     layOut(mass1Bar, {2160, 360, 1095, 255}, mass1Label, kMassRange);
-    layOut(mass1Box, {3480, 360, 1095, 375}, mass1Label, kBodyFont);
+    layOut(mass1Box, {3480, 360, 1095, 375}, mass1Label, kFont);
     layOut(mass2Label, {360, 1080, 975, 255}, "Masa 2", kMassLabelFont);
     layOut(mass2Bar, {2160, 1080, 1095, 255}, mass2Label, kMassRange);
-    layOut(mass2Box, {3480, 1080, 1095, 375}, mass2Label, kBodyFont);
-    layOut(timeLabel, {720, 1800, 1695, 615}, "Tiempo de Simulación", kBodyFont);
-    layOut(timeBox, {3120, 1920, 1095, 375}, timeLabel, kBodyFont);
-    layOut(acceleration1Label, {840, 2880, 1575, 495}, "Aceleración Masa 1", kBodyFont);
-    layOut(acceleration1Box, {3120, 2880, 1095, 405}, acceleration1Label, kBodyFont);
-    layOut(acceleration2Label, {840, 3720, 1575, 495}, "Aceleración Masa 2", kBodyFont);
-    layOut(acceleration2Box, {3120, 3720, 1095, 405}, acceleration2Label, kBodyFont);
-    layOut(tensionLabel, {840, 4560, 1575, 255}, "Tensión", kBodyFont);
-    layOut(tensionBox, {3120, 4560, 1095, 375}, tensionLabel, kBodyFont);
-    layOut(distanceLabel, {840, 5280, 1575, 255}, "Distancia ", kBodyFont);
-    layOut(distanceBox, {3120, 5280, 1095, 375}, distanceLabel, kBodyFont);
-    layOut(startButton, {360, 6120, 1815, 615}, "Iniciar Movimiento", kBodyFont);
-    layOut(stopButton, {2760, 6120, 1815, 615}, "Detener Movimiento", kBodyFont);
-    layOut(backButton, {1560, 7080, 1815, 615}, "Regresar", kBodyFont);
+    layOut(mass2Box, {3480, 1080, 1095, 375}, mass2Label, kFont);
+    layOut(timeLabel, {720, 1800, 1695, 615}, "Tiempo de Simulación", kFont);
+    layOut(timeBox, {3120, 1920, 1095, 375}, timeLabel, kFont);
+    layOut(acceleration1Label, {840, 2880, 1575, 495}, "Aceleración Masa 1", kFont);
+    layOut(acceleration1Box, {3120, 2880, 1095, 405}, acceleration1Label, kFont);
+    layOut(acceleration2Label, {840, 3720, 1575, 495}, "Aceleración Masa 2", kFont);
+    layOut(acceleration2Box, {3120, 3720, 1095, 405}, acceleration2Label, kFont);
+    layOut(tensionLabel, {840, 4560, 1575, 255}, "Tensión", kFont);
+    layOut(tensionBox, {3120, 4560, 1095, 375}, tensionLabel, kFont);
+    layOut(distanceLabel, {840, 5280, 1575, 255}, "Distancia ", kFont);
+    layOut(distanceBox, {3120, 5280, 1095, 375}, distanceLabel, kFont);
+    layOut(startButton, {360, 6120, 1815, 615}, "Iniciar Movimiento", kFont);
+    layOut(stopButton, {2760, 6120, 1815, 615}, "Detener Movimiento", kFont);
+    layOut(backButton, {1560, 7080, 1815, 615}, "Regresar", kFont);
     picture.place({4920, 480, 5535, 6855});
     picture.BackColor = canvas::kBackground;
 
@@ -55,14 +55,19 @@ AtwoodScreen::AtwoodScreen() : SimulationScreen("Form6", "Máquina de Atwood.") 
                 backButton, picture, timer);
 }
 
+Setup AtwoodScreen::setup() const {
+    return setupFromBars(mass1Bar.Value(), mass2Bar.Value());
+}
+
 void AtwoodScreen::onLoad() {
     AtwoodState& s = state_;
     picture.DrawWidth = 2;
     picture.FontSize = 15;
     s.piValue = canvas::kPi;
 
-    mass1Box.setText(canvas::textOfInteger(massOf(mass1Bar.Value())));
-    mass2Box.setText(canvas::textOfInteger(massOf(mass2Bar.Value())));
+    const Setup laidOut = setup();
+    mass1Box.setText(canvas::textOfInteger(laidOut.mass1));
+    mass2Box.setText(canvas::textOfInteger(laidOut.mass2));
     acceleration1Box.setText("0.000");
     acceleration2Box.setText("0.000");
     tensionBox.setText("490.00");
@@ -71,25 +76,24 @@ void AtwoodScreen::onLoad() {
 
     s.pulleyX = 0.5 * W();
     s.pulleyY = 0.16 * H();
-    drawTitleAndPulley(picture, s.pulleyX, s.pulleyY);
-
-    placeSceneAtHome();
+    s.scene = homeScene(laidOut, W(), H());
     s.motionRefY1 = s.scene.block1.bottom;
     s.motionRefY2 = s.scene.block2.bottom;
 
     // The tension is known before the figure is drawn, so its heads are arcs like the weights'.
-    s.tension = resultsFor(mass1Bar.Value(), mass2Bar.Value()).tensionN;
-    drawScene(kDrawnParts);
+    s.tension = resultsFor(laidOut).tensionN;
+    s.drawnFigure = figureOf(s.scene, laidOut, s.tension, s.pulleyY, s.piValue);
+    drawFirstPicture(picture, s.drawnFigure, s.pulleyX, s.pulleyY);
     describePicture(PictureMoment::AtRest);
 }
 
 void AtwoodScreen::onMass1Change() {
-    mass1Box.setText(canvas::textOfInteger(massOf(mass1Bar.Value())));
+    mass1Box.setText(canvas::textOfInteger(setup().mass1));
     refreshScene();
 }
 
 void AtwoodScreen::onMass2Change() {
-    mass2Box.setText(canvas::textOfInteger(massOf(mass2Bar.Value())));
+    mass2Box.setText(canvas::textOfInteger(setup().mass2));
     refreshScene();
 }
 
@@ -97,10 +101,10 @@ void AtwoodScreen::refreshScene() {
     AtwoodState& s = state_;
     eraseMarkerStrips();
     computeResults();
-    eraseScene();
-    placeSceneAtHome();
+    eraseScene(kErasedByAChange);
+    s.scene = homeScene(setup(), W(), H());
     drawScene(kDrawnParts);
-    s.redrawOnStart = 0;
+    s.redrawOnStart = false;
     describePicture(PictureMoment::AtRest);
 }
 
@@ -108,10 +112,10 @@ bool AtwoodScreen::startRun() {
     AtwoodState& s = state_;
     // Equal masses start too: their first tick only stops the timer.
     computeResults();
-    if (s.redrawOnStart == 1) {
+    if (s.redrawOnStart) {
         eraseMarkerStrips();
-        eraseScene();
-        placeSceneAtHome();
+        eraseScene(kErasedByAChange);
+        s.scene = homeScene(setup(), W(), H());
         // What Start draws is what a scroll change before the first tick has to erase.
         drawScene(kDrawnParts);
     }
@@ -120,34 +124,33 @@ bool AtwoodScreen::startRun() {
 }
 
 canvas::TickStep AtwoodScreen::nextTick() {
-    return tickStep(state_.scene, mass1Bar.Value(), mass2Bar.Value(), H());
+    return tickStep(state_.scene, setup(), H());
 }
 
 void AtwoodScreen::moveOneTick() {
     AtwoodState& s = state_;
-    const int bar1 = mass1Bar.Value();
-    const int bar2 = mass2Bar.Value();
     timeBox.setText(canvas::format3(simTime()));
-    eraseScene();
-    moveScene(s.scene, bar1, bar2, H(), s.motionRefY1, s.motionRefY2, simTime(), prevSimTime());
+    eraseScene(kErasedByATick);
+    moveScene(s.scene, setup(), H(), s.motionRefY1, s.motionRefY2, simTime(), prevSimTime());
     drawScene(kDrawnByATick);
-    s.distance = distanceAt(bar1, bar2, simTime());
+    s.distance = distanceAt(setup(), simTime());
     distanceBox.setText(canvas::format3(s.distance));
-    if (tenthTick()) drawMarks(picture, s.scene.block1, s.scene.block2);
+    if (tenthTick()) drawMarks(picture, s.scene);
 }
 
 void AtwoodScreen::runOver(PictureMoment how) {
-    state_.redrawOnStart = 1;
+    state_.redrawOnStart = true;
     describePicture(how);
 }
 
 void AtwoodScreen::leaving() {
-    state_.redrawOnStart = 1;
+    state_.redrawOnStart = true;
 }
 
 void AtwoodScreen::describePicture(PictureMoment moment) {
-    const int mass1 = massOf(mass1Bar.Value());
-    const int mass2 = massOf(mass2Bar.Value());
+    const Setup now = setup();
+    const int mass1 = now.mass1;
+    const int mass2 = now.mass2;
     std::string text = "Máquina de Atwood con el bloque 1 de " + canvas::textOfInteger(mass1) +
                        " kg a la izquierda y el bloque 2 de " + canvas::textOfInteger(mass2) +
                        " kg a la derecha.";
@@ -164,9 +167,7 @@ void AtwoodScreen::describePicture(PictureMoment moment) {
                 text +=
                     std::string(" Los bloques están en reposo; al soltarlos bajaría el bloque ") +
                     descending + " con una aceleración de " +
-                    canvas::format3(
-                        resultsFor(mass1Bar.Value(), mass2Bar.Value()).accelerationMps2) +
-                    " m/s².";
+                    canvas::format3(resultsFor(now).accelerationMps2) + " m/s².";
             }
             break;
         case PictureMoment::Started:
@@ -187,7 +188,7 @@ void AtwoodScreen::describePicture(PictureMoment moment) {
 
 void AtwoodScreen::computeResults() {
     AtwoodState& s = state_;
-    const Results r = resultsFor(mass1Bar.Value(), mass2Bar.Value());
+    const Results r = resultsFor(setup());
     if (!r.solvable) {
         acceleration1Box.setText("No hay solución");
         tensionBox.setText("No hay solución");
@@ -201,29 +202,18 @@ void AtwoodScreen::computeResults() {
     tensionBox.setText(canvas::format2(s.tension));
 }
 
-void AtwoodScreen::placeSceneAtHome() {
-    state_.scene = homeScene(mass1Bar.Value(), mass2Bar.Value(), W(), H());
+void AtwoodScreen::eraseMarkerStrips() {
+    for (const canvas::Strip& strip : markerStrips(W(), H())) canvas::wipe(picture, strip);
 }
 
-AtwoodFigure AtwoodScreen::currentFigure() const {
-    const AtwoodState& s = state_;
-    const AtwoodHeads heads{.weight1 = mass1Bar.Value() != 1,
-                            .weight2 = mass2Bar.Value() != 1,
-                            .tension = s.tension != 0};
-    return figureOf(s.scene, heads, s.pulleyY, s.piValue);
+void AtwoodScreen::eraseScene(std::span<const AtwoodPart> order) {
+    canvas::drawFigure(picture, state_.drawnFigure, order, canvas::kErasing<AtwoodPart>);
 }
 
 void AtwoodScreen::drawScene(std::span<const AtwoodPart> order) {
-    state_.drawnFigure = currentFigure();
-    canvas::drawFigure(picture, state_.drawnFigure, order, kAtwoodColours);
-}
-
-void AtwoodScreen::eraseScene() {
-    canvas::drawFigure(picture, state_.drawnFigure, kErasedParts, canvas::kErasing<AtwoodPart>);
-}
-
-void AtwoodScreen::eraseMarkerStrips() {
-    for (const canvas::Strip& strip : markerStrips(W(), H())) canvas::wipe(picture, strip);
+    AtwoodState& s = state_;
+    s.drawnFigure = figureOf(s.scene, setup(), s.tension, s.pulleyY, s.piValue);
+    canvas::drawFigure(picture, s.drawnFigure, order, kAtwoodColours);
 }
 
 }  // namespace atwood

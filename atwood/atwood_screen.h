@@ -4,27 +4,29 @@
 // leaves marker rings every tenth of a simulated second.
 #pragma once
 
+#include <span>
+
 #include "atwood/atwood_figure.h"
 #include "atwood/atwood_physics.h"
 #include "canvas/simulation_screen.h"
 
 namespace atwood {
 
-// Everything the screen remembers between events. Twips for coordinates, seconds, newtons.
+// Everything the screen keeps between events. Twips for coordinates, seconds, newtons.
 struct AtwoodState {
     AtwoodScene scene;         // where the blocks and their arrows are now
     AtwoodFigure drawnFigure;  // what is on the picture; erasing draws it in the background
-    double acceleration = 0;   // m/s^2, magnitude
-    double tension = 0;        // N
-    double distance = 0;       // m
+    double piValue = 0;
+    double acceleration = 0;  // m/s^2, magnitude
+    double tension = 0;       // N
+    double distance = 0;      // m
     double pulleyX = 0;
     double pulleyY = 0;
     // Home bottom edges of the first showing; the motion is scaled from them.
     double motionRefY1 = 0;
     double motionRefY2 = 0;
-    // 1 while the picture may show the figure away from home, so that Start redraws it first.
-    int redrawOnStart = 0;
-    double piValue = 0;
+    // True while the picture may show the figure away from home, so that Start redraws it first.
+    bool redrawOnStart = false;
 };
 
 class AtwoodScreen final : public canvas::SimulationScreen {
@@ -69,23 +71,24 @@ class AtwoodScreen final : public canvas::SimulationScreen {
     void onMass1Change();
     void onMass2Change();
 
+    Setup setup() const;
+    // The picture's size in twips, read afresh at every use.
+    double W() const { return picture.Width(); }
+    double H() const { return picture.Height(); }
+
     void computeResults();
-    void placeSceneAtHome();
+    // What the two bars' Change events share once each has written its own box.
     void refreshScene();
 
     // What the picture shows, in words for a screen reader: written at a change, a start, a
     // stop and the end of a run, never at a tick.
     void describePicture(canvas::PictureMoment moment);
 
-    // The figure of the scene with the current masses and tension: a ring for a force of zero.
-    AtwoodFigure currentFigure() const;
-    // Draws the scene in the order of `order` and records what it drew.
-    void drawScene(std::span<const AtwoodPart> order);
-    void eraseScene();
     void eraseMarkerStrips();
-
-    double W() const { return picture.Width(); }
-    double H() const { return picture.Height(); }
+    void eraseScene(std::span<const AtwoodPart> order);
+    // Draws the scene with the current masses and tension in the order of `order`, and records
+    // what it drew.
+    void drawScene(std::span<const AtwoodPart> order);
 
     AtwoodState state_;
 };

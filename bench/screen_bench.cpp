@@ -27,7 +27,7 @@ void reportShareOfTick(benchmark::State& state, Clock::duration spent) {
 template <typename ScreenT>
 void tickBenchmark(benchmark::State& state, const std::function<void(ScreenT&)>& setUp) {
     ScreenT screen;
-    auto image = testing_support::attachImage(screen.picture);
+    auto image = testing_support::attach<canvas::qt::ImageSurface>(screen.picture);
     screen.raiseLoad();
     setUp(screen);
     screen.startButton.click();
@@ -51,7 +51,7 @@ template <typename ScreenT>
 void refreshBenchmark(benchmark::State& state, canvas::HScrollBar ScreenT::*bar, int from, int to,
                       const std::function<void(ScreenT&)>& setUp) {
     ScreenT screen;
-    auto image = testing_support::attachImage(screen.picture);
+    auto image = testing_support::attach<canvas::qt::ImageSurface>(screen.picture);
     screen.raiseLoad();
     setUp(screen);
     int value = from;

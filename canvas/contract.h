@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Programming errors that must never happen at run time. With MOVAREL_CONTRACTS (debug and test
-// builds) a broken contract stops the program with its message; otherwise the caller skips the
-// offending operation and the message goes to standard error.
+// Programming errors that must never happen at run time. With MOVAREL_CONTRACTS (the CMake
+// option of that name, on by default in every build type) a broken contract stops the program
+// with its message; otherwise the caller skips the offending operation and the message goes to
+// standard error.
 #pragma once
 
 namespace canvas {

@@ -55,7 +55,9 @@ inline ArrowHead ringHead(Point tip) {
 }
 inline constexpr ArrowHead kNoHead{};
 
-// The shaft runs from the tail to the tip, in that direction; the head follows it.
+// The shaft is drawn from its first point to its second, and the head sits on the tip: the
+// second point, except for the inclined plane's component of the weight along the plane, which
+// is drawn from its tip.
 struct ForceArrow {
     Segment shaft;
     ArrowHead head;

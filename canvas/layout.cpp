@@ -27,4 +27,9 @@ void layOut(HScrollBar& bar, TwipsRect place, const Label& beside, BarRange rang
     bar.setAccessibleName(beside.Caption());
 }
 
+void layOut(Image& image, TwipsRect place, std::string pictureName) {
+    image.place(place);
+    image.pictureName = std::move(pictureName);
+}
+
 }  // namespace canvas

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The horizontal plane on the picture: the figure laid out from the blocks and the forces (both
-// blocks, both lengths of string, four force arrows, the pulley), its drawing in colours or in
-// the background colour, the marks of a run and their strips. The table and its legs are drawn
-// once by the screen and never touched again.
+// The horizontal plane on the picture: the figure laid out from a scene and the forces (both
+// blocks, both lengths of string, four force arrows, the pulley), its orders and colours, the
+// marks of a run and their strips, and the first picture with the table and its legs, which are
+// drawn once and never touched again.
 #pragma once
 
 #include <span>
@@ -34,32 +34,22 @@ enum class HorizontalPart {
 };
 using HorizontalFigure = canvas::Figure<HorizontalPart>;
 
-// The arrows' lengths in twips, and which of them end in a head rather than a ring.
-struct ArrowLengths {
-    double tension1 = 0;
-    double tension2 = 0;
-    double friction = 0;
-    double weight = 0;
-};
-struct ArrowHeads {
-    bool tension = false;
-    bool friction = false;
-    bool weight = false;
-};
-HorizontalFigure figureWith(const BlockRect& block1, const BlockRect& block2,
-                            const ArrowLengths& lengths, const ArrowHeads& heads, double widthTwips,
-                            double heightTwips, double piValue);
-// The figure for the blocks where they stand, the tension in N and the set-up of the bars: an
+// The figure for the blocks where they stand, the set-up of the bars and the tension in N: an
 // arrow whose force is zero ends in a ring.
-HorizontalFigure figureOf(const BlockRect& block1, const BlockRect& block2, double tensionN,
-                          const Setup& setup, double widthTwips, double heightTwips,
-                          double piValue);
+HorizontalFigure figureOf(const HorizontalScene& scene, const Setup& setup, double tensionN,
+                          double W, double H, double piValue);
+
+// The figure of the first picture, from the scene of the load and the bars as laid out: the forces
+// of 50 kg against 50 kg, written as the design gives them, and no friction, whose arrow ends in
+// a ring.
+HorizontalFigure firstFigureOf(const HorizontalScene& loaded, const Setup& laidOut, double W,
+                               double H, double piValue);
 
 // The orders of the passes over a figure. The first picture draws each block with its string and
 // arrows; every later drawing draws the blocks and strings first. The pulley and its arm go on
 // top, since erasing can cut them, and are never erased. A tick leaves string 2 standing: it
 // only grows during a run and is drawn again over itself.
-inline constexpr HorizontalPart kLoadedParts[] = {
+inline constexpr HorizontalPart kFirstPictureParts[] = {
     HorizontalPart::Block1,   HorizontalPart::String1, HorizontalPart::Tension1,
     HorizontalPart::Friction, HorizontalPart::Block2,  HorizontalPart::String2,
     HorizontalPart::Tension2, HorizontalPart::Weight,  HorizontalPart::Pulley,
@@ -98,8 +88,12 @@ inline constexpr auto kHorizontalColours = canvas::Palette<HorizontalPart>::of(h
 
 // The strips where a run leaves its marks: above the table for block 1, beside block 2's way
 // down for block 2.
-std::array<canvas::Strip, 2> markerStrips(double widthTwips, double heightTwips);
+std::array<canvas::Strip, 2> markerStrips(double W, double H);
 // Block 1's mark above its right side, block 2's beside its bottom.
-void drawMarks(canvas::PictureBox& picture, const BlockRect& block1, const BlockRect& block2);
+void drawMarks(canvas::PictureBox& picture, const HorizontalScene& scene);
+
+// The first picture: the table and its legs, drawn once and never erased, then the figure of the
+// load in the order kFirstPictureParts.
+void drawFirstPicture(canvas::PictureBox& picture, const HorizontalFigure& first);
 
 }  // namespace horizontal

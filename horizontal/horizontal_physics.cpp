@@ -41,6 +41,20 @@ double frictionForce(const Setup& setup) {
     return setup.mass2 * canvas::kG;
 }
 
+Results resultsFor(const Setup& setup) {
+    switch (classify(setup)) {
+        case Verdict::NoSolution:
+            return {};
+        case Verdict::Static:
+            return {.verdict = Verdict::Static, .tensionN = staticTension(setup)};
+        case Verdict::Moving:
+            break;
+    }
+    return {.verdict = Verdict::Moving,
+            .accelerationMps2 = movingAcceleration(setup),
+            .tensionN = movingTension(setup)};
+}
+
 double tensionOnBlock1LengthTwips(double W, double tensionN) {
     return kForceScale * W * tensionN;
 }
@@ -57,6 +71,8 @@ double weightLengthTwips(double H, int mass2) {
     return kForceScale * H * canvas::kG * mass2;
 }
 
+namespace {
+
 BlockRect homeBlock1(double W, double H, int mass1) {
     return {
         .left = W * (0.2 - mass1 * 0.001), .top = 0.08 * H, .right = 0.2 * W, .bottom = 0.18 * H};
@@ -69,16 +85,24 @@ BlockRect homeBlock2(double W, double H, int mass2) {
             .bottom = H * (mass2 * 0.001 + 0.275)};
 }
 
-BlockRect loadBlock1(double W, double H) {
-    return {.left = 0.15 * W, .top = 0.08 * H, .right = 0.2 * W, .bottom = 0.18 * H};
+}  // namespace
+
+HorizontalScene homeScene(const Setup& setup, double W, double H) {
+    return {homeBlock1(W, H, setup.mass1), homeBlock2(W, H, setup.mass2)};
 }
 
-BlockRect loadBlock2(double W, double H) {
-    return {.left = 0.85 * W, .top = 0.275 * H, .right = 0.95 * W, .bottom = 0.325 * H};
+HorizontalScene loadScene(double W, double H) {
+    return {{.left = 0.15 * W, .top = 0.08 * H, .right = 0.2 * W, .bottom = 0.18 * H},
+            {.left = 0.85 * W, .top = 0.275 * H, .right = 0.95 * W, .bottom = 0.325 * H}};
 }
 
-TickMotion tickMotion(const Setup& setup, double W, double H, double motionRefY, double t,
-                      double tp) {
+canvas::TickStep tickStep(const HorizontalScene& scene, const Setup& setup, double H) {
+    const bool pastStopLine = scene.block2.bottom > kStopLine * H;
+    return !canMove(setup) || pastStopLine ? canvas::TickStep::EndRun : canvas::TickStep::Move;
+}
+
+TickDisplacement tickDisplacement(const Setup& setup, double W, double H, double motionRefY,
+                                  double t, double tp) {
     const int m1 = setup.mass1;
     const int m2 = setup.mass2;
     const int steps = setup.frictionSteps;
@@ -90,27 +114,23 @@ TickMotion tickMotion(const Setup& setup, double W, double H, double motionRefY,
     };
 }
 
-void applyMotion(const TickMotion& motion, BlockRect& block1, BlockRect& block2) {
-    block1.left = block1.left + motion.block1RightTwips;
-    block1.right = block1.right + motion.block1RightTwips;
-    block2.top = block2.top + motion.block2DownTwips;
-    block2.bottom = block2.bottom + motion.block2DownTwips;
+void moveScene(HorizontalScene& scene, const Setup& setup, double W, double H, double motionRefY,
+               double t, double tp) {
+    const TickDisplacement d = tickDisplacement(setup, W, H, motionRefY, t, tp);
+    BlockRect& block1 = scene.block1;
+    BlockRect& block2 = scene.block2;
+    block1.left = block1.left + d.block1RightTwips;
+    block1.right = block1.right + d.block1RightTwips;
+    block2.top = block2.top + d.block2DownTwips;
+    block2.bottom = block2.bottom + d.block2DownTwips;
 }
 
-double distanceTravelled(const Setup& setup, double t) {
+double distanceAt(const Setup& setup, double t) {
     const int m1 = setup.mass1;
     const int m2 = setup.mass2;
     const int steps = setup.frictionSteps;
     const double K = (m2 - m1 * kFrictionScale * steps) * canvas::kHalfG;
     return K * t * t / (m1 + m2);
-}
-
-bool pastStopLine(const BlockRect& block2, double H) {
-    return block2.bottom > kStopLine * H;
-}
-
-bool tickEndsRun(const Setup& setup, const BlockRect& block2, double H) {
-    return !canMove(setup) || pastStopLine(block2, H);
 }
 
 }  // namespace horizontal

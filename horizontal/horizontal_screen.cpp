@@ -12,12 +12,6 @@ const canvas::FontSpec kFont{.face = "@Arial Unicode MS", .sizePt = 9.75, .bold 
 
 using canvas::PictureMoment;
 
-// The results of the bars as laid out, 50 kg on the table pulled by 50 kg hanging without
-// friction, which the first picture shows before any change computes them.
-constexpr double kLaidOutAccelerationMps2 = 4.9;
-constexpr int kLaidOutTensionN = 245;
-constexpr int kLaidOutWeightN = 490;
-
 // Both mass bars hold the mass plus 1; the friction bar the hundredths of the coefficient.
 constexpr canvas::BarRange kMassRange{
     .min = 1, .max = 101, .smallChange = 1, .largeChange = 5, .value = 51};
@@ -69,73 +63,43 @@ Setup HorizontalScreen::setup() const {
 }
 
 void HorizontalScreen::onLoad() {
-    State& s = state_;
+    HorizontalState& s = state_;
     s.piValue = canvas::kPi;
     picture.DrawWidth = 2;
 
-    mass1Box.setText(canvas::textOfInteger(mass1()));
-    mass2Box.setText(canvas::textOfInteger(mass2()));
-    frictionBox.setText(canvas::textOfDouble(frictionSteps() * kFrictionScale));
+    const Setup laidOut = setup();
+    mass1Box.setText(canvas::textOfInteger(laidOut.mass1));
+    mass2Box.setText(canvas::textOfInteger(laidOut.mass2));
+    frictionBox.setText(canvas::textOfDouble(laidOut.frictionSteps * kFrictionScale));
     accelerationBox.setText(canvas::textOfDouble(kLaidOutAccelerationMps2));
     tensionBox.setText(canvas::textOfInteger(kLaidOutTensionN));
     showIdle();
 
-    struct Segment {
-        double x1, y1, x2, y2;
-    };
-    // clang-format off
-    const Segment fixedScene[] = {
-        {0.1, 0.2, 0.8, 0.2},      // table top
-        {0.1, 0.25, 0.8, 0.25},    // table underside
-        {0.1, 0.2, 0.1, 0.25},     // table left end
-        {0.8, 0.2, 0.8, 0.25},     // table right end
-        {0.65, 0.25, 0.65, 0.85},  // right leg: left side, right side, foot
-        {0.7, 0.25, 0.7, 0.85},
-        {0.65, 0.85, 0.7, 0.85},
-        {0.2, 0.25, 0.2, 0.85},    // left leg: left side, right side, foot
-        {0.25, 0.25, 0.25, 0.85},
-        {0.2, 0.85, 0.25, 0.85},
-    };
-    // clang-format on
-    for (const Segment& g : fixedScene) {
-        picture.line(g.x1 * W(), g.y1 * H(), g.x2 * W(), g.y2 * H(), canvas::kBlack);
-    }
+    s.scene = loadScene(W(), H());
+    s.motionRefY = s.scene.block2.bottom;
+    s.drawnFigure = firstFigureOf(s.scene, laidOut, W(), H(), s.piValue);
+    drawFirstPicture(picture, s.drawnFigure);
 
-    s.block1 = loadBlock1(W(), H());
-    s.block2 = loadBlock2(W(), H());
-    s.motionRefY = s.block2.bottom;
-    // The forces of the bars as laid out: 50 kg, 50 kg and no friction, whose arrow always ends
-    // in a ring.
-    const ArrowLengths loadLengths{
-        .tension1 = kForceScale * W() * kLaidOutTensionN,
-        .tension2 = kForceScale * H() * kLaidOutTensionN,
-        .friction = kForceScale * W() * mass1() * frictionSteps() * canvas::kHundredthG,
-        .weight = kForceScale * H() * kLaidOutWeightN,
-    };
-    const ArrowHeads loadHeads{.tension = true, .friction = false, .weight = true};
-    s.drawnFigure = figureWith(s.block1, s.block2, loadLengths, loadHeads, W(), H(), s.piValue);
-    canvas::drawFigure(picture, s.drawnFigure, kLoadedParts, kHorizontalColours);
-
-    s.redrawOnStart = 1;
+    s.redrawOnStart = true;
     s.acceleration = kLaidOutAccelerationMps2;
     describePicture(PictureMoment::AtRest);
 }
 
 void HorizontalScreen::computeResults(AccelerationFormat accelerationFormat) {
-    State& s = state_;
-    const Setup now = setup();
-    switch (classify(now)) {
+    HorizontalState& s = state_;
+    const Results results = resultsFor(setup());
+    switch (results.verdict) {
         case Verdict::NoSolution:
             accelerationBox.setText("No solución");
             return;
         case Verdict::Static:
             accelerationBox.setText("0");
-            s.tension = staticTension(now);
+            s.tension = results.tensionN;
             tensionBox.setText(canvas::format2(s.tension));
             return;
         case Verdict::Moving:
-            s.acceleration = movingAcceleration(now);
-            s.tension = movingTension(now);
+            s.acceleration = results.accelerationMps2;
+            s.tension = results.tensionN;
             accelerationBox.setText(accelerationFormat(s.acceleration));
             tensionBox.setText(canvas::format2(s.tension));
             return;
@@ -143,73 +107,71 @@ void HorizontalScreen::computeResults(AccelerationFormat accelerationFormat) {
 }
 
 void HorizontalScreen::onMass1Change() {
-    mass1Box.setText(canvas::textOfInteger(mass1()));
+    mass1Box.setText(canvas::textOfInteger(setup().mass1));
     refreshScene(canvas::format3);
 }
 
 void HorizontalScreen::onMass2Change() {
-    mass2Box.setText(canvas::textOfInteger(mass2()));
+    mass2Box.setText(canvas::textOfInteger(setup().mass2));
     refreshScene(canvas::format3);
 }
 
 void HorizontalScreen::onFrictionChange() {
-    frictionBox.setText(canvas::textOfDouble(frictionSteps() * kFrictionScale));
+    frictionBox.setText(canvas::textOfDouble(setup().frictionSteps * kFrictionScale));
     refreshScene(canvas::format2);
 }
 
 void HorizontalScreen::refreshScene(AccelerationFormat accelerationFormat) {
+    HorizontalState& s = state_;
     computeResults(accelerationFormat);
     eraseMarkerStrips();
     eraseScene(kErasedByAChange);
-    placeBlocksAtHome();
-    drawScene();
-    state_.redrawOnStart = 0;
+    s.scene = homeScene(setup(), W(), H());
+    drawScene(kDrawnParts);
+    s.redrawOnStart = false;
     describePicture(PictureMoment::AtRest);
 }
 
 bool HorizontalScreen::startRun() {
-    State& s = state_;
+    HorizontalState& s = state_;
     // A set-up that cannot move starts nothing; its verdict is already shown.
     if (!canMove(setup())) return false;
     computeResults(canvas::format3);
     eraseMarkerStrips();
-    if (s.redrawOnStart == 1) {
+    if (s.redrawOnStart) {
         eraseScene(kErasedByAChange);
-        placeBlocksAtHome();
+        s.scene = homeScene(setup(), W(), H());
         // What this draws is recorded: a change before the first tick must erase it.
-        drawScene();
+        drawScene(kDrawnParts);
     }
     describePicture(PictureMoment::Started);
     return true;
 }
 
 canvas::TickStep HorizontalScreen::nextTick() {
-    const bool over = tickEndsRun(setup(), state_.block2, H());
-    return over ? canvas::TickStep::EndRun : canvas::TickStep::Move;
+    return tickStep(state_.scene, setup(), H());
 }
 
 void HorizontalScreen::moveOneTick() {
-    State& s = state_;
+    HorizontalState& s = state_;
     timeBox.setText(canvas::format3(simTime()));
     eraseScene(kErasedByATick);
-    applyMotion(tickMotion(setup(), W(), H(), s.motionRefY, simTime(), prevSimTime()), s.block1,
-                s.block2);
-    drawScene();
-    if (tenthTick()) drawMarks(picture, s.block1, s.block2);
-    s.distance = distanceTravelled(setup(), simTime());
+    moveScene(s.scene, setup(), W(), H(), s.motionRefY, simTime(), prevSimTime());
+    drawScene(kDrawnParts);
+    if (tenthTick()) drawMarks(picture, s.scene);
+    s.distance = distanceAt(setup(), simTime());
     distanceBox.setText(canvas::format3(s.distance));
 }
 
 void HorizontalScreen::runOver(PictureMoment how) {
-    state_.redrawOnStart = 1;
+    state_.redrawOnStart = true;
     describePicture(how);
 }
 
 void HorizontalScreen::leaving() {
     // The clock and the distance start again from 0, so the blocks must too.
-    state_.redrawOnStart = 1;
+    state_.redrawOnStart = true;
 }
-
 void HorizontalScreen::describePicture(PictureMoment moment) {
     const Setup now = setup();
     std::string text = "Bloque 1 de " + canvas::textOfInteger(now.mass1) +
@@ -257,15 +219,10 @@ void HorizontalScreen::eraseScene(std::span<const HorizontalPart> order) {
     canvas::drawFigure(picture, state_.drawnFigure, order, canvas::kErasing<HorizontalPart>);
 }
 
-void HorizontalScreen::placeBlocksAtHome() {
-    state_.block1 = homeBlock1(W(), H(), mass1());
-    state_.block2 = homeBlock2(W(), H(), mass2());
-}
-
-void HorizontalScreen::drawScene() {
-    State& s = state_;
-    s.drawnFigure = figureOf(s.block1, s.block2, s.tension, setup(), W(), H(), s.piValue);
-    canvas::drawFigure(picture, s.drawnFigure, kDrawnParts, kHorizontalColours);
+void HorizontalScreen::drawScene(std::span<const HorizontalPart> order) {
+    HorizontalState& s = state_;
+    s.drawnFigure = figureOf(s.scene, setup(), s.tension, W(), H(), s.piValue);
+    canvas::drawFigure(picture, s.drawnFigure, order, kHorizontalColours);
 }
 
 }  // namespace horizontal

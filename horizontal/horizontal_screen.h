@@ -4,7 +4,6 @@
 // tension, draws the four force arrows, and runs the motion ten times slower than real time.
 #pragma once
 
-#include <cstdint>
 #include <span>
 #include <string>
 
@@ -14,25 +13,22 @@
 
 namespace horizontal {
 
+// Everything the screen keeps between events. Twips for coordinates, seconds, newtons.
+struct HorizontalState {
+    HorizontalScene scene;         // where the blocks are now
+    HorizontalFigure drawnFigure;  // what is on the picture; erasing draws it in the background
+    double piValue = 0;
+    double acceleration = 0;  // m/s^2
+    double tension = 0;       // N
+    double distance = 0;      // m
+    double motionRefY = 0;    // block 2's bottom when first drawn; the motion is scaled from it
+    // True while the picture may show the figure away from home, so that Start redraws it first.
+    bool redrawOnStart = false;
+};
+
 class HorizontalScreen final : public canvas::SimulationScreen {
   public:
     HorizontalScreen();
-
-    // Everything the handlers keep between events.
-    struct State {
-        double piValue = 0;
-        BlockRect block1;
-        BlockRect block2;
-        // What is on the picture now, so that the next erase removes exactly that.
-        HorizontalFigure drawnFigure;
-        double acceleration = 0;  // m/s^2
-        double tension = 0;       // N
-        double distance = 0;      // m
-        double motionRefY = 0;    // twips, block 2's bottom when first drawn
-        // 1 when the next start must erase the blocks and begin again from home.
-        std::int16_t redrawOnStart = 0;
-    };
-    const State& state() const { return state_; }
 
     // The controls, each named by its role and created with its name on the form, which stays
     // its object name for the tests, the probes and screen readers.
@@ -59,6 +55,8 @@ class HorizontalScreen final : public canvas::SimulationScreen {
     canvas::PictureBox picture{"Picture1"};
     canvas::Timer timer{"Timer1"};
 
+    const HorizontalState& state() const { return state_; }
+
   protected:
     void onLoad() override;
     bool startRun() override;
@@ -74,9 +72,6 @@ class HorizontalScreen final : public canvas::SimulationScreen {
     void onMass2Change();
     void onFrictionChange();
 
-    int mass1() const { return setup().mass1; }
-    int mass2() const { return setup().mass2; }
-    int frictionSteps() const { return setup().frictionSteps; }
     Setup setup() const;
     // The picture's size in twips, read afresh at every use.
     double W() const { return picture.Width(); }
@@ -92,11 +87,11 @@ class HorizontalScreen final : public canvas::SimulationScreen {
 
     void eraseMarkerStrips();
     void eraseScene(std::span<const HorizontalPart> order);
-    void placeBlocksAtHome();
-    // Draws the blocks where they stand with the current forces, and records what it drew.
-    void drawScene();
+    // Draws the blocks where they stand with the current forces in the order of `order`, and
+    // records what it drew.
+    void drawScene(std::span<const HorizontalPart> order);
 
-    State state_;
+    HorizontalState state_;
 };
 
 }  // namespace horizontal

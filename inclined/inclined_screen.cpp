@@ -4,14 +4,14 @@
 #include "canvas/constants.h"
 #include "canvas/layout.h"
 #include "canvas/numbers.h"
-#include "inclined/incline_figure.h"
+#include "inclined/inclined_figure.h"
 
 namespace inclined {
 
 namespace {
 
-const canvas::FontSpec kScreenFont{.face = "Arial Unicode MS", .sizePt = 9.75, .bold = true};
-const canvas::FontSpec kStopFont{.face = "@Arial Unicode MS", .sizePt = 9.75, .bold = true};
+const canvas::FontSpec kFont{.face = "Arial Unicode MS", .sizePt = 9.75, .bold = true};
+const canvas::FontSpec kStopButtonFont{.face = "@Arial Unicode MS", .sizePt = 9.75, .bold = true};
 // Degrees; thousandths of the friction coefficient.
 constexpr canvas::BarRange kAngleRange{
     .min = 0, .max = 90, .smallChange = 1, .largeChange = 5, .value = 0};
@@ -26,21 +26,21 @@ using canvas::PictureMoment;
 
 InclinedScreen::InclinedScreen() : SimulationScreen("Form2", "Plano Inclinado.") {
     using canvas::layOut;
-    layOut(angleLabel, {360, 360, 1575, 495}, "Ángulo de Inclinación", kScreenFont);
+    layOut(angleLabel, {360, 360, 1575, 495}, "Ángulo de Inclinación", kFont);
     layOut(angleBar, {2280, 360, 1215, 375}, angleLabel, kAngleRange);
-    layOut(angleBox, {3960, 360, 1215, 375}, angleLabel, kScreenFont);
-    layOut(frictionLabel, {5640, 240, 1695, 495}, "Coeficiente de Fricción", kScreenFont);
+    layOut(angleBox, {3960, 360, 1215, 375}, angleLabel, kFont);
+    layOut(frictionLabel, {5640, 240, 1695, 495}, "Coeficiente de Fricción", kFont);
     layOut(frictionBar, {7680, 360, 1215, 375}, frictionLabel, kFrictionRange);
-    layOut(frictionBox, {9240, 360, 1215, 375}, frictionLabel, kScreenFont);
-    layOut(accelerationLabel, {240, 1560, 1695, 495}, "Aceleración del Bloque", kScreenFont);
-    layOut(accelerationBox, {2280, 1560, 1695, 375}, accelerationLabel, kScreenFont);
-    layOut(timeLabel, {240, 2400, 1695, 495}, "Tiempo de Deslizamiento", kScreenFont);
-    layOut(timeBox, {2280, 2400, 1095, 375}, timeLabel, kScreenFont);
-    layOut(distanceLabel, {360, 3360, 1575, 255}, "Distancia Recorrida", kScreenFont);
-    layOut(distanceBox, {2280, 3360, 1095, 375}, distanceLabel, kScreenFont);
-    layOut(startButton, {600, 4440, 2655, 615}, "Iniciar Movimiento", kScreenFont);
-    layOut(stopButton, {600, 5400, 2655, 615}, "Detener Movimiento", kStopFont);
-    layOut(backButton, {600, 6360, 2655, 615}, "Regresar", kScreenFont);
+    layOut(frictionBox, {9240, 360, 1215, 375}, frictionLabel, kFont);
+    layOut(accelerationLabel, {240, 1560, 1695, 495}, "Aceleración del Bloque", kFont);
+    layOut(accelerationBox, {2280, 1560, 1695, 375}, accelerationLabel, kFont);
+    layOut(timeLabel, {240, 2400, 1695, 495}, "Tiempo de Deslizamiento", kFont);
+    layOut(timeBox, {2280, 2400, 1095, 375}, timeLabel, kFont);
+    layOut(distanceLabel, {360, 3360, 1575, 255}, "Distancia Recorrida", kFont);
+    layOut(distanceBox, {2280, 3360, 1095, 375}, distanceLabel, kFont);
+    layOut(startButton, {600, 4440, 2655, 615}, "Iniciar Movimiento", kFont);
+    layOut(stopButton, {600, 5400, 2655, 615}, "Detener Movimiento", kStopButtonFont);
+    layOut(backButton, {600, 6360, 2655, 615}, "Regresar", kFont);
 
     picture.place({4440, 1560, 6000, 6000});
     picture.BackColor = canvas::kBackground;
@@ -55,15 +55,19 @@ InclinedScreen::InclinedScreen() : SimulationScreen("Form2", "Plano Inclinado.")
                 startButton, stopButton, backButton, picture, timer);
 }
 
+Setup InclinedScreen::setup() const {
+    return setupFromBars(angleBar.Value(), frictionBar.Value());
+}
+
 void InclinedScreen::onLoad() {
-    piValue = canvas::kPi;
+    InclinedState& s = state_;
+    s.piValue = canvas::kPi;
     picture.DrawWidth = 2;
     picture.FontSize = 15;
-    writeTitle(picture);
-    const InclineScene loaded = loadScene(W(), H());
-    drawLoadPicture(picture, loaded, piValue);
+    s.scene = loadScene(W(), H());
+    drawFirstPicture(picture, firstFigureOf(s.scene, W(), H(), s.piValue));
     // What the first change erases: the figure of the loaded scene at the bar's angle.
-    drawnFigure = figureOf(loaded, angleBar.Value(), piValue, W(), H());
+    s.drawnFigure = figureOf(s.scene, setup(), W(), H(), s.piValue);
     // Both bars hold 0 already: no Change follows.
     angleBar.setValue(0);
     frictionBar.setValue(0);
@@ -74,21 +78,34 @@ void InclinedScreen::onLoad() {
 }
 
 void InclinedScreen::onAngleChange() {
+    angleBox.setText(canvas::textOfInteger(angleBar.Value()));
     refreshScene(true);
 }
 
 void InclinedScreen::onFrictionChange() {
+    frictionBox.setText(canvas::textOfDouble(frictionCoefOf(frictionBar.Value())));
     refreshScene(false);
 }
 
+void InclinedScreen::refreshScene(bool fromAngleBar) {
+    eraseMarkerStrips();
+    state_.scene = homeScene(setup(), W(), H());
+    eraseScene(kErasedByAChange);
+    drawScene(kDrawnParts);
+    computeResults(fromAngleBar);
+    describePicture(PictureMoment::AtRest);
+}
+
 bool InclinedScreen::startRun() {
-    if (!canSlide()) {
-        if (planeAngleDeg() != 0) accelerationBox.setText(kFrictionGreater);
+    InclinedState& s = state_;
+    const Setup now = setup();
+    if (!canSlide(now)) {
+        if (now.angleDeg != 0) accelerationBox.setText(kFrictionGreater);
         return false;
     }
-    clearTraceStrips();
+    eraseMarkerStrips();
     // Back at the top of the slope; drawn by the first tick, which erases the figure shown.
-    scene = startScene(scene.planeTop, planeAngleDeg(), frictionCoef, W(), H());
+    s.scene = startScene(s.scene.planeTop, now, W(), H());
     describePicture(PictureMoment::Started);
     return true;
 }
@@ -96,17 +113,17 @@ bool InclinedScreen::startRun() {
 canvas::TickStep InclinedScreen::nextTick() {
     // Also ends a run whose bars were moved, before its first tick, to a set-up that cannot
     // slide: its ticks would push the block up the slope for ever.
-    const bool over = tickEndsRun(scene, planeAngleDeg(), frictionCoef, H());
-    return over ? canvas::TickStep::EndRun : canvas::TickStep::Move;
+    return tickStep(state_.scene, setup(), H());
 }
 
 void InclinedScreen::moveOneTick() {
+    InclinedState& s = state_;
     timeBox.setText(canvas::format2(simTime()));
-    slideScene();
+    moveScene(s.scene, setup(), W(), simTime(), prevSimTime());
     eraseScene(kErasedByATick);
-    drawScene();
-    if (tenthTick()) drawTraceMarks();
-    distanceBox.setText(canvas::format2(distanceAt(simTime())));
+    drawScene(kDrawnParts);
+    if (tenthTick()) drawMarks(picture, s.scene);
+    distanceBox.setText(canvas::format2(distanceAt(setup(), simTime())));
 }
 
 void InclinedScreen::runOver(PictureMoment how) {
@@ -114,19 +131,19 @@ void InclinedScreen::runOver(PictureMoment how) {
 }
 
 void InclinedScreen::describePicture(PictureMoment moment) {
-    std::string text = "Plano inclinado a " + canvas::textOfInteger(planeAngleDeg()) +
+    const Setup now = setup();
+    std::string text = "Plano inclinado a " + canvas::textOfInteger(now.angleDeg) +
                        " grados, con coeficiente de fricción " +
-                       canvas::textOfDouble(frictionCoef) + ".";
+                       canvas::textOfDouble(now.frictionCoef) + ".";
     switch (shownMoment(moment)) {
         case PictureMoment::AtRest:
-            if (planeAngleDeg() == 0) {
+            if (now.angleDeg == 0) {
                 text += " El plano está horizontal y el bloque no se mueve.";
-            } else if (canSlide()) {
+            } else if (canSlide(now)) {
                 text +=
                     " El bloque está en reposo arriba del plano; al soltarlo bajaría con una "
                     "aceleración de " +
-                    canvas::format2(inclined::accelerationMps2(planeAngleDeg(), frictionCoef)) +
-                    " m/s².";
+                    canvas::format2(accelerationMps2(now)) + " m/s².";
             } else {
                 text +=
                     " La fricción es mayor que el peso a lo largo del plano: el bloque no se "
@@ -137,24 +154,20 @@ void InclinedScreen::describePicture(PictureMoment moment) {
             text += " El bloque baja deslizándose desde arriba del plano.";
             break;
         case PictureMoment::Stopped:
-            text += " El bloque se detuvo a " + canvas::format2(distanceAt(simTime())) +
+            text += " El bloque se detuvo a " + canvas::format2(distanceAt(now, simTime())) +
                     " m de su punto de partida, tras " + canvas::format2(simTime()) + " s.";
             break;
         case PictureMoment::Ended:
             text += " El bloque llegó al pie del plano: recorrió " +
-                    canvas::format2(distanceAt(simTime())) + " m en " + canvas::format2(simTime()) +
-                    " s.";
+                    canvas::format2(distanceAt(now, simTime())) + " m en " +
+                    canvas::format2(simTime()) + " s.";
             break;
     }
     picture.setAccessibleDescription(text);
 }
 
-void InclinedScreen::computeScene() {
-    scene = inclined::computeScene(planeAngleDeg(), frictionCoef, W(), H());
-}
-
-void InclinedScreen::showAcceleration(bool fromAngleBar) {
-    const Results results = computeResults(planeAngleDeg(), frictionCoef, fromAngleBar);
+void InclinedScreen::computeResults(bool fromAngleBar) {
+    const Results results = resultsFor(setup(), fromAngleBar);
     switch (results.shown) {
         case AccelerationShown::Value:
             accelerationBox.setText(canvas::format2(results.accelerationMps2));
@@ -168,48 +181,18 @@ void InclinedScreen::showAcceleration(bool fromAngleBar) {
     }
 }
 
-bool InclinedScreen::canSlide() const {
-    return inclined::canSlide(planeAngleDeg(), frictionCoef);
+void InclinedScreen::eraseMarkerStrips() {
+    for (const canvas::Strip& strip : markerStrips(W(), H())) canvas::wipe(picture, strip);
 }
 
-double InclinedScreen::distanceAt(double simTimeS) const {
-    return inclined::distanceAt(planeAngleDeg(), frictionCoef, simTimeS);
+void InclinedScreen::eraseScene(std::span<const InclinedPart> order) {
+    canvas::drawFigure(picture, state_.drawnFigure, order, canvas::kErasing<InclinedPart>);
 }
 
-void InclinedScreen::refreshScene(bool fromAngleBar) {
-    if (fromAngleBar) {
-        angleBox.setText(canvas::textOfInteger(angleBar.Value()));
-    } else {
-        frictionBox.setText(canvas::textOfDouble(frictionCoefOf(frictionBar.Value())));
-        frictionCoef = frictionCoefOf(frictionBar.Value());
-    }
-    clearTraceStrips();
-    computeScene();
-    eraseScene(kErasedByAChange);
-    drawScene();
-    showAcceleration(fromAngleBar);
-    describePicture(PictureMoment::AtRest);
-}
-
-void InclinedScreen::eraseScene(std::span<const InclinePart> order) {
-    canvas::drawFigure(picture, drawnFigure, order, canvas::kErasing<InclinePart>);
-}
-
-void InclinedScreen::drawScene() {
-    drawnFigure = figureOf(scene, planeAngleDeg(), piValue, W(), H());
-    canvas::drawFigure(picture, drawnFigure, kDrawnParts, kInclineColours);
-}
-
-void InclinedScreen::clearTraceStrips() {
-    for (const canvas::Strip& strip : traceStrips(W(), H())) canvas::wipe(picture, strip);
-}
-
-void InclinedScreen::slideScene() {
-    inclined::slideScene(scene, planeAngleDeg(), frictionCoef, W(), simTime(), prevSimTime());
-}
-
-void InclinedScreen::drawTraceMarks() {
-    inclined::drawTraceMarks(picture, scene.cornerA);
+void InclinedScreen::drawScene(std::span<const InclinedPart> order) {
+    InclinedState& s = state_;
+    s.drawnFigure = figureOf(s.scene, setup(), W(), H(), s.piValue);
+    canvas::drawFigure(picture, s.drawnFigure, order, kInclinedColours);
 }
 
 }  // namespace inclined

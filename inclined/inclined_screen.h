@@ -6,10 +6,17 @@
 #include <span>
 
 #include "canvas/simulation_screen.h"
-#include "inclined/incline_figure.h"
-#include "inclined/incline_physics.h"
+#include "inclined/inclined_figure.h"
+#include "inclined/inclined_physics.h"
 
 namespace inclined {
+
+// Everything the screen keeps between events. Twips for coordinates.
+struct InclinedState {
+    InclinedScene scene;         // where the block and its arrows are now
+    InclinedFigure drawnFigure;  // what is on the picture; erasing draws it in the background
+    double piValue = 0;
+};
 
 class InclinedScreen final : public canvas::SimulationScreen {
   public:
@@ -35,6 +42,8 @@ class InclinedScreen final : public canvas::SimulationScreen {
     canvas::PictureBox picture{"Picture1"};
     canvas::Timer timer{"Timer1"};
 
+    const InclinedState& state() const { return state_; }
+
   protected:
     void onLoad() override;
     bool startRun() override;
@@ -46,31 +55,26 @@ class InclinedScreen final : public canvas::SimulationScreen {
     void onAngleChange();
     void onFrictionChange();
 
-    int planeAngleDeg() const { return angleBar.Value(); }
+    Setup setup() const;
+    // The picture's size in twips, read afresh at every use.
     double W() const { return picture.Width(); }
     double H() const { return picture.Height(); }
 
-    void computeScene();
-    void showAcceleration(bool fromAngleBar);
-    bool canSlide() const;
-    double distanceAt(double simTimeS) const;
+    void computeResults(bool fromAngleBar);
+    // What the two bars' Change events share once each has written its own box.
     void refreshScene(bool fromAngleBar);
-    void eraseScene(std::span<const InclinePart> order);
-    // Draws the figure of the scene at the bar's angle, and records what it drew.
-    void drawScene();
-    void clearTraceStrips();
-    void slideScene();
-    void drawTraceMarks();
 
     // What the picture shows, in words for a screen reader: written at a change, a start, a
     // stop and the end of a run, never at a tick.
     void describePicture(canvas::PictureMoment moment);
 
-    double frictionCoef = 0;
-    double piValue = 0;
-    // Where the block is, and the figure now on the picture.
-    InclineScene scene;
-    InclineFigure drawnFigure;
+    void eraseMarkerStrips();
+    void eraseScene(std::span<const InclinedPart> order);
+    // Draws the figure of the scene at the bar's angle in the order of `order`, and records what
+    // it drew.
+    void drawScene(std::span<const InclinedPart> order);
+
+    InclinedState state_;
 };
 
 }  // namespace inclined

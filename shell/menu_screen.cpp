@@ -1,23 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/menu_screen.h"
 
+#include "canvas/layout.h"
 #include "shell/title_screen.h"
 
 namespace shell {
 
 namespace {
 
+const canvas::FontSpec kFont{.face = "@Arial Unicode MS", .sizePt = 12, .bold = true};
+
+// Where each button leads.
 struct Entry {
     const char* button;
-    canvas::TwipsRect place;
-    const char* caption;
     const char* target;
 };
-
-const Entry kEntries[] = {{"Command1", {360, 5640, 2655, 975}, "Plano Inclinado", "Form2"},
-                          {"Command2", {4080, 5640, 2655, 975}, "Plano Horizontal", "Form3"},
-                          {"Command3", {7920, 5640, 2655, 975}, "Máquina de Atwood", "Form6"},
-                          {"Command4", {4080, 6960, 2655, 975}, "Regresar", "Form1"}};
+const Entry kEntries[] = {
+    {"Command1", "Form2"}, {"Command2", "Form3"}, {"Command3", "Form6"}, {"Command4", "Form1"}};
 
 }  // namespace
 
@@ -29,15 +28,18 @@ const char* menuButtonFor(const std::string& screen) {
 }
 
 MenuScreen::MenuScreen() : Screen("Form7", "Movarel.") {
-    layOutHeading(Image1, Label1, Label2);
-    addControls(Image1, Label1, Label2, Command1, Command2, Command3, Command4);
-    const canvas::FontSpec buttonFont{.face = "@Arial Unicode MS", .sizePt = 12, .bold = true};
+    using canvas::layOut;
+    layOutHeading(emblem, institutionLabel, titleLabel);
+    layOut(inclinedButton, {360, 5640, 2655, 975}, "Plano Inclinado", kFont);
+    layOut(horizontalButton, {4080, 5640, 2655, 975}, "Plano Horizontal", kFont);
+    layOut(atwoodButton, {7920, 5640, 2655, 975}, "Máquina de Atwood", kFont);
+    layOut(backButton, {4080, 6960, 2655, 975}, "Regresar", kFont);
+    addControls(emblem, institutionLabel, titleLabel, inclinedButton, horizontalButton,
+                atwoodButton, backButton);
     for (const Entry& e : kEntries) {
-        auto& button = control<canvas::CommandButton>(e.button);
-        button.place(e.place);
-        button.setCaption(e.caption);
-        button.setFont(buttonFont);
-        button.onClick = [this, target = std::string(e.target)] { switchTo(target); };
+        control<canvas::CommandButton>(e.button).onClick = [this, target = std::string(e.target)] {
+            switchTo(target);
+        };
     }
 }
 

@@ -14,13 +14,15 @@ class MenuScreen final : public canvas::Screen {
   public:
     MenuScreen();
 
-    canvas::Image Image1{"Image1"};
-    canvas::Label Label1{"Label1"};
-    canvas::Label Label2{"Label2"};
-    canvas::CommandButton Command1{"Command1"};
-    canvas::CommandButton Command2{"Command2"};
-    canvas::CommandButton Command3{"Command3"};
-    canvas::CommandButton Command4{"Command4"};
+    // The controls, each named by its role and created with its name on the form, which stays
+    // its object name for the tests, the probes and screen readers.
+    canvas::Image emblem{"Image1"};
+    canvas::Label institutionLabel{"Label1"};
+    canvas::Label titleLabel{"Label2"};
+    canvas::CommandButton inclinedButton{"Command1"};
+    canvas::CommandButton horizontalButton{"Command2"};
+    canvas::CommandButton atwoodButton{"Command3"};
+    canvas::CommandButton backButton{"Command4"};
 };
 
 }  // namespace shell

@@ -7,22 +7,25 @@
 namespace shell {
 
 // The emblem and the two headings shared by the title and the menu.
-void layOutHeading(canvas::Image& image1, canvas::Label& label1, canvas::Label& label2);
+void layOutHeading(canvas::Image& emblem, canvas::Label& institutionLabel,
+                   canvas::Label& titleLabel);
 
 class TitleScreen final : public canvas::Screen {
   public:
     TitleScreen();
 
-    canvas::Image Image1{"Image1"};
-    canvas::Label Label1{"Label1"};
-    canvas::Label Label2{"Label2"};
-    canvas::Label Label3{"Label3"};
-    canvas::CommandButton Command1{"Command1"};
-    canvas::CommandButton Command2{"Command2"};
+    // The controls, each named by its role and created with its name on the form, which stays
+    // its object name for the tests, the probes and screen readers.
+    canvas::Image emblem{"Image1"};
+    canvas::Label institutionLabel{"Label1"};
+    canvas::Label titleLabel{"Label2"};
+    canvas::Label authorLabel{"Label3"};
+    canvas::CommandButton exitButton{"Command1"};
+    canvas::CommandButton continueButton{"Command2"};
 
   private:
-    void Command1_Click();
-    void Command2_Click();
+    void onExit();
+    void onContinue();
 };
 
 }  // namespace shell

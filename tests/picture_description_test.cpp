@@ -142,6 +142,50 @@ INSTANTIATE_TEST_SUITE_P(Screens, PictureDescription,
                                                 "Text6"}),
                          [](const auto& info) { return std::string(info.param.screen); });
 
+// A run stopped or ended before its first tick has moved nothing: the picture is described at
+// rest, as after the change before it, never as stopped or arrived after 0 m. Only the inclined
+// plane's stop button works before the first tick; on every screen the bars can be moved then
+// to a set-up that cannot run, and the first tick ends the run (or, on the Atwood machine, only
+// stops the timer).
+TEST(PictureDescriptionBeforeTheFirstTick, IsThePictureAtRest) {
+    canvas::setNumberLocale({});
+    const auto describe = [](canvas::Screen& screen) {
+        return screen.findControl("Picture1")->accessibleDescription();
+    };
+    {
+        auto screen = shell::makeProgramScreen("Form2");
+        screen->raiseLoad();
+        testing_support::bringBarsTo(*screen, {30, 0});
+        const std::string atRest = describe(*screen);
+        screen->control<canvas::CommandButton>("Command1").click();
+        screen->control<canvas::CommandButton>("Command3").click();
+        EXPECT_EQ(describe(*screen), atRest);
+        EXPECT_EQ(describe(*screen).find("se detuvo"), std::string::npos) << describe(*screen);
+    }
+    struct Early {
+        const char* screen;
+        std::vector<int> moving;
+        std::vector<int> stuck;
+    };
+    for (const Early& e :
+         {Early{"Form2", {30, 0}, {10, 200}}, Early{"Form3", {51, 0, 51}, {51, 100, 51}},
+          Early{"Form6", {61, 41}, {51, 51}}}) {
+        SCOPED_TRACE(e.screen);
+        auto screen = shell::makeProgramScreen(e.screen);
+        screen->raiseLoad();
+        testing_support::bringBarsTo(*screen, e.moving);
+        screen->control<canvas::CommandButton>("Command1").click();
+        testing_support::bringBarsTo(*screen, e.stuck);
+        const std::string atRest = describe(*screen);
+        auto& timer = screen->control<canvas::Timer>("Timer1");
+        timer.fire();
+        ASSERT_FALSE(timer.ticking());
+        EXPECT_EQ(describe(*screen), atRest);
+        EXPECT_EQ(describe(*screen).find("0.00"), std::string::npos) << describe(*screen);
+    }
+    canvas::setNumberLocale({});
+}
+
 TEST(PictureDescriptionAtRest, SaysWhyNothingMoves) {
     struct Still {
         const char* screen;

@@ -16,12 +16,13 @@
 #include "tests/support/driving.h"
 
 // Built twice: on the desktop's Qt image and on the pixel buffer of the browser build.
+#include "tests/support/picture_host.h"
 #ifdef MOVAREL_PIXEL_PICTURES
 #include "tests/support/pixel_pictures.h"
-using PictureHost = testing_support::PixelHost;
+using Host = testing_support::PictureHost<canvas::pixels::PixelSurface>;
 #else
 #include "tests/support/picture_testing.h"
-using PictureHost = testing_support::ImageHost;
+using Host = testing_support::PictureHost<canvas::qt::ImageSurface>;
 #endif
 
 namespace {
@@ -42,7 +43,7 @@ struct WalkStats {
 };
 
 void walk(unsigned seed, int events, WalkStats& stats) {
-    PictureHost host;
+    Host host;
     shell::Shell program(host);
     shell::addProgramScreens(program);
     program.start("Form1");
@@ -99,7 +100,7 @@ void walk(unsigned seed, int events, WalkStats& stats) {
             // A step past an end changes nothing and raises no Change.
             const auto* picture = bar.Value() != before ? host.picture(screen) : nullptr;
             if (picture) {
-                PictureHost freshHost;
+                Host freshHost;
                 auto fresh = shell::makeProgramScreen(screen.name());
                 freshHost.prepare(*fresh);
                 fresh->raiseLoad();

@@ -15,6 +15,27 @@
 
 namespace {
 
+// A host that records every showing and hiding, and fails the test when a screen is shown while
+// another is still visible: a switch hides the old screen before the new one appears.
+class OneAtATimeHost final : public testing_support::HeadlessHost {
+  public:
+    void show(canvas::Screen& screen, canvas::Screen* owner) override {
+        for (const canvas::Screen* other : visible) {
+            if (other != &screen) {
+                ADD_FAILURE() << screen.name() << " shown while " << other->name()
+                              << " is still visible";
+            }
+        }
+        order.push_back("show " + screen.name());
+        HeadlessHost::show(screen, owner);
+    }
+    void hide(canvas::Screen& screen) override {
+        order.push_back("hide " + screen.name());
+        HeadlessHost::hide(screen);
+    }
+    std::vector<std::string> order;
+};
+
 int visibleTopLevels() {
     int count = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) count += w->isVisible();
@@ -35,7 +56,7 @@ TEST(Shell, AtStartOnlyTheTitleExistsAndNoSimulationIsCreated) {
 }
 
 TEST(Shell, NavigationGraph) {
-    testing_support::HeadlessHost host;
+    OneAtATimeHost host;
     shell::Shell program(host);
     shell::addProgramScreens(program);
     program.start("Form1");
@@ -59,6 +80,27 @@ TEST(Shell, NavigationGraph) {
         EXPECT_EQ(host.visible.size(), 1u);
     }
     EXPECT_FALSE(host.quitRequested);
+}
+
+TEST(Shell, EverySwitchHidesTheOldScreenBeforeShowingTheNew) {
+    OneAtATimeHost host;
+    shell::Shell program(host);
+    shell::addProgramScreens(program);
+    program.start("Form1");
+    const std::pair<const char*, const char*> clicks[] = {
+        {"Command2", "Form7"}, {"Command1", "Form2"}, {"Command2", "Form7"},
+        {"Command2", "Form3"}, {"Command2", "Form7"}, {"Command3", "Form6"},
+        {"Command2", "Form7"}, {"Command4", "Form1"}, {"Command2", "Form7"}};
+    std::vector<std::string> expected{"show Form1"};
+    std::string from = "Form1";
+    for (const auto& [button, target] : clicks) {
+        program.visible()->control<canvas::CommandButton>(button).click();
+        ASSERT_EQ(program.visible()->name(), target);
+        expected.push_back("hide " + from);
+        expected.push_back("show " + std::string(target));
+        from = target;
+    }
+    EXPECT_EQ(host.order, expected);
 }
 
 TEST(Shell, SalirAndClosingAnyWindowEndTheProgramWithoutHiddenUnloads) {

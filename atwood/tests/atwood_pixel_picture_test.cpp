@@ -18,7 +18,7 @@ INSTANTIATE_TEST_SUITE_P(Atwood, PixelHistories,
                          testing_support::historyCaseName);
 
 TEST(AtwoodPixelRuns, EveryTickShowsOnlyTheStandingFiguresAndRings) {
-    testing_support::checkRuns(
+    testing_support::checkRuns<canvas::pixels::PixelSurface>(
         kScreenName,
         {{{bar1(2), bar2(26)}, 1.0}, {{bar1(61), bar2(41)}, 1.25}, {{bar1(101), bar2(1)}, 2.0}},
         10);

@@ -9,43 +9,63 @@
 #include "atwood/atwood_screen.h"
 #include "canvas/numbers.h"
 #include "tests/support/driving.h"
+#include "tests/support/figure_checks.h"
 #include "tests/support/recording_surface.h"
 
 namespace {
 
 using atwood::AtwoodScreen;
+
+// The picture's width and height, twips.
+constexpr double W = 5535;
+constexpr double H = 6855;
 using testing_support::DrawCall;
 
 // A loaded screen drawing into a recorder.
-class AtwoodDriven : public ::testing::Test {
+class AtwoodScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
         canvas::setNumberLocale({});
-        screen.picture.setSurface(&calls);
+        screen.picture.setSurface(&recorder);
         screen.setNavigator(&navigator);
         screen.raiseLoad();
     }
 
-    double W() const { return screen.picture.Width(); }
-    double H() const { return screen.picture.Height(); }
-
-    void setMasses(int kg1, int kg2) {
-        screen.mass1Bar.userSetValue(kg1 + 1);
-        screen.mass2Bar.userSetValue(kg2 + 1);
-    }
-
-    // The figure of `scene` with the screen's masses and tension.
-    atwood::AtwoodFigure figureOf(const atwood::AtwoodScene& scene) const {
-        const atwood::AtwoodHeads heads{.weight1 = screen.mass1Bar.Value() != 1,
-                                        .weight2 = screen.mass2Bar.Value() != 1,
-                                        .tension = screen.state().tension != 0};
-        return atwood::figureOf(scene, heads, 0.16 * H(), 3.1416);
+    // The recorded figure shows `scene`: each string hangs from the pulley's rim at 0.16 H to its
+    // block's top, each block's outline runs round its rectangle and each arrow's shaft is the
+    // scene's arrow. How the heads end is the arrow geometry test's.
+    void expectFigureShows(const atwood::AtwoodScene& scene) const {
+        using atwood::AtwoodPart;
+        const atwood::AtwoodFigure& f = screen.state().drawnFigure;
+        const auto shaftOf = [](const atwood::VerticalArrow& a) {
+            return canvas::Segment{{a.x, a.tailY}, {a.x, a.tipY}};
+        };
+        const double rim = 0.16 * H;
+        EXPECT_EQ(f.get<canvas::Segment>(AtwoodPart::String1),
+                  (canvas::Segment{{scene.block1.centreX(), rim},
+                                   {scene.block1.centreX(), scene.block1.top}}));
+        EXPECT_EQ(f.get<canvas::Segment>(AtwoodPart::String2),
+                  (canvas::Segment{{scene.block2.centreX(), rim},
+                                   {scene.block2.centreX(), scene.block2.top}}));
+        EXPECT_TRUE(testing_support::runsRound(f.get<canvas::BlockOutline>(AtwoodPart::Block1),
+                                               scene.block1));
+        EXPECT_TRUE(testing_support::runsRound(f.get<canvas::BlockOutline>(AtwoodPart::Block2),
+                                               scene.block2));
+        EXPECT_EQ(f.get<canvas::ForceArrow>(AtwoodPart::Weight1).shaft,
+                  shaftOf(scene.weightArrow1));
+        EXPECT_EQ(f.get<canvas::ForceArrow>(AtwoodPart::Weight2).shaft,
+                  shaftOf(scene.weightArrow2));
+        EXPECT_EQ(f.get<canvas::ForceArrow>(AtwoodPart::Tension1).shaft,
+                  shaftOf(scene.tensionArrow1));
+        EXPECT_EQ(f.get<canvas::ForceArrow>(AtwoodPart::Tension2).shaft,
+                  shaftOf(scene.tensionArrow2));
     }
 
     long count(DrawCall::Kind kind, canvas::Rgb colour, float radius = -1) const {
-        return std::count_if(calls.calls().begin(), calls.calls().end(), [&](const DrawCall& c) {
-            return c.kind == kind && c.colour == colour && (radius < 0 || c.radius == radius);
-        });
+        return std::count_if(
+            recorder.calls().begin(), recorder.calls().end(), [&](const DrawCall& c) {
+                return c.kind == kind && c.colour == colour && (radius < 0 || c.radius == radius);
+            });
     }
 
     struct Enabled {
@@ -59,7 +79,7 @@ class AtwoodDriven : public ::testing::Test {
     }
 
     AtwoodScreen screen;
-    testing_support::RecordingSurface calls;
+    testing_support::RecordingSurface recorder;
     testing_support::NavigatorStub navigator;
 };
 
@@ -148,7 +168,7 @@ TEST(AtwoodLayout, BarsAndBoxesAreNamedAfterTheLabelBesideThem) {
     }
 }
 
-TEST_F(AtwoodDriven, LoadWritesTheTextsAndDrawsTitlePulleyAndFigureWithFourArcHeads) {
+TEST_F(AtwoodScreenTest, LoadWritesTheTextsAndDrawsTitlePulleyAndFigureWithFourArcHeads) {
     EXPECT_EQ(screen.mass1Box.Text(), "50");
     EXPECT_EQ(screen.mass2Box.Text(), "50");
     EXPECT_EQ(screen.acceleration1Box.Text(), "0.000");
@@ -158,30 +178,30 @@ TEST_F(AtwoodDriven, LoadWritesTheTextsAndDrawsTitlePulleyAndFigureWithFourArcHe
     EXPECT_EQ(screen.distanceBox.Text(), "");
     EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
 
-    const auto& c = calls.calls();
+    const auto& c = recorder.calls();
     ASSERT_EQ(c.size(), 2u + 2u + 18u);
     EXPECT_EQ(c[0].kind, DrawCall::Kind::Text);
     EXPECT_EQ(c[0].text, "Máquina de");
-    EXPECT_EQ(c[0].x, static_cast<float>(0.05 * W()));
-    EXPECT_EQ(c[0].y, static_cast<float>(0.05 * H()));
+    EXPECT_EQ(c[0].x, static_cast<float>(0.05 * W));
+    EXPECT_EQ(c[0].y, static_cast<float>(0.05 * H));
     EXPECT_EQ(c[0].sizePt, 15);
     EXPECT_EQ(c[1].text, "Atwood");
-    EXPECT_EQ(c[1].x, static_cast<float>(0.08 * W()));
-    EXPECT_EQ(c[1].y, static_cast<float>(0.10 * H()));
+    EXPECT_EQ(c[1].x, static_cast<float>(0.08 * W));
+    EXPECT_EQ(c[1].y, static_cast<float>(0.10 * H));
     for (int i : {2, 3}) {
         EXPECT_EQ(c[i].kind, DrawCall::Kind::Circle);
-        EXPECT_EQ(c[i].cx, static_cast<float>(0.5 * W()));
-        EXPECT_EQ(c[i].cy, static_cast<float>(0.16 * H()));
+        EXPECT_EQ(c[i].cx, static_cast<float>(0.5 * W));
+        EXPECT_EQ(c[i].cy, static_cast<float>(0.16 * H));
         EXPECT_TRUE(c[i].colour == canvas::kBlack);
     }
-    EXPECT_EQ(c[2].radius, static_cast<float>(0.15 * W()));
-    EXPECT_EQ(c[3].radius, static_cast<float>(0.02 * W()));
+    EXPECT_EQ(c[2].radius, static_cast<float>(0.15 * W));
+    EXPECT_EQ(c[3].radius, static_cast<float>(0.02 * W));
     // The tension is known before the figure is drawn: every head is an arc.
     EXPECT_EQ(count(DrawCall::Kind::Arc, canvas::kRed), 2);
     EXPECT_EQ(count(DrawCall::Kind::Arc, canvas::kGreen), 2);
     EXPECT_EQ(count(DrawCall::Kind::Circle, canvas::kGreen), 0);
     EXPECT_DOUBLE_EQ(screen.state().tension, 490);
-    EXPECT_EQ(screen.state().drawnFigure, figureOf(screen.state().scene));
+    expectFigureShows(screen.state().scene);
     for (const DrawCall& call : c) {
         if (call.kind != DrawCall::Kind::Text) {
             EXPECT_EQ(call.penWidth, 2);
@@ -189,8 +209,8 @@ TEST_F(AtwoodDriven, LoadWritesTheTextsAndDrawsTitlePulleyAndFigureWithFourArcHe
     }
     // Strings hang from the pulley's rim to the tops of the blocks.
     EXPECT_EQ(c[4].kind, DrawCall::Kind::Line);
-    EXPECT_EQ(c[4].y1, static_cast<float>(0.16 * H()));
-    EXPECT_EQ(c[4].y2, static_cast<float>(0.6 * H()));
+    EXPECT_EQ(c[4].y1, static_cast<float>(0.16 * H));
+    EXPECT_EQ(c[4].y2, static_cast<float>(0.6 * H));
 }
 
 struct ResultsCase {
@@ -205,12 +225,12 @@ std::ostream& operator<<(std::ostream& out, const ResultsCase& c) {
     return out << c.kg1 << " kg against " << c.kg2 << " kg";
 }
 
-class AtwoodResultsShown : public AtwoodDriven,
+class AtwoodResultsShown : public AtwoodScreenTest,
                            public ::testing::WithParamInterface<ResultsCase> {};
 
 TEST_P(AtwoodResultsShown, AfterTheScrollChangesAndAgainAfterStart) {
     const ResultsCase c = GetParam();
-    setMasses(c.kg1, c.kg2);
+    testing_support::bringBarsTo(screen, {c.kg1 + 1, c.kg2 + 1});
     for (const char* when : {"after the changes", "after Start"}) {
         SCOPED_TRACE(when);
         EXPECT_EQ(screen.mass1Box.Text(), std::to_string(c.kg1));
@@ -235,20 +255,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultsCase{1, 0, "-9.800", "9.800", "0.00"},
                       ResultsCase{0, 0, "No hay solución", "No hay solución", "No hay solución"}));
 
-TEST_F(AtwoodDriven, StartAtLoadShowsTheBalanceWithoutASignedZero) {
+TEST_F(AtwoodScreenTest, StartAtLoadShowsTheBalanceWithoutASignedZero) {
     screen.startButton.click();
     EXPECT_EQ(screen.acceleration1Box.Text(), "0.000");
     EXPECT_EQ(screen.acceleration2Box.Text(), "0.000");
     EXPECT_EQ(screen.tensionBox.Text(), "490.00");
 }
 
-TEST_F(AtwoodDriven, BothMasslessAfterOneKilogramLeavesTheTensionAtZero) {
+TEST_F(AtwoodScreenTest, BothMasslessAfterOneKilogramLeavesTheTensionAtZero) {
     screen.mass2Bar.userSetValue(1);
     screen.mass1Bar.userSetValue(2);
     EXPECT_EQ(screen.acceleration1Box.Text(), "-9.800");
     EXPECT_EQ(screen.acceleration2Box.Text(), "9.800");
     EXPECT_EQ(screen.tensionBox.Text(), "0.00");
-    calls.clear();
+    recorder.clear();
     screen.mass1Bar.userSetValue(1);
     for (const auto* box :
          {&screen.acceleration1Box, &screen.tensionBox, &screen.acceleration2Box}) {
@@ -256,9 +276,9 @@ TEST_F(AtwoodDriven, BothMasslessAfterOneKilogramLeavesTheTensionAtZero) {
     }
     EXPECT_EQ(screen.state().tension, 0);
     // Two flat blocks at 0.6 H; four rings at the centres, red first, then green.
-    const float centreY = static_cast<float>(0.6 * H());
+    const float centreY = static_cast<float>(0.6 * H);
     std::vector<canvas::Rgb> ringColours;
-    for (const DrawCall& c : calls.calls()) {
+    for (const DrawCall& c : recorder.calls()) {
         if (c.colour == canvas::kBackground) continue;
         EXPECT_NE(c.kind, DrawCall::Kind::Arc) << "an arc with no force";
         if (c.kind == DrawCall::Kind::Circle) {
@@ -287,14 +307,14 @@ std::ostream& operator<<(std::ostream& out, const RunCase& c) {
     return out << c.kg1 << " kg against " << c.kg2 << " kg";
 }
 
-class AtwoodRunShown : public AtwoodDriven, public ::testing::WithParamInterface<RunCase> {};
+class AtwoodRunShown : public AtwoodScreenTest, public ::testing::WithParamInterface<RunCase> {};
 
 TEST_P(AtwoodRunShown, TickByTickToTheStopLine) {
     const RunCase c = GetParam();
-    setMasses(c.kg1, c.kg2);
+    testing_support::bringBarsTo(screen, {c.kg1 + 1, c.kg2 + 1});
     screen.startButton.click();
     EXPECT_EQ(enabled(), (Enabled{true, true, false, true})) << "Start changes no control";
-    calls.clear();
+    recorder.clear();
     screen.timer.fire();
     EXPECT_EQ(screen.timeBox.Text(), "0.010");
     EXPECT_EQ(enabled(), (Enabled{false, false, true, true}));
@@ -305,21 +325,22 @@ TEST_P(AtwoodRunShown, TickByTickToTheStopLine) {
     EXPECT_EQ(count(DrawCall::Kind::Circle, canvas::kBlue, 30), 2 * c.markerPairs);
     // Block 1's rings on the strip at 0.25 W, block 2's at 0.75 W, in pairs.
     std::vector<float> ringColumns;
-    for (const DrawCall& call : calls.calls()) {
+    for (const DrawCall& call : recorder.calls()) {
         if (call.kind == DrawCall::Kind::Circle && call.colour == canvas::kBlue) {
             ringColumns.push_back(call.cx);
         }
     }
     for (std::size_t i = 0; i < ringColumns.size(); ++i) {
-        EXPECT_EQ(ringColumns[i], static_cast<float>((i % 2 == 0 ? 0.25 : 0.75) * W())) << i;
+        EXPECT_EQ(ringColumns[i], static_cast<float>((i % 2 == 0 ? 0.25 : 0.75) * W)) << i;
     }
     EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
-    EXPECT_EQ(screen.state().redrawOnStart, 1);
-    EXPECT_EQ(screen.state().drawnFigure, figureOf(screen.state().scene));
+    EXPECT_TRUE(screen.state().redrawOnStart);
+    expectFigureShows(screen.state().scene);
     const atwood::BlockRect& down =
         c.kg1 > c.kg2 ? screen.state().scene.block1 : screen.state().scene.block2;
-    EXPECT_GT(down.bottom, 0.94 * H());
-    const atwood::AtwoodScene home = atwood::homeScene(c.kg1 + 1, c.kg2 + 1, W(), H());
+    EXPECT_GT(down.bottom, 0.94 * H);
+    const atwood::AtwoodScene home =
+        atwood::homeScene(atwood::setupFromBars(c.kg1 + 1, c.kg2 + 1), W, H);
     const double upHomeBottom = c.kg1 > c.kg2 ? home.block2.bottom : home.block1.bottom;
     const double upBottom =
         c.kg1 > c.kg2 ? screen.state().scene.block2.bottom : screen.state().scene.block1.bottom;
@@ -335,13 +356,13 @@ INSTANTIATE_TEST_SUITE_P(Masses, AtwoodRunShown,
                                            RunCase{50, 51, 454, "4.540", "1.000", 45},
                                            RunCase{100, 99, 580, "5.800", "0.828", 58}));
 
-TEST_F(AtwoodDriven, TickOfAMovingRunErasesMovesAndDrawsTensionBeforeWeight) {
-    setMasses(60, 40);
+TEST_F(AtwoodScreenTest, TickOfAMovingRunErasesMovesAndDrawsTensionBeforeWeight) {
+    testing_support::bringBarsTo(screen, {61, 41});
     screen.startButton.click();
     const atwood::AtwoodScene before = screen.state().scene;
-    calls.clear();
+    recorder.clear();
     screen.timer.fire();
-    const auto& c = calls.calls();
+    const auto& c = recorder.calls();
     ASSERT_EQ(c.size(), 36u);
     for (size_t i = 0; i < 18; ++i) EXPECT_TRUE(c[i].colour == canvas::kBackground) << i;
     std::vector<canvas::Rgb> colours;
@@ -355,19 +376,19 @@ TEST_F(AtwoodDriven, TickOfAMovingRunErasesMovesAndDrawsTensionBeforeWeight) {
     EXPECT_GT(screen.state().scene.block1.bottom, before.block1.bottom);
 }
 
-class AtwoodEqualMasses : public AtwoodDriven, public ::testing::WithParamInterface<int> {};
+class AtwoodEqualMasses : public AtwoodScreenTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(AtwoodEqualMasses, TheFirstTickOnlyStopsTheTimer) {
-    setMasses(GetParam(), GetParam());
+    testing_support::bringBarsTo(screen, {GetParam() + 1, GetParam() + 1});
     screen.startButton.click();
     ASSERT_TRUE(screen.timer.ticking());
     const std::string text3 = screen.timeBox.Text();
     const std::string text6 = screen.distanceBox.Text();
     const atwood::AtwoodScene before = screen.state().scene;
-    calls.clear();
+    recorder.clear();
     screen.timer.fire();
     EXPECT_FALSE(screen.timer.ticking());
-    EXPECT_TRUE(calls.calls().empty());
+    EXPECT_TRUE(recorder.calls().empty());
     EXPECT_EQ(screen.timeBox.Text(), text3);
     EXPECT_EQ(screen.distanceBox.Text(), text6);
     EXPECT_EQ(screen.state().scene, before);
@@ -376,63 +397,63 @@ TEST_P(AtwoodEqualMasses, TheFirstTickOnlyStopsTheTimer) {
 
 INSTANTIATE_TEST_SUITE_P(Masses, AtwoodEqualMasses, ::testing::Values(50, 0, 100));
 
-TEST_F(AtwoodDriven, StopFreezesTheRunAndStartRedrawsAtHomeAndRunsFromZero) {
-    setMasses(70, 30);
+TEST_F(AtwoodScreenTest, StopFreezesTheRunAndStartRedrawsAtHomeAndRunsFromZero) {
+    testing_support::bringBarsTo(screen, {71, 31});
     screen.startButton.click();
     for (int i = 0; i < 23; ++i) screen.timer.fire();
     const std::string time = screen.timeBox.Text();
     screen.stopButton.click();
     EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
-    EXPECT_EQ(screen.state().redrawOnStart, 1);
-    EXPECT_EQ(screen.state().drawnFigure, figureOf(screen.state().scene));
+    EXPECT_TRUE(screen.state().redrawOnStart);
+    expectFigureShows(screen.state().scene);
     EXPECT_EQ(screen.timeBox.Text(), time);
     screen.timer.fire();
     EXPECT_EQ(screen.timeBox.Text(), time) << "a stopped timer does not tick";
 
-    calls.clear();
+    recorder.clear();
     screen.startButton.click();
     EXPECT_EQ(count(DrawCall::Kind::FillRect, canvas::kBackground), 2) << "marker strips wiped";
-    const atwood::AtwoodScene home = atwood::homeScene(71, 31, W(), H());
+    const atwood::AtwoodScene home = atwood::homeScene(atwood::setupFromBars(71, 31), W, H);
     EXPECT_EQ(screen.state().scene, home);
     // What Start drew is recorded, so a scroll change before the first tick erases it.
-    EXPECT_EQ(screen.state().drawnFigure, figureOf(home));
-    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    expectFigureShows(home);
+    EXPECT_TRUE(screen.state().redrawOnStart);
     screen.timer.fire();
     EXPECT_EQ(screen.timeBox.Text(), "0.010");
 }
 
-TEST_F(AtwoodDriven, MarkerStripsReachBelowTheLowestRing) {
-    for (const DrawCall& c : calls.calls()) ASSERT_NE(c.kind, DrawCall::Kind::FillRect);
+TEST_F(AtwoodScreenTest, MarkerStripsReachBelowTheLowestRing) {
+    for (const DrawCall& c : recorder.calls()) ASSERT_NE(c.kind, DrawCall::Kind::FillRect);
     screen.mass1Bar.userSetValue(52);
     std::vector<DrawCall> strips;
-    for (const DrawCall& c : calls.calls()) {
+    for (const DrawCall& c : recorder.calls()) {
         if (c.kind == DrawCall::Kind::FillRect) strips.push_back(c);
     }
     ASSERT_EQ(strips.size(), 2u);
-    const float top = static_cast<float>(0.2 * H());
-    const float bottom = static_cast<float>(0.97 * H());
-    EXPECT_EQ(strips[0].x1, static_cast<float>(0.2 * W()));
-    EXPECT_EQ(strips[0].x2, static_cast<float>(0.3 * W()));
-    EXPECT_EQ(strips[1].x1, static_cast<float>(0.73 * W()));
-    EXPECT_EQ(strips[1].x2, static_cast<float>(0.8 * W()));
+    const float top = static_cast<float>(0.2 * H);
+    const float bottom = static_cast<float>(0.97 * H);
+    EXPECT_EQ(strips[0].x1, static_cast<float>(0.2 * W));
+    EXPECT_EQ(strips[0].x2, static_cast<float>(0.3 * W));
+    EXPECT_EQ(strips[1].x1, static_cast<float>(0.73 * W));
+    EXPECT_EQ(strips[1].x2, static_cast<float>(0.8 * W));
     for (const DrawCall& s : strips) {
         EXPECT_EQ(s.y1, top);
         EXPECT_EQ(s.y2, bottom);
     }
 }
 
-TEST_F(AtwoodDriven, ScrollChangeBetweenStartAndTheFirstTickRedrawsAtHomeAndTheRunGoesOn) {
+TEST_F(AtwoodScreenTest, ScrollChangeBetweenStartAndTheFirstTickRedrawsAtHomeAndTheRunGoesOn) {
     screen.startButton.click();
     screen.mass1Bar.userSetValue(61);
     EXPECT_TRUE(screen.timer.ticking());
-    EXPECT_EQ(screen.state().redrawOnStart, 0);
+    EXPECT_FALSE(screen.state().redrawOnStart);
     screen.timer.fire();
     EXPECT_EQ(screen.timeBox.Text(), "0.010");
     EXPECT_EQ(screen.mass1Box.Text(), "60");
 }
 
-TEST_F(AtwoodDriven, ReturnDuringARunGoesToTheMenuAndStartRedrawsAtHome) {
-    setMasses(20, 80);
+TEST_F(AtwoodScreenTest, ReturnDuringARunGoesToTheMenuAndStartRedrawsAtHome) {
+    testing_support::bringBarsTo(screen, {21, 81});
     screen.startButton.click();
     for (int i = 0; i < 12; ++i) screen.timer.fire();
     const atwood::AtwoodScene moved = screen.state().scene;
@@ -440,25 +461,25 @@ TEST_F(AtwoodDriven, ReturnDuringARunGoesToTheMenuAndStartRedrawsAtHome) {
     EXPECT_EQ(navigator.switchedFrom, (std::vector<std::string>{"Form6"}));
     EXPECT_EQ(navigator.switches, (std::vector<std::string>{"Form7"}));
     EXPECT_EQ(enabled(), (Enabled{true, true, false, false}));
-    EXPECT_EQ(screen.state().drawnFigure, figureOf(moved));
-    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    expectFigureShows(moved);
+    EXPECT_TRUE(screen.state().redrawOnStart);
     screen.raiseLoad();
     EXPECT_EQ(screen.state().scene, moved) << "showing the screen again does not load it again";
     screen.startButton.click();
-    EXPECT_EQ(screen.state().scene, atwood::homeScene(21, 81, W(), H()));
+    EXPECT_EQ(screen.state().scene, atwood::homeScene(atwood::setupFromBars(21, 81), W, H));
 }
 
-TEST_F(AtwoodDriven, ReturnFromHomeAlsoMakesStartRedraw) {
+TEST_F(AtwoodScreenTest, ReturnFromHomeAlsoMakesStartRedraw) {
     screen.backButton.click();
-    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    EXPECT_TRUE(screen.state().redrawOnStart);
     EXPECT_EQ(navigator.switches.size(), 1u);
-    calls.clear();
+    recorder.clear();
     screen.startButton.click();
     EXPECT_EQ(count(DrawCall::Kind::FillRect, canvas::kBackground), 2);
 }
 
-TEST_F(AtwoodDriven, ClosingTheWindowDuringARunEndsTheProgram) {
-    setMasses(60, 40);
+TEST_F(AtwoodScreenTest, ClosingTheWindowDuringARunEndsTheProgram) {
+    testing_support::bringBarsTo(screen, {61, 41});
     screen.startButton.click();
     screen.timer.fire();
     screen.raiseUnload();
@@ -466,17 +487,17 @@ TEST_F(AtwoodDriven, ClosingTheWindowDuringARunEndsTheProgram) {
     EXPECT_EQ(navigator.ends, 1);
 }
 
-TEST_F(AtwoodDriven, TheTitleAndThePulleyAreDrawnOnlyOnLoad) {
-    calls.clear();
-    setMasses(0, 30);
+TEST_F(AtwoodScreenTest, TheTitleAndThePulleyAreDrawnOnlyOnLoad) {
+    recorder.clear();
+    testing_support::bringBarsTo(screen, {1, 31});
     screen.startButton.click();
     testing_support::runToEnd(screen.timer);
     screen.startButton.click();
     for (int i = 0; i < 15; ++i) screen.timer.fire();
     screen.stopButton.click();
-    setMasses(90, 30);
+    testing_support::bringBarsTo(screen, {91, 31});
     screen.backButton.click();
-    for (const DrawCall& c : calls.calls()) {
+    for (const DrawCall& c : recorder.calls()) {
         EXPECT_NE(c.kind, DrawCall::Kind::Text);
         if (c.kind == DrawCall::Kind::Circle) {
             EXPECT_EQ(c.radius, 30);

@@ -85,10 +85,6 @@ Rgb PixelSurface::pixel(int x, int y) const {
     return {bytes[0], bytes[1], bytes[2]};
 }
 
-PixelRect PixelSurface::takeDirty() {
-    return std::exchange(dirty_, PixelRect{});
-}
-
 double PixelSurface::device(float twips) const {
     return static_cast<double>(twips) / kTwipsPerPixel * ratio_;
 }
@@ -111,7 +107,6 @@ void PixelSurface::endCall() {
 
 void PixelSurface::touched(const PixelRect& area) {
     if (area.empty()) return;
-    dirty_ = dirty_.united(area);
     if (dirtyCallback_) dirtyCallback_(area);
 }
 

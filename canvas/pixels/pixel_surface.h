@@ -61,8 +61,6 @@ class PixelSurface final : public Surface {
     void setDirtyCallback(std::function<void(const PixelRect&)> callback) {
         dirtyCallback_ = std::move(callback);
     }
-    // The union of the areas changed since the last take, for a page that repaints once per event.
-    PixelRect takeDirty();
 
   private:
     struct Point {
@@ -91,7 +89,6 @@ class PixelSurface final : public Surface {
     double ratio_;
     std::vector<std::uint32_t> pixels_;
     std::function<void(const PixelRect&)> dirtyCallback_;
-    PixelRect dirty_;
     // Device pixels, right and bottom excluded.
     struct {
         int left, top, right, bottom;

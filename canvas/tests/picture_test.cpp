@@ -10,7 +10,6 @@
 
 namespace {
 
-using testing_support::attachImage;
 using testing_support::pixelsNotOf;
 using testing_support::pixelsOf;
 
@@ -40,7 +39,7 @@ class EraseByOverdrawing : public ::testing::TestWithParam<double> {};
 TEST_P(EraseByOverdrawing, DrawingAgainInTheBackgroundLeavesOnlyBackground) {
     canvas::PictureBox picture("Picture1");
     setUp(picture);
-    auto surface = attachImage(picture, GetParam());
+    auto surface = testing_support::attach<canvas::qt::ImageSurface>(picture, GetParam());
     drawMix(picture, canvas::kRed, true);
     ASSERT_GT(pixelsNotOf(surface->image(), canvas::kBackground), 1000);
     drawMix(picture, canvas::kBackground, true);
@@ -52,14 +51,14 @@ TEST_P(EraseByOverdrawing, ErasingOneFigureLeavesAnotherDrawnLaterIntact) {
     // Erase A, drawn before B, then draw B again: B is whole, A is gone.
     canvas::PictureBox picture("Picture1");
     setUp(picture);
-    auto surface = attachImage(picture, GetParam());
+    auto surface = testing_support::attach<canvas::qt::ImageSurface>(picture, GetParam());
     drawMix(picture, canvas::kBlue, false);
     picture.line(100.5, 2000.25, 5900.75, 2100.5, canvas::kRed);
     QImage onlyB;
     {
         canvas::PictureBox other("Picture1");
         setUp(other);
-        auto reference = attachImage(other, GetParam());
+        auto reference = testing_support::attach<canvas::qt::ImageSurface>(other, GetParam());
         other.line(100.5, 2000.25, 5900.75, 2100.5, canvas::kRed);
         onlyB = reference->image().copy();
     }
@@ -75,7 +74,7 @@ TEST(Arc, FromPiToZeroIsTheLowerHalfOnly) {
     for (double ratio : {1.0, 2.0}) {
         canvas::PictureBox picture("Picture1");
         setUp(picture);
-        auto surface = attachImage(picture, ratio);
+        auto surface = testing_support::attach<canvas::qt::ImageSurface>(picture, ratio);
         const double cx = 3000, cy = 3000, radius = 900;  // 60 pixels
         picture.arc(cx, cy, radius, canvas::kRed, std::numbers::pi, 0);
         const QImage& image = surface->image();
@@ -103,7 +102,7 @@ TEST(Arc, ThroughZeroWhenStartExceedsEnd) {
     // From 3pi/2 (down) to pi/2 (up) through 0: the right half.
     canvas::PictureBox picture("Picture1");
     setUp(picture);
-    auto surface = attachImage(picture);
+    auto surface = testing_support::attach<canvas::qt::ImageSurface>(picture);
     picture.arc(3000, 3000, 900, canvas::kRed, 3 * std::numbers::pi / 2, std::numbers::pi / 2);
     const QImage& image = surface->image();
     long left = 0, right = 0;
@@ -129,7 +128,7 @@ TEST(FilledRectangle, CoversExactlyThePixelsBetweenItsCorners) {
                           Case{1.5, 150, 300, 450, 600, QRect(15, 30, 30, 30)}}) {
         canvas::PictureBox picture("Picture1");
         setUp(picture);
-        auto surface = attachImage(picture, c.ratio);
+        auto surface = testing_support::attach<canvas::qt::ImageSurface>(picture, c.ratio);
         picture.fillRect(c.x1, c.y1, c.x2, c.y2, canvas::kBlue);
         const QImage& image = surface->image();
         for (int y = 0; y < image.height(); ++y) {
@@ -145,7 +144,7 @@ TEST(FilledRectangle, CoversExactlyThePixelsBetweenItsCorners) {
 TEST(FilledRectangle, IsClippedAtTheEdges) {
     canvas::PictureBox picture("Picture1");
     setUp(picture);
-    auto surface = attachImage(picture);
+    auto surface = testing_support::attach<canvas::qt::ImageSurface>(picture);
     picture.fillRect(-500, -500, 99999, 99999, canvas::kBlue);
     EXPECT_EQ(pixelsOf(surface->image(), canvas::kBlue),
               static_cast<long>(surface->image().width()) * surface->image().height());
@@ -154,7 +153,7 @@ TEST(FilledRectangle, IsClippedAtTheEdges) {
 TEST(Text, IsDrawnInTheForegroundWithoutAntialiasing) {
     canvas::PictureBox picture("Picture1");
     setUp(picture);
-    auto surface = attachImage(picture);
+    auto surface = testing_support::attach<canvas::qt::ImageSurface>(picture);
     picture.FontSize = 15;
     picture.CurrentX = 2100;
     picture.CurrentY = 300;

@@ -71,8 +71,8 @@ TEST_P(SurfacesAgree, OnEveryFigureOfEachScreenButTheText) {
     for (const char* name : {"Form2", "Form3", "Form6"}) {
         auto screen = shell::makeProgramScreen(name);
         auto& picture = screen->control<canvas::PictureBox>("Picture1");
-        auto image = testing_support::attachImage(picture, ratio);
-        auto pixels = testing_support::attachPixels(picture, ratio);
+        auto image = testing_support::attach<canvas::qt::ImageSurface>(picture, ratio);
+        auto pixels = testing_support::attach<canvas::pixels::PixelSurface>(picture, ratio);
         testing_support::TeeSurface both(*image, *pixels);
         WithoutText figures(both);
         picture.setSurface(&figures);

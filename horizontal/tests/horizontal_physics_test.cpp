@@ -62,7 +62,7 @@ TEST(HorizontalPhysics, EverySettingMovesExactlyWhenTheHangingWeightExceedsTheFr
                 const double t = horizontal::movingTension(s);
                 ASSERT_GE(t, 0) << where(s);
                 ASSERT_LT(t, 980) << where(s);
-                const auto motion = horizontal::tickMotion(s, W, H, 0.325 * H, 0.01, 0);
+                const auto motion = horizontal::tickDisplacement(s, W, H, 0.325 * H, 0.01, 0);
                 ASSERT_GT(motion.block2DownTwips, 0) << where(s);
                 ASSERT_GT(motion.block1RightTwips, 0) << where(s);
             }
@@ -89,16 +89,16 @@ TEST(HorizontalPhysics, FrictionIsKineticWhileMovingAndBalancesTheWeightOtherwis
 }
 
 TEST(HorizontalPhysics, HomeBlocksGrowWithTheirMass) {
-    const BlockRect empty1 = horizontal::homeBlock1(W, H, 0);
+    const BlockRect empty1 = horizontal::homeScene({0, 0, 0}, W, H).block1;
     EXPECT_EQ(empty1.left, empty1.right);
     EXPECT_EQ(empty1.right, 0.2 * W);
     EXPECT_EQ(empty1.bottom - empty1.top, 0.18 * H - 0.08 * H);
-    const BlockRect full1 = horizontal::homeBlock1(W, H, 100);
+    const BlockRect full1 = horizontal::homeScene({100, 0, 0}, W, H).block1;
     EXPECT_DOUBLE_EQ(full1.left, 0.1 * W);
-    const BlockRect empty2 = horizontal::homeBlock2(W, H, 0);
+    const BlockRect empty2 = horizontal::homeScene({0, 0, 0}, W, H).block2;
     EXPECT_EQ(empty2.top, empty2.bottom);
     EXPECT_EQ(empty2.top, 0.275 * H);
-    const BlockRect full2 = horizontal::homeBlock2(W, H, 100);
+    const BlockRect full2 = horizontal::homeScene({0, 100, 0}, W, H).block2;
     EXPECT_DOUBLE_EQ(full2.bottom, 0.375 * H);
     EXPECT_EQ(full2.right - full2.left, 0.95 * W - 0.85 * W);
 }
@@ -106,19 +106,20 @@ TEST(HorizontalPhysics, HomeBlocksGrowWithTheirMass) {
 TEST(HorizontalPhysics, TicksAddUpToHalfTheAccelerationTimesTheSquaredTime) {
     const horizontal::Setup s{100, 50, 49};
     const double refY = 0.325 * H;
-    BlockRect block1 = horizontal::homeBlock1(W, H, s.mass1);
-    BlockRect block2 = horizontal::homeBlock2(W, H, s.mass2);
-    const BlockRect start1 = block1;
-    const BlockRect start2 = block2;
+    horizontal::HorizontalScene scene = horizontal::homeScene(s, W, H);
+    const BlockRect start1 = scene.block1;
+    const BlockRect start2 = scene.block2;
     double t = 0;
     double tp = 0;
     for (int tick = 0; tick < 300; ++tick) {
         t = t + 0.01;
-        horizontal::applyMotion(horizontal::tickMotion(s, W, H, refY, t, tp), block1, block2);
+        horizontal::moveScene(scene, s, W, H, refY, t, tp);
         tp = t;
     }
+    const BlockRect& block1 = scene.block1;
+    const BlockRect& block2 = scene.block2;
     const double metres = horizontal::movingAcceleration(s) / 2 * t * t;
-    EXPECT_NEAR(horizontal::distanceTravelled(s, t), metres, 1e-12);
+    EXPECT_NEAR(horizontal::distanceAt(s, t), metres, 1e-12);
     EXPECT_NEAR(block2.bottom - start2.bottom, metres * (0.84 * H - refY), 1e-9);
     EXPECT_NEAR(block1.right - start1.right, metres * (0.84 * W - refY), 1e-9);
     EXPECT_EQ(block1.top, start1.top);
@@ -129,15 +130,16 @@ TEST(HorizontalPhysics, TicksAddUpToHalfTheAccelerationTimesTheSquaredTime) {
 }
 
 TEST(HorizontalPhysics, ARunEndsOnlyPastTheStopLineOrWhenTheBarsCannotMove) {
-    BlockRect block2 = horizontal::homeBlock2(W, H, 50);
-    block2.bottom = 0.84 * H;
-    EXPECT_FALSE(horizontal::tickEndsRun({50, 50, 0}, block2, H));
-    block2.bottom = std::nextafter(0.84 * H, H);
-    EXPECT_TRUE(horizontal::tickEndsRun({50, 50, 0}, block2, H));
-    block2 = horizontal::homeBlock2(W, H, 50);
-    EXPECT_TRUE(horizontal::tickEndsRun({50, 50, 100}, block2, H));
-    EXPECT_TRUE(horizontal::tickEndsRun({0, 0, 0}, block2, H));
-    EXPECT_TRUE(horizontal::tickEndsRun({29, 29, 100}, block2, H));
+    using canvas::TickStep;
+    horizontal::HorizontalScene scene = horizontal::homeScene({50, 50, 0}, W, H);
+    scene.block2.bottom = 0.84 * H;
+    EXPECT_EQ(horizontal::tickStep(scene, {50, 50, 0}, H), TickStep::Move);
+    scene.block2.bottom = std::nextafter(0.84 * H, H);
+    EXPECT_EQ(horizontal::tickStep(scene, {50, 50, 0}, H), TickStep::EndRun);
+    scene = horizontal::homeScene({50, 50, 0}, W, H);
+    EXPECT_EQ(horizontal::tickStep(scene, {50, 50, 100}, H), TickStep::EndRun);
+    EXPECT_EQ(horizontal::tickStep(scene, {0, 0, 0}, H), TickStep::EndRun);
+    EXPECT_EQ(horizontal::tickStep(scene, {29, 29, 100}, H), TickStep::EndRun);
 }
 
 // Each head is a half circle through the tip, bulging the way the arrow points.

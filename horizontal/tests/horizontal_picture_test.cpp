@@ -21,7 +21,6 @@ using horizontal_testing::HistoryStep;
 using horizontal_testing::kHistories;
 using horizontal_testing::kScreenName;
 using horizontal_testing::ticks;
-using testing_support::attachImage;
 using testing_support::differingPixels;
 using testing_support::DrawCall;
 using testing_support::pixelsOf;
@@ -63,18 +62,14 @@ std::vector<std::tuple<int, float, float, float, float, double, double, int>> sh
     return out;
 }
 
-using Driven = testing_support::ShownScreen<HorizontalScreen>;
+using Shown = testing_support::ImageScreen<HorizontalScreen>;
 
 // A freshly loaded screen brought to the given bars by changes alone, each bar moved at least
-// once (away and back when it already stands there).
+// once.
 QImage freshPicture(int mass1, int mass2, int frictionSteps, double dpr) {
-    HorizontalScreen screen;
-    auto image = attachImage(screen.picture, dpr);
-    screen.raiseLoad();
-    testing_support::moveBar(screen.frictionBar, frictionSteps);
-    testing_support::moveBar(screen.mass1Bar, mass1 + 1);
-    testing_support::moveBar(screen.mass2Bar, mass2 + 1);
-    return image->image().copy();
+    Shown fresh(dpr);
+    testing_support::bringBarsTo(fresh.screen(), {mass1 + 1, frictionSteps, mass2 + 1});
+    return fresh.picture().copy();
 }
 
 bool savingPictures() {
@@ -86,8 +81,8 @@ class Pictures : public ::testing::TestWithParam<testing_support::HistoryCase> {
 TEST_P(Pictures, OneMoreChangeLeavesThePictureOfAFreshScreen) {
     const testing_support::History& history = *GetParam().history;
     const double dpr = GetParam().ratio;
-    Driven driven(dpr);
-    HorizontalScreen& screen = driven.screen;
+    Shown driven(dpr);
+    HorizontalScreen& screen = driven.screen();
     // What the last drawing pass put on the picture, besides the pulley and the marks.
     std::vector<DrawCall> onPicture(driven.calls().calls().begin() + 10,
                                     driven.calls().calls().end());
@@ -152,14 +147,14 @@ QImage segmentAlone(double x1, double y1, double x2, double y2, double dpr) {
     canvas::PictureBox picture("Picture1");
     picture.place({3480, 1680, 7080, 6000});
     picture.DrawWidth = 2;
-    auto image = attachImage(picture, dpr);
+    auto image = testing_support::attach<canvas::qt::ImageSurface>(picture, dpr);
     picture.line(x1, y1, x2, y2, canvas::kBlack);
     return image->image().copy();
 }
 
 TEST(Form3Picture, ThePulleyArmStaysWholeWhileBlock1CrossesIt) {
-    Driven driven(1.0);
-    HorizontalScreen& screen = driven.screen;
+    Shown driven(1.0);
+    HorizontalScreen& screen = driven.screen();
     screen.mass1Bar.setValue(1);
     screen.mass2Bar.setValue(2);
     screen.startButton.click();
@@ -175,7 +170,7 @@ TEST(Form3Picture, ThePulleyArmStaysWholeWhileBlock1CrossesIt) {
     while (screen.timer.ticking()) {
         screen.timer.fire();
         // Block 1, a line of zero width, reaches the arm's height range near the end.
-        crossed |= screen.state().block1.right > 0.8 * W;
+        crossed |= screen.state().scene.block1.right > 0.8 * W;
         for (const QPoint& at : armPixels) {
             ASSERT_EQ(driven.picture().pixel(at) & 0xffffff, 0u)
                 << "arm cut at " << at.x() << "," << at.y() << " "
@@ -187,7 +182,7 @@ TEST(Form3Picture, ThePulleyArmStaysWholeWhileBlock1CrossesIt) {
 }
 
 TEST(Form3Picture, LoadDrawsEveryPartInItsColour) {
-    Driven driven(1.0);
+    Shown driven(1.0);
     const QImage& p = driven.picture();
     EXPECT_GT(pixelsOf(p, canvas::kBlack), 2000);
     EXPECT_GT(pixelsOf(p, canvas::kBlue), 200);
@@ -204,8 +199,8 @@ TEST(Form3Picture, LoadDrawsEveryPartInItsColour) {
 }
 
 TEST(Form3Picture, ARunLeavesMarksThatTheNextChangeWipes) {
-    Driven driven(1.0);
-    HorizontalScreen& screen = driven.screen;
+    Shown driven(1.0);
+    HorizontalScreen& screen = driven.screen();
     screen.startButton.click();
     runToEnd(screen.timer);
     // Six marks per block, each a blue ring of radius 30 twips (2 pixels).

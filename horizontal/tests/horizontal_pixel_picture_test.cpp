@@ -19,12 +19,13 @@ INSTANTIATE_TEST_SUITE_P(Horizontal, PixelHistories,
 
 TEST(HorizontalPixelRuns, EveryTickShowsOnlyTheStandingFiguresAndTheArmStaysWhole) {
     // The loaded set-up, and a light hanging block whose block 1 crosses the pulley's arm.
-    testing_support::checkRuns(kScreenName,
-                               {{{}, 1.0},
-                                {{mass1(0), mass2(1)}, 1.0},
-                                {{mass1(0), mass2(1)}, 1.5},
-                                {{friction(20), mass1(10), mass2(90)}, 2.0}},
-                               10);
+    testing_support::checkRuns<canvas::pixels::PixelSurface>(
+        kScreenName,
+        {{{}, 1.0},
+         {{mass1(0), mass2(1)}, 1.0},
+         {{mass1(0), mass2(1)}, 1.5},
+         {{friction(20), mass1(10), mass2(90)}, 2.0}},
+        10);
 }
 
 }  // namespace

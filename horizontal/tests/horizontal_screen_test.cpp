@@ -6,15 +6,15 @@
 
 #include "canvas/numbers.h"
 #include "horizontal/horizontal_screen.h"
-#include "horizontal/tests/driving.h"
 #include "tests/support/driving.h"
+#include "tests/support/figure_checks.h"
 #include "tests/support/recording_surface.h"
 
 namespace {
 
 using horizontal::HorizontalPart;
 using horizontal::HorizontalScreen;
-using horizontal_testing::setSetup;
+using testing_support::bringBarsTo;
 using testing_support::DrawCall;
 using testing_support::NavigatorStub;
 using testing_support::runToEnd;
@@ -23,9 +23,9 @@ constexpr double W = 7080;
 constexpr double H = 6000;
 
 // A loaded screen drawing into a recorder, with point decimals.
-class Form3 : public ::testing::Test {
+class HorizontalScreenTest : public ::testing::Test {
   protected:
-    Form3() {
+    HorizontalScreenTest() {
         canvas::setNumberLocale({});
         screen.setNavigator(&navigator);
         screen.picture.setSurface(&recorder);
@@ -38,20 +38,9 @@ class Form3 : public ::testing::Test {
         }
         return nullptr;
     }
-    // A block's outline as the screen draws it.
-    static canvas::BlockOutline outline(const horizontal::BlockRect& block) {
-        return canvas::outlineOf(block, canvas::SideOrder::TopBottomLeftRight);
-    }
-    // A piece of the figure now on the picture.
-    const canvas::Piece& drawnPiece(horizontal::HorizontalPart part) const {
-        return screen.state().drawnFigure[part];
-    }
-    // The figure of the screen's blocks and forces as they are now.
-    horizontal::HorizontalFigure currentFigure() const {
-        const HorizontalScreen::State& s = screen.state();
-        const horizontal::Setup now = horizontal::setupFromBars(
-            screen.mass1Bar.Value(), screen.mass2Bar.Value(), screen.frictionBar.Value());
-        return horizontal::figureOf(s.block1, s.block2, s.tension, now, W, H, 3.1416);
+    // The outline the picture shows of a block.
+    const canvas::BlockOutline& drawnOutline(horizontal::HorizontalPart block) const {
+        return screen.state().drawnFigure.get<canvas::BlockOutline>(block);
     }
     long countOf(DrawCall::Kind kind, canvas::Rgb colour) const {
         return std::count_if(
@@ -64,7 +53,7 @@ class Form3 : public ::testing::Test {
     HorizontalScreen screen;
 };
 
-TEST_F(Form3, ControlsStandWhereTheLayoutPutsThem) {
+TEST_F(HorizontalScreenTest, ControlsStandWhereTheLayoutPutsThem) {
     struct Place {
         const char* name;
         canvas::TwipsRect rect;
@@ -143,7 +132,7 @@ TEST_F(Form3, ControlsStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(screen.picture.BackColor, canvas::kBackground);
 }
 
-TEST_F(Form3, LoadShowsTheLaidOutSetupAndTheWholeScene) {
+TEST_F(HorizontalScreenTest, LoadShowsTheLaidOutSetupAndTheWholeScene) {
     EXPECT_EQ(screen.mass1Box.Text(), "50");
     EXPECT_EQ(screen.mass2Box.Text(), "50");
     EXPECT_EQ(screen.frictionBox.Text(), "0");
@@ -156,7 +145,7 @@ TEST_F(Form3, LoadShowsTheLaidOutSetupAndTheWholeScene) {
     EXPECT_TRUE(screen.timer.Enabled());
     EXPECT_EQ(screen.timer.Interval(), 0);
     EXPECT_EQ(screen.picture.DrawWidth, 2);
-    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    EXPECT_TRUE(screen.state().redrawOnStart);
     EXPECT_EQ(screen.state().motionRefY, 0.325 * H);
 
     const auto& calls = recorder.calls();
@@ -205,11 +194,11 @@ struct ResultCase {
     const char* text7;
 };
 
-class Results : public Form3, public ::testing::WithParamInterface<ResultCase> {};
+class Results : public HorizontalScreenTest, public ::testing::WithParamInterface<ResultCase> {};
 
 TEST_P(Results, ShowTheVerdictOrTheFormattedValues) {
     const ResultCase& c = GetParam();
-    setSetup(screen, c.mass1, c.mass2, c.frictionSteps);
+    bringBarsTo(screen, {c.mass1 + 1, c.frictionSteps, c.mass2 + 1});
     switch (c.last) {
         case Last::MassBar:
             screen.mass1Bar.setValue(c.mass1 + (c.mass1 < 100 ? 2 : 0));
@@ -245,8 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Equal forces, though 29 x 0.01 x 100 falls a last bit short of 29.
                       ResultCase{29, 29, 100, Last::FrictionBar, "0", "284.20"}));
 
-TEST_F(Form3, BothMassesAtZeroGiveNoSolutionAndLeaveTensionAlone) {
-    setSetup(screen, 0, 30, 0);
+TEST_F(HorizontalScreenTest, BothMassesAtZeroGiveNoSolutionAndLeaveTensionAlone) {
+    bringBarsTo(screen, {1, 0, 31});
     const double acceleration = screen.state().acceleration;
     screen.tensionBox.userEdited("typed");
     screen.mass2Bar.setValue(1);
@@ -257,7 +246,7 @@ TEST_F(Form3, BothMassesAtZeroGiveNoSolutionAndLeaveTensionAlone) {
     EXPECT_EQ(screen.mass2Box.Text(), "0");
 }
 
-TEST_F(Form3, BarsWriteTheirOwnBoxes) {
+TEST_F(HorizontalScreenTest, BarsWriteTheirOwnBoxes) {
     screen.frictionBar.setValue(35);
     EXPECT_EQ(screen.frictionBox.Text(), "0.35");
     screen.mass1Bar.setValue(1);
@@ -278,11 +267,11 @@ struct RunCase {
     int dotsPerBlock;
 };
 
-class Runs : public Form3, public ::testing::WithParamInterface<RunCase> {};
+class Runs : public HorizontalScreenTest, public ::testing::WithParamInterface<RunCase> {};
 
 TEST_P(Runs, MoveTickByTickUntilBlock2PassesTheStopLine) {
     const RunCase& c = GetParam();
-    setSetup(screen, c.mass1, c.mass2, c.frictionSteps);
+    bringBarsTo(screen, {c.mass1 + 1, c.frictionSteps, c.mass2 + 1});
     screen.startButton.click();
     recorder.clear();
     for (int tick = 1; tick <= c.movingTicks; ++tick) {
@@ -293,7 +282,7 @@ TEST_P(Runs, MoveTickByTickUntilBlock2PassesTheStopLine) {
     }
     EXPECT_EQ(screen.timeBox.Text(), c.time);
     EXPECT_EQ(screen.distanceBox.Text(), c.distance);
-    EXPECT_GT(screen.state().block2.bottom, 0.84 * H);
+    EXPECT_GT(screen.state().scene.block2.bottom, 0.84 * H);
     const std::size_t drawn = recorder.calls().size();
     const std::string text5 = screen.accelerationBox.Text();
     screen.timer.fire();
@@ -306,8 +295,9 @@ TEST_P(Runs, MoveTickByTickUntilBlock2PassesTheStopLine) {
     EXPECT_FALSE(screen.stopButton.Enabled());
     EXPECT_TRUE(screen.mass1Bar.Enabled() && screen.mass2Bar.Enabled() &&
                 screen.frictionBar.Enabled());
-    EXPECT_EQ(screen.state().redrawOnStart, 1);
-    EXPECT_EQ(drawnPiece(HorizontalPart::Block2), canvas::Piece(outline(screen.state().block2)));
+    EXPECT_TRUE(screen.state().redrawOnStart);
+    EXPECT_TRUE(testing_support::runsRound(drawnOutline(HorizontalPart::Block2),
+                                           screen.state().scene.block2));
 
     int upper = 0;
     int side = 0;
@@ -327,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(Form3, Runs,
                                            RunCase{0, 1, 0, 48, "0.480", "1.129", 4},
                                            RunCase{100, 50, 49, 554, "5.540", "1.003", 55}));
 
-TEST_F(Form3, TheFirstTickTakesTheControlsAndStopGivesThemBack) {
+TEST_F(HorizontalScreenTest, TheFirstTickTakesTheControlsAndStopGivesThemBack) {
     screen.startButton.click();
     EXPECT_TRUE(screen.timer.ticking());
     EXPECT_EQ(screen.timer.Interval(), 100);
@@ -341,7 +331,7 @@ TEST_F(Form3, TheFirstTickTakesTheControlsAndStopGivesThemBack) {
     EXPECT_FALSE(screen.mass1Bar.Enabled() || screen.mass2Bar.Enabled() ||
                  screen.frictionBar.Enabled());
     for (int i = 0; i < 9; ++i) screen.timer.fire();
-    const HorizontalScreen::State running = screen.state();
+    const horizontal::HorizontalState running = screen.state();
     recorder.clear();
     screen.stopButton.click();
     EXPECT_FALSE(screen.timer.Enabled());
@@ -351,16 +341,17 @@ TEST_F(Form3, TheFirstTickTakesTheControlsAndStopGivesThemBack) {
                 screen.frictionBar.Enabled());
     EXPECT_TRUE(recorder.calls().empty());
     EXPECT_EQ(screen.timeBox.Text(), "0.100");
-    EXPECT_EQ(screen.state().block1, running.block1);
-    EXPECT_EQ(drawnPiece(HorizontalPart::Block1), canvas::Piece(outline(running.block1)));
-    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    EXPECT_EQ(screen.state().scene.block1, running.scene.block1);
+    EXPECT_TRUE(
+        testing_support::runsRound(drawnOutline(HorizontalPart::Block1), running.scene.block1));
+    EXPECT_TRUE(screen.state().redrawOnStart);
     // Stop leaves the times; a change keeps them too.
     screen.mass1Bar.setValue(30);
     EXPECT_EQ(screen.timeBox.Text(), "0.100");
     EXPECT_NE(screen.distanceBox.Text(), "");
 }
 
-TEST_F(Form3, RegresarStopsTheRunAndGoesBackToTheMenu) {
+TEST_F(HorizontalScreenTest, RegresarStopsTheRunAndGoesBackToTheMenu) {
     screen.startButton.click();
     for (int i = 0; i < 5; ++i) screen.timer.fire();
     recorder.clear();
@@ -372,12 +363,14 @@ TEST_F(Form3, RegresarStopsTheRunAndGoesBackToTheMenu) {
     EXPECT_TRUE(screen.mass1Bar.Enabled() && screen.mass2Bar.Enabled() &&
                 screen.frictionBar.Enabled());
     EXPECT_TRUE(recorder.calls().empty());
-    EXPECT_EQ(drawnPiece(HorizontalPart::Block1), canvas::Piece(outline(screen.state().block1)));
-    EXPECT_EQ(drawnPiece(HorizontalPart::Block2), canvas::Piece(outline(screen.state().block2)));
+    EXPECT_TRUE(testing_support::runsRound(drawnOutline(HorizontalPart::Block1),
+                                           screen.state().scene.block1));
+    EXPECT_TRUE(testing_support::runsRound(drawnOutline(HorizontalPart::Block2),
+                                           screen.state().scene.block2));
     EXPECT_EQ(navigator.ends, 0);
 }
 
-TEST_F(Form3, ClosingTheWindowStopsTheTimerAndEndsTheProgram) {
+TEST_F(HorizontalScreenTest, ClosingTheWindowStopsTheTimerAndEndsTheProgram) {
     screen.startButton.click();
     screen.timer.fire();
     screen.raiseUnload();
@@ -390,18 +383,18 @@ struct Stuck {
     int mass1, mass2, frictionSteps;
 };
 
-class StartGuard : public Form3, public ::testing::WithParamInterface<Stuck> {};
+class StartGuard : public HorizontalScreenTest, public ::testing::WithParamInterface<Stuck> {};
 
 TEST_P(StartGuard, AStartThatCannotMoveDoesNothingAtAll) {
     const Stuck& c = GetParam();
-    setSetup(screen, c.mass1, c.mass2, c.frictionSteps);
+    bringBarsTo(screen, {c.mass1 + 1, c.frictionSteps, c.mass2 + 1});
     std::vector<std::string> texts;
     for (const canvas::TextBox* box :
          {&screen.mass1Box, &screen.mass2Box, &screen.frictionBox, &screen.timeBox,
           &screen.accelerationBox, &screen.distanceBox, &screen.tensionBox}) {
         texts.push_back(box->Text());
     }
-    const HorizontalScreen::State before = screen.state();
+    const horizontal::HorizontalState before = screen.state();
     recorder.clear();
     screen.startButton.click();
     EXPECT_TRUE(recorder.calls().empty());
@@ -414,7 +407,7 @@ TEST_P(StartGuard, AStartThatCannotMoveDoesNothingAtAll) {
         EXPECT_EQ(box->Text(), texts[i++]) << box->name();
     }
     EXPECT_EQ(screen.state().redrawOnStart, before.redrawOnStart);
-    EXPECT_EQ(screen.state().block1, before.block1);
+    EXPECT_EQ(screen.state().scene.block1, before.scene.block1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Form3, StartGuard,
@@ -422,22 +415,22 @@ INSTANTIATE_TEST_SUITE_P(Form3, StartGuard,
                                            Stuck{29, 29, 100}, Stuck{58, 29, 50}));
 
 // Bars changed between a start and its first tick to a set-up that cannot move.
-class ArmedChange : public Form3, public ::testing::WithParamInterface<Stuck> {};
+class ArmedChange : public HorizontalScreenTest, public ::testing::WithParamInterface<Stuck> {};
 
 TEST_P(ArmedChange, TheFirstTickEndsTheRunWithoutMoving) {
     const Stuck& c = GetParam();
     screen.startButton.click();
-    setSetup(screen, c.mass1, c.mass2, c.frictionSteps);
+    bringBarsTo(screen, {c.mass1 + 1, c.frictionSteps, c.mass2 + 1});
     EXPECT_TRUE(screen.timer.ticking());
-    const HorizontalScreen::State armed = screen.state();
+    const horizontal::HorizontalState armed = screen.state();
     recorder.clear();
     screen.timer.fire();
     EXPECT_FALSE(screen.timer.Enabled());
     EXPECT_TRUE(recorder.calls().empty());
     EXPECT_EQ(screen.timeBox.Text(), "");
-    EXPECT_EQ(screen.state().block1, armed.block1);
-    EXPECT_EQ(screen.state().block2, armed.block2);
-    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    EXPECT_EQ(screen.state().scene.block1, armed.scene.block1);
+    EXPECT_EQ(screen.state().scene.block2, armed.scene.block2);
+    EXPECT_TRUE(screen.state().redrawOnStart);
     EXPECT_TRUE(screen.startButton.Enabled());
     EXPECT_FALSE(screen.stopButton.Enabled());
 }
@@ -446,56 +439,65 @@ INSTANTIATE_TEST_SUITE_P(Form3, ArmedChange,
                          ::testing::Values(Stuck{50, 50, 100}, Stuck{0, 0, 0}, Stuck{50, 0, 0},
                                            Stuck{58, 58, 100}));
 
-TEST_F(Form3, AnArmedChangeToAMovingSetupRunsFromHomeWithTheNewValues) {
+TEST_F(HorizontalScreenTest, AnArmedChangeToAMovingSetupRunsFromHomeWithTheNewValues) {
     screen.startButton.click();
     screen.mass2Bar.setValue(101);
-    EXPECT_EQ(screen.state().redrawOnStart, 0);
+    EXPECT_FALSE(screen.state().redrawOnStart);
     EXPECT_EQ(screen.accelerationBox.Text(), "6.533");
     const int ticks = runToEnd(screen.timer);
     EXPECT_EQ(screen.timeBox.Text(), canvas::format3(ticks * 0.01));
     EXPECT_LT(ticks, 64);
 }
 
-TEST_F(Form3, StartAfterAStopBeginsAgainFromHome) {
+TEST_F(HorizontalScreenTest, StartAfterAStopBeginsAgainFromHome) {
     screen.startButton.click();
     for (int i = 0; i < 30; ++i) screen.timer.fire();
     screen.stopButton.click();
-    const HorizontalScreen::State stopped = screen.state();
+    const horizontal::HorizontalState stopped = screen.state();
     recorder.clear();
     screen.startButton.click();
     // The blocks are erased where they stopped and drawn at home.
     const auto& calls = recorder.calls();
     const auto erasedTop1 = std::find_if(calls.begin(), calls.end(), [&](const DrawCall& c) {
         return c.kind == DrawCall::Kind::Line && c.colour == canvas::kBackground &&
-               c.x1 == static_cast<float>(stopped.block1.left) &&
-               c.y1 == static_cast<float>(stopped.block1.top);
+               c.x1 == static_cast<float>(stopped.scene.block1.left) &&
+               c.y1 == static_cast<float>(stopped.scene.block1.top);
     });
     EXPECT_NE(erasedTop1, calls.end());
-    EXPECT_EQ(screen.state().block1, horizontal::homeBlock1(W, H, 50));
-    EXPECT_EQ(screen.state().block2, horizontal::homeBlock2(W, H, 50));
-    EXPECT_EQ(drawnPiece(HorizontalPart::Block1), canvas::Piece(outline(screen.state().block1)));
-    EXPECT_EQ(drawnPiece(HorizontalPart::Tension1), currentFigure()[HorizontalPart::Tension1]);
-    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    EXPECT_EQ(screen.state().scene.block1, horizontal::homeScene({50, 0, 0}, W, H).block1);
+    EXPECT_EQ(screen.state().scene.block2, horizontal::homeScene({0, 50, 0}, W, H).block2);
+    EXPECT_TRUE(testing_support::runsRound(drawnOutline(HorizontalPart::Block1),
+                                           screen.state().scene.block1));
+    // The tension on block 1 as Start drew it: from the centre of the block at home, 0.00015 W
+    // per newton to the right.
+    const canvas::ForceArrow& tension1 =
+        screen.state().drawnFigure.get<canvas::ForceArrow>(HorizontalPart::Tension1);
+    const horizontal::BlockRect home1 = horizontal::homeScene({50, 50, 0}, W, H).block1;
+    EXPECT_EQ(tension1.shaft.from, (canvas::Point{home1.centreX(), home1.centreY()}));
+    EXPECT_EQ(tension1.shaft.to.y, home1.centreY());
+    EXPECT_NEAR(tension1.shaft.to.x - tension1.shaft.from.x, 0.00015 * W * screen.state().tension,
+                1e-9);
+    EXPECT_TRUE(screen.state().redrawOnStart);
     screen.timer.fire();
     EXPECT_EQ(screen.timeBox.Text(), "0.010");
 }
 
-TEST_F(Form3, AfterRegresarMidRunTheNextStartBeginsAtHome) {
+TEST_F(HorizontalScreenTest, AfterRegresarMidRunTheNextStartBeginsAtHome) {
     // Started straight after a change, so the start did not redraw.
     screen.mass1Bar.setValue(41);
     screen.startButton.click();
     for (int i = 0; i < 20; ++i) screen.timer.fire();
     screen.backButton.click();
-    EXPECT_EQ(screen.state().redrawOnStart, 1);
+    EXPECT_TRUE(screen.state().redrawOnStart);
     screen.startButton.click();
-    const horizontal::BlockRect home2 = horizontal::homeBlock2(W, H, 50);
-    EXPECT_EQ(screen.state().block1, horizontal::homeBlock1(W, H, 40));
-    EXPECT_EQ(screen.state().block2, home2);
+    const horizontal::BlockRect home2 = horizontal::homeScene({0, 50, 0}, W, H).block2;
+    EXPECT_EQ(screen.state().scene.block1, horizontal::homeScene({40, 0, 0}, W, H).block1);
+    EXPECT_EQ(screen.state().scene.block2, home2);
     for (int i = 0; i < 20; ++i) screen.timer.fire();
     // The distance shown is the travel drawn.
     const double metres = std::stod(screen.distanceBox.Text());
     const double drawnMetres =
-        (screen.state().block2.bottom - home2.bottom) / (0.84 * H - 0.325 * H);
+        (screen.state().scene.block2.bottom - home2.bottom) / (0.84 * H - 0.325 * H);
     EXPECT_NEAR(drawnMetres, metres, 0.0005);
 }
 

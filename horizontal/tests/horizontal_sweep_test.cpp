@@ -22,7 +22,7 @@ constexpr double H = 6000;
 
 TEST(HorizontalSweep, EveryRunMovesForwardEndsAndLeavesItsMarksInsideTheStrips) {
     const testing_support::FloatingPointTraps traps;
-    const double refY = horizontal::loadBlock2(W, H).bottom;
+    const double refY = horizontal::loadScene(W, H).block2.bottom;
     const double dot = canvas::kMarkRadius;
     long runs = 0;
     long totalTicks = 0;
@@ -33,8 +33,9 @@ TEST(HorizontalSweep, EveryRunMovesForwardEndsAndLeavesItsMarksInsideTheStrips) 
                 const horizontal::Setup s{mass1, mass2, steps};
                 if (!horizontal::canMove(s)) continue;
                 ++runs;
-                BlockRect block1 = horizontal::homeBlock1(W, H, mass1);
-                BlockRect block2 = horizontal::homeBlock2(W, H, mass2);
+                horizontal::HorizontalScene scene = horizontal::homeScene(s, W, H);
+                const BlockRect& block1 = scene.block1;
+                const BlockRect& block2 = scene.block2;
                 // Block 2 goes down (0.84 H - refY) twips per metre.
                 const double metres = (0.84 * H - block2.bottom) / (0.84 * H - refY);
                 const long bound =
@@ -42,11 +43,10 @@ TEST(HorizontalSweep, EveryRunMovesForwardEndsAndLeavesItsMarksInsideTheStrips) 
                 double t = 0;
                 double tp = 0;
                 int ticks = 0;
-                while (!horizontal::tickEndsRun(s, block2, H)) {
+                while (horizontal::tickStep(scene, s, H) == canvas::TickStep::Move) {
                     t = t + canvas::kTimeStepS;
                     const double before = block2.bottom;
-                    horizontal::applyMotion(horizontal::tickMotion(s, W, H, refY, t, tp), block1,
-                                            block2);
+                    horizontal::moveScene(scene, s, W, H, refY, t, tp);
                     tp = t;
                     ++ticks;
                     ASSERT_GT(block2.bottom, before) << mass1 << "/" << mass2 << "/" << steps;
@@ -61,7 +61,7 @@ TEST(HorizontalSweep, EveryRunMovesForwardEndsAndLeavesItsMarksInsideTheStrips) 
                 }
                 // String 1 still runs right, to the pulley.
                 ASSERT_LT(block1.right, 0.873 * W) << mass1 << "/" << mass2 << "/" << steps;
-                ASSERT_GT(horizontal::distanceTravelled(s, t), 0);
+                ASSERT_GT(horizontal::distanceAt(s, t), 0);
                 longest = std::max(longest, ticks);
                 totalTicks += ticks;
             }

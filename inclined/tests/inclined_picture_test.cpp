@@ -8,55 +8,41 @@
 #include <string>
 #include <vector>
 
-#include "canvas/numbers.h"
-#include "inclined/incline_figure.h"
-#include "inclined/incline_physics.h"
+#include "inclined/inclined_figure.h"
 #include "inclined/inclined_screen.h"
 #include "inclined/tests/inclined_histories.h"
-#include "inclined/tests/screen_driving.h"
+#include "tests/support/driving.h"
 #include "tests/support/picture_testing.h"
 
 namespace {
 
 using inclined::InclinedScreen;
-using inclined::InclineScene;
 using inclined::Point;
-using inclined_testing::bringTo;
 using inclined_testing::kHistories;
 using inclined_testing::kRuns;
 using inclined_testing::kScreenName;
 using inclined_testing::RunSetting;
-using testing_support::attachImage;
+using testing_support::bringBarsTo;
 using testing_support::differingPixels;
+using testing_support::DrawCall;
 using testing_support::moveBar;
 using testing_support::saveForInspection;
+using testing_support::tracesOrCuts;
 
-using ScreenWithPicture = testing_support::ShownScreen<InclinedScreen>;
-
-// What the picture must show: the title, the given trace marks and one figure on a blank picture.
-QImage expectedPicture(const InclineScene& figure, int angleDeg, double dpr,
-                       const std::vector<Point>& marks = {}) {
-    InclinedScreen layout;
-    canvas::PictureBox picture("Picture1");
-    picture.place(layout.picture.geometry());
-    picture.DrawWidth = 2;
-    picture.FontSize = 15;
-    auto surface = attachImage(picture, dpr);
-    inclined::writeTitle(picture);
-    for (const Point& cornerA : marks) inclined::drawTraceMarks(picture, cornerA);
-    canvas::drawFigure(picture, inclined::figureOf(figure, angleDeg, 3.1416, 6000, 6000),
-                       inclined::kDrawnParts, inclined::kInclineColours);
-    return surface->image().copy();
-}
-
-QImage expectedHomePicture(int angleDeg, int frictionBar, double dpr) {
-    const InclineScene home =
-        inclined::computeScene(angleDeg, inclined::frictionCoefOf(frictionBar), 6000, 6000);
-    return expectedPicture(home, angleDeg, dpr);
-}
+using Shown = testing_support::ImageScreen<InclinedScreen>;
 
 std::string nameOf(const std::string& base, double dpr) {
     return base + "_" + testing_support::ratioName(dpr);
+}
+
+// The marks a run has left so far: blue rings of kMarkRadius.
+long marksOf(Shown& shown) {
+    long marks = 0;
+    for (const DrawCall& c : shown.calls().calls()) {
+        marks += c.kind == DrawCall::Kind::Circle && c.colour == canvas::kBlue &&
+                 c.radius == static_cast<float>(canvas::kMarkRadius);
+    }
+    return marks;
 }
 
 class AfterAnyHistory : public ::testing::TestWithParam<testing_support::HistoryCase> {};
@@ -64,21 +50,20 @@ class AfterAnyHistory : public ::testing::TestWithParam<testing_support::History
 TEST_P(AfterAnyHistory, OneMoreBarChangeShowsOnlyTheTitleAndTheNewFigure) {
     const testing_support::History& history = *GetParam().history;
     const double dpr = GetParam().ratio;
-    ScreenWithPicture tested(dpr);
-    for (const testing_support::HistoryStep& step : history.steps) {
-        testing_support::apply(tested.screen, step);
-    }
-    const int angle = tested.screen.angleBar.Value();
-    const int friction = tested.screen.frictionBar.Value();
+    Shown tested(dpr);
+    for (const testing_support::HistoryStep& step : history.steps) tested.apply(step);
+    const int angle = tested.screen().angleBar.Value();
+    const int friction = tested.screen().frictionBar.Value();
 
-    ScreenWithPicture fresh(dpr);
-    bringTo(fresh.screen, angle, friction);
+    Shown fresh(dpr);
+    bringBarsTo(fresh.screen(), {angle, friction});
     EXPECT_EQ(differingPixels(tested.picture(), fresh.picture()), 0)
         << saveForInspection(tested.picture(), nameOf(history.name, dpr)) << " "
         << saveForInspection(fresh.picture(), nameOf(std::string(history.name) + "_fresh", dpr));
-    const QImage expected = expectedHomePicture(angle, friction, dpr);
-    EXPECT_EQ(differingPixels(fresh.picture(), expected), 0)
-        << saveForInspection(expected, nameOf(std::string(history.name) + "_expected", dpr));
+    // The fresh screen holds the title and the one figure it drew last, nothing else.
+    std::string saved;
+    EXPECT_EQ(tracesOrCuts(fresh, nameOf(std::string(history.name) + "_fresh", dpr), &saved), 0)
+        << saved;
 }
 
 INSTANTIATE_TEST_SUITE_P(Histories, AfterAnyHistory,
@@ -86,40 +71,28 @@ INSTANTIATE_TEST_SUITE_P(Histories, AfterAnyHistory,
                                                                            kHistories)),
                          testing_support::historyCaseName);
 
-// A run's picture at every tick: the title, the marks so far and the figure where it has slid.
+// A run's picture at every tick: the title, the marks so far (two every tenth of a second) and
+// the figure where it has slid, nothing of the figures before.
 class DuringARun : public ::testing::TestWithParam<RunSetting> {};
 
 TEST_P(DuringARun, EveryTickShowsOnlyTheTitleTheMarksAndTheMovedFigure) {
     const RunSetting& r = GetParam();
-    ScreenWithPicture tested(r.ratio);
-    bringTo(tested.screen, r.angleDeg, r.frictionBar);
-    const double mu = inclined::frictionCoefOf(r.frictionBar);
-    InclineScene figure = inclined::startScene(
-        inclined::computeScene(r.angleDeg, mu, 6000, 6000).planeTop, r.angleDeg, mu, 6000, 6000);
-    std::vector<Point> marks;
-    double t = 0;
-    double t0 = 0;
-    tested.screen.startButton.click();
+    Shown tested(r.ratio);
+    bringBarsTo(tested.screen(), {r.angleDeg, r.frictionBar});
+    tested.screen().startButton.click();
+    const std::string name =
+        nameOf("run_" + std::to_string(r.angleDeg) + "_" + std::to_string(r.frictionBar), r.ratio);
     int tick = 0;
     while (true) {
-        tested.screen.timer.fire();
-        if (!tested.screen.timer.ticking()) break;
+        tested.screen().timer.fire();
+        if (!tested.screen().timer.ticking()) break;
         ++tick;
-        t = t + 0.01;
-        inclined::slideScene(figure, r.angleDeg, mu, 6000, t, t0);
-        t0 = t;
-        if (canvas::isTenthTick(t)) marks.push_back(figure.cornerA);
-        const QImage expected = expectedPicture(figure, r.angleDeg, r.ratio, marks);
-        const long differing = differingPixels(tested.picture(), expected);
-        ASSERT_EQ(differing, 0) << "tick " << tick << " "
-                                << saveForInspection(tested.picture(), "run_tick") << " "
-                                << saveForInspection(expected, "run_tick_expected");
+        std::string saved;
+        ASSERT_EQ(tracesOrCuts(tested, name, &saved), 0) << "tick " << tick << " " << saved;
+        ASSERT_EQ(marksOf(tested), 2 * (tick / 10)) << "tick " << tick;
     }
     EXPECT_GT(tick, 40);
-    EXPECT_EQ(marks.size(), static_cast<std::size_t>(tick / 10));
-    saveForInspection(tested.picture(), nameOf("run_end_" + std::to_string(r.angleDeg) + "_" +
-                                                   std::to_string(r.frictionBar),
-                                               r.ratio));
+    saveForInspection(tested.picture(), name + "_end");
 }
 
 INSTANTIATE_TEST_SUITE_P(Setups, DuringARun, ::testing::ValuesIn(kRuns));
@@ -133,81 +106,79 @@ TEST(InclinedPicture, AVerticalPlaneShowsNoFrictionArrowAtRestOrDuringTheFall) {
     };
     for (int frictionBar : {0, 1, 1000}) {
         SCOPED_TRACE(frictionBar);
-        ScreenWithPicture tested(1.0);
-        bringTo(tested.screen, 90, frictionBar);
-        const double mu = inclined::frictionCoefOf(frictionBar);
-        const InclineScene home = inclined::computeScene(90, mu, 6000, 6000);
-        EXPECT_EQ(yellowAbove(tested.picture(), home.blockCentre), 0)
+        Shown tested(1.0);
+        bringBarsTo(tested.screen(), {90, frictionBar});
+        const auto centre = [&] { return tested.screen().state().scene.blockCentre; };
+        EXPECT_EQ(yellowAbove(tested.picture(), centre()), 0)
             << saveForInspection(tested.picture(), "upright_at_rest");
-        InclineScene figure = inclined::startScene(home.planeTop, 90, mu, 6000, 6000);
-        tested.screen.startButton.click();
-        double t = 0;
+        tested.screen().startButton.click();
         for (int tick = 1; tick <= 40; ++tick) {
-            tested.screen.timer.fire();
-            const double t0 = t;
-            t = t + 0.01;
-            inclined::slideScene(figure, 90, mu, 6000, t, t0);
-            ASSERT_EQ(yellowAbove(tested.picture(), figure.blockCentre), 0)
+            tested.screen().timer.fire();
+            ASSERT_EQ(yellowAbove(tested.picture(), centre()), 0)
                 << "tick " << tick << " " << saveForInspection(tested.picture(), "upright_falling");
         }
     }
 }
 
 TEST(InclinedPicture, StopInMidSlideThenStartRedrawsTheBlockAtTheTopAtTheFirstTick) {
-    ScreenWithPicture tested(1.0);
-    bringTo(tested.screen, 30, 0);
-    const InclineScene top =
-        inclined::startScene(inclined::computeScene(30, 0, 6000, 6000).planeTop, 30, 0, 6000, 6000);
-    InclineScene stopped = top;
-    double t = 0;
-    double t0 = 0;
-    tested.screen.startButton.click();
-    for (int i = 0; i < 25; ++i) {
-        tested.screen.timer.fire();
-        t = t + 0.01;
-        inclined::slideScene(stopped, 30, 0, 6000, t, t0);
-        t0 = t;
-    }
-    tested.screen.stopButton.click();
+    Shown tested(1.0);
+    bringBarsTo(tested.screen(), {30, 0});
+    tested.screen().startButton.click();
+    for (int i = 0; i < 25; ++i) tested.screen().timer.fire();
+    tested.screen().stopButton.click();
+    // The marks' strips, along the left and the bottom edges.
+    const auto marksShown = [&] {
+        return testing_support::pixelsOfWithin(tested.picture(), 0.04 * 6000, 0.05 * 6000,
+                                               0.06 * 6000, 0.95 * 6000, canvas::kBlue) +
+               testing_support::pixelsOfWithin(tested.picture(), 0.04 * 6000, 0.94 * 6000,
+                                               0.96 * 6000, 0.96 * 6000, canvas::kBlue);
+    };
+    ASSERT_GT(marksShown(), 0);
+    const inclined::InclinedFigure stopped = tested.screen().state().drawnFigure;
     // The start wipes the marks and leaves the stopped figure for the first tick to erase.
-    tested.screen.startButton.click();
-    EXPECT_EQ(differingPixels(tested.picture(), expectedPicture(stopped, 30, 1.0)), 0)
-        << saveForInspection(tested.picture(), "restart_start");
-    tested.screen.timer.fire();
-    InclineScene moved = top;
-    inclined::slideScene(moved, 30, 0, 6000, 0.01, 0);
-    EXPECT_EQ(differingPixels(tested.picture(), expectedPicture(moved, 30, 1.0)), 0)
-        << saveForInspection(tested.picture(), "restart_first_tick");
+    tested.screen().startButton.click();
+    EXPECT_EQ(marksShown(), 0);
+    EXPECT_EQ(tested.screen().state().drawnFigure, stopped);
+    std::string saved;
+    EXPECT_EQ(tracesOrCuts(tested, "restart_start", &saved), 0) << saved;
+    // The first tick shows what the first tick of a first run shows.
+    tested.screen().timer.fire();
+    Shown first(1.0);
+    bringBarsTo(first.screen(), {30, 0});
+    first.screen().startButton.click();
+    first.screen().timer.fire();
+    EXPECT_EQ(differingPixels(tested.picture(), first.picture()), 0)
+        << saveForInspection(tested.picture(), "restart_first_tick") << " "
+        << saveForInspection(first.picture(), "restart_first_tick_expected");
 }
 
 TEST(InclinedPicture, ReturningInMidSlideLeavesThePictureAsItWas) {
-    ScreenWithPicture tested(1.0);
-    bringTo(tested.screen, 30, 0);
-    tested.screen.startButton.click();
-    for (int i = 0; i < 33; ++i) tested.screen.timer.fire();
+    Shown tested(1.0);
+    bringBarsTo(tested.screen(), {30, 0});
+    tested.screen().startButton.click();
+    for (int i = 0; i < 33; ++i) tested.screen().timer.fire();
     const QImage interrupted = tested.picture().copy();
-    tested.screen.backButton.click();
-    tested.screen.raiseLoad();
-    tested.screen.timer.fire();
+    tested.screen().backButton.click();
+    tested.screen().raiseLoad();
+    tested.screen().timer.fire();
     EXPECT_EQ(tested.navigator.switches, std::vector<std::string>{"Form7"});
     EXPECT_EQ(differingPixels(tested.picture(), interrupted), 0);
 }
 
 // Near 68 degrees the block's top corner comes within a few pixels of the title, which is
-// written once and never redrawn.
+// written once and never redrawn: erasing the block must not cut into it.
 TEST(InclinedPicture, TheBlockPassesTheTitleWithoutCuttingIt) {
     for (int friction : {0, 500}) {
-        ScreenWithPicture tested(1.0);
-        moveBar(tested.screen.frictionBar, friction);
+        Shown tested(1.0);
+        moveBar(tested.screen().frictionBar, friction);
         std::vector<int> angles;
         for (int a = 60; a <= 76; ++a) angles.push_back(a);
         for (int a = 75; a >= 60; --a) angles.push_back(a);
         for (int a : {70, 65, 70, 67, 69, 68, 60}) angles.push_back(a);
         for (int angle : angles) {
-            tested.screen.angleBar.userSetValue(angle);
-            const QImage expected = expectedHomePicture(angle, friction, 1.0);
-            ASSERT_EQ(differingPixels(tested.picture(), expected), 0)
-                << angle << " deg " << saveForInspection(tested.picture(), "title_sweep");
+            tested.screen().angleBar.userSetValue(angle);
+            std::string saved;
+            ASSERT_EQ(tracesOrCuts(tested, "title_sweep", &saved), 0) << angle << " deg " << saved;
         }
     }
 }
@@ -219,14 +190,14 @@ TEST(InclinedPicture, SavesTheMainFiguresForInspection) {
         int frictionBar;
     };
     {
-        ScreenWithPicture loaded(1.0);
+        Shown loaded(1.0);
         saveForInspection(loaded.picture(), "inclined_load");
     }
     for (const Figure& f : {Figure{"inclined_30_0", 30, 0}, Figure{"inclined_45_500", 45, 500},
                             Figure{"inclined_10_200", 10, 200}, Figure{"inclined_90_500", 90, 500},
                             Figure{"inclined_68_0", 68, 0}, Figure{"inclined_0_300", 0, 300}}) {
-        ScreenWithPicture s(2.0);
-        bringTo(s.screen, f.angleDeg, f.frictionBar);
+        Shown s(2.0);
+        bringBarsTo(s.screen(), {f.angleDeg, f.frictionBar});
         EXPECT_GT(testing_support::pixelsOf(s.picture(), canvas::kBlue), 0);
         EXPECT_GT(testing_support::pixelsOf(s.picture(), canvas::kRed), 0);
         EXPECT_GT(testing_support::pixelsOf(s.picture(), canvas::kGreen), 0);

@@ -24,7 +24,7 @@ TEST(InclinedPixelRuns, EveryTickShowsOnlyTheTitleTheMarksAndTheMovedFigure) {
     for (const RunSetting& r : kRuns) {
         runs.push_back({{friction(r.frictionBar), angle(r.angleDeg)}, r.ratio});
     }
-    testing_support::checkRuns(kScreenName, runs, 40);
+    testing_support::checkRuns<canvas::pixels::PixelSurface>(kScreenName, runs, 40);
 }
 
 }  // namespace

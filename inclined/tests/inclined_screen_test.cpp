@@ -9,23 +9,24 @@
 
 #include "canvas/numbers.h"
 #include "inclined/inclined_screen.h"
-#include "inclined/tests/screen_driving.h"
+#include "tests/support/driving.h"
 #include "tests/support/recording_surface.h"
 
 namespace {
 
 using inclined::InclinedScreen;
-using inclined_testing::bringTo;
-using inclined_testing::kIdle;
-using inclined_testing::kRunning;
-using inclined_testing::kStarting;
-using inclined_testing::statesOf;
+using testing_support::bringBarsTo;
 using testing_support::DrawCall;
+using testing_support::kArmedStopFromTheStart;
+using testing_support::kIdle;
+using testing_support::kRunning;
 using testing_support::moveBar;
+using testing_support::runControlsOf;
 using testing_support::runToEnd;
 
-constexpr float kW = 6000;
-constexpr float kH = 6000;
+// The picture's width and height, twips.
+constexpr double W = 6000;
+constexpr double H = 6000;
 
 // A loaded screen drawing into a recorder, with its navigation recorded.
 class InclinedScreenTest : public ::testing::Test {
@@ -130,8 +131,8 @@ TEST_F(InclinedScreenTest, LoadWritesTheTitleDrawsTheFlatPlaneWithTwoArrowsAndGo
     const DrawCall& title = calls().front();
     EXPECT_EQ(title.kind, DrawCall::Kind::Text);
     EXPECT_EQ(title.text, "Plano Inclinado");
-    EXPECT_EQ(title.x, 0.35f * kW);
-    EXPECT_EQ(title.y, 0.05f * kH);
+    EXPECT_EQ(title.x, static_cast<float>(0.35 * W));
+    EXPECT_EQ(title.y, static_cast<float>(0.05 * H));
     EXPECT_EQ(title.sizePt, 15);
     EXPECT_EQ(title.colour, canvas::kBlack);
     // The plane, four block sides, two shafts; two heads.
@@ -154,7 +155,7 @@ TEST_F(InclinedScreenTest, LoadWritesTheTitleDrawsTheFlatPlaneWithTwoArrowsAndGo
     EXPECT_EQ(screen.accelerationBox.Text(), "");
     EXPECT_EQ(screen.timeBox.Text(), "");
     EXPECT_EQ(screen.distanceBox.Text(), "");
-    EXPECT_EQ(statesOf(screen), kIdle);
+    EXPECT_EQ(runControlsOf(screen), kIdle);
 }
 
 struct ResultCase {
@@ -214,32 +215,32 @@ TEST_F(InclinedScreenTest, AFlatPlaneReachedByALargeStepShowsZeroNotTheOldAccele
 }
 
 TEST_F(InclinedScreenTest, AStartThatCannotSlideOnlyReportsIt) {
-    bringTo(screen, 10, 200);
+    bringBarsTo(screen, {10, 200});
     screen.accelerationBox.userEdited("typed");
     recorder.clear();
     screen.startButton.click();
     EXPECT_EQ(screen.accelerationBox.Text(), "Fricción mayor");
-    EXPECT_EQ(statesOf(screen), kIdle);
+    EXPECT_EQ(runControlsOf(screen), kIdle);
     EXPECT_TRUE(calls().empty());
 }
 
 TEST_F(InclinedScreenTest, AStartOnAFlatPlaneDoesNothing) {
-    bringTo(screen, 0, 300);
+    bringBarsTo(screen, {0, 300});
     screen.accelerationBox.userEdited("typed");
     recorder.clear();
     screen.startButton.click();
     EXPECT_EQ(screen.accelerationBox.Text(), "typed");
-    EXPECT_EQ(statesOf(screen), kIdle);
+    EXPECT_EQ(runControlsOf(screen), kIdle);
     EXPECT_TRUE(calls().empty());
 }
 
 TEST_F(InclinedScreenTest, TheSlowestSetUpStartsAndCreeps) {
-    bringTo(screen, 45, 1000);
+    bringBarsTo(screen, {45, 1000});
     ASSERT_EQ(screen.accelerationBox.Text(), "0.00");
     screen.startButton.click();
-    EXPECT_EQ(statesOf(screen), kStarting);
+    EXPECT_EQ(runControlsOf(screen), kArmedStopFromTheStart);
     for (int i = 0; i < 100; ++i) screen.timer.fire();
-    EXPECT_EQ(statesOf(screen), kRunning);
+    EXPECT_EQ(runControlsOf(screen), kRunning);
     EXPECT_EQ(screen.timeBox.Text(), "1.00");
     EXPECT_EQ(screen.distanceBox.Text(), "0.00");
 }
@@ -260,27 +261,27 @@ class Runs : public InclinedScreenTest, public ::testing::WithParamInterface<Run
 
 TEST_P(Runs, TheBlockSlidesToTheFootLeavingAMarkEveryTenthOfASecond) {
     const RunCase& r = GetParam();
-    bringTo(screen, r.angleDeg, r.frictionBar);
+    bringBarsTo(screen, {r.angleDeg, r.frictionBar});
     recorder.clear();
     screen.startButton.click();
     // Only the trace strips are wiped; the figure waits for the first tick.
     EXPECT_EQ(countOf(DrawCall::Kind::FillRect), 2);
     EXPECT_EQ(calls().size(), 2u);
-    EXPECT_EQ(statesOf(screen), kStarting);
+    EXPECT_EQ(runControlsOf(screen), kArmedStopFromTheStart);
     EXPECT_EQ(screen.timer.Interval(), 100);
     recorder.clear();
     int moving = 0;
     while (moving < r.movingTicks) {
         screen.timer.fire();
         ++moving;
-        ASSERT_EQ(statesOf(screen), kRunning) << "tick " << moving;
+        ASSERT_EQ(runControlsOf(screen), kRunning) << "tick " << moving;
         ASSERT_EQ(screen.timeBox.Text(), canvas::format2(0.01 * moving)) << "tick " << moving;
     }
     EXPECT_EQ(screen.timeBox.Text(), r.text4);
     EXPECT_EQ(screen.distanceBox.Text(), r.text5);
     const std::size_t drawnBeforeEnd = calls().size();
     screen.timer.fire();
-    EXPECT_EQ(statesOf(screen), kIdle);
+    EXPECT_EQ(runControlsOf(screen), kIdle);
     EXPECT_EQ(calls().size(), drawnBeforeEnd) << "the tick that ends the run draws nothing";
     EXPECT_EQ(screen.timeBox.Text(), r.text4);
     EXPECT_EQ(screen.distanceBox.Text(), r.text5);
@@ -291,8 +292,8 @@ TEST_P(Runs, TheBlockSlidesToTheFootLeavingAMarkEveryTenthOfASecond) {
         if (c.kind != DrawCall::Kind::Circle) continue;
         EXPECT_EQ(c.radius, 30);
         EXPECT_EQ(c.colour, canvas::kBlue);
-        leftMarks += c.cx == 0.05f * kW;
-        bottomMarks += c.cy == 0.95f * kH;
+        leftMarks += c.cx == static_cast<float>(0.05 * W);
+        bottomMarks += c.cy == static_cast<float>(0.95 * H);
     }
     EXPECT_EQ(leftMarks, r.movingTicks / 10);
     EXPECT_EQ(bottomMarks, r.movingTicks / 10);
@@ -305,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(Setups, Runs,
                                            RunCase{45, 500, 76, "0.76", "1.00"}));
 
 TEST_F(InclinedScreenTest, EachTickErasesFourteenItemsAndDrawsSeventeen) {
-    bringTo(screen, 45, 500);
+    bringBarsTo(screen, {45, 500});
     screen.startButton.click();
     screen.timer.fire();
     recorder.clear();
@@ -331,14 +332,14 @@ class MovedBeforeTheFirstTick : public InclinedScreenTest,
                                 public ::testing::WithParamInterface<UnslidableCase> {};
 
 TEST_P(MovedBeforeTheFirstTick, TheTickEndsTheRunWithoutMovingOrDrawing) {
-    bringTo(screen, 30, 0);
+    bringBarsTo(screen, {30, 0});
     screen.startButton.click();
-    ASSERT_EQ(statesOf(screen), kStarting);
+    ASSERT_EQ(runControlsOf(screen), kArmedStopFromTheStart);
     moveBar(screen.angleBar, GetParam().angleDeg);
     moveBar(screen.frictionBar, GetParam().frictionBar);
     recorder.clear();
     screen.timer.fire();
-    EXPECT_EQ(statesOf(screen), kIdle);
+    EXPECT_EQ(runControlsOf(screen), kIdle);
     EXPECT_TRUE(calls().empty());
     EXPECT_EQ(screen.timeBox.Text(), "");
     EXPECT_EQ(screen.distanceBox.Text(), "");
@@ -350,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(Setups, MovedBeforeTheFirstTick,
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(InclinedScreenTest, ABarMovedBeforeTheFirstTickToAnotherSlidingSetUpRunsThatSetUp) {
-    bringTo(screen, 30, 0);
+    bringBarsTo(screen, {30, 0});
     screen.startButton.click();
     moveBar(screen.angleBar, 90);
     EXPECT_EQ(runToEnd(screen.timer), 45);
@@ -358,18 +359,18 @@ TEST_F(InclinedScreenTest, ABarMovedBeforeTheFirstTickToAnotherSlidingSetUpRunsT
 }
 
 TEST_F(InclinedScreenTest, StopInMidSlideThenStartBeginsAgainFromTheTop) {
-    bringTo(screen, 30, 0);
+    bringBarsTo(screen, {30, 0});
     screen.startButton.click();
     for (int i = 0; i < 25; ++i) screen.timer.fire();
     screen.stopButton.click();
-    EXPECT_EQ(statesOf(screen), kIdle);
+    EXPECT_EQ(runControlsOf(screen), kIdle);
     EXPECT_EQ(screen.timeBox.Text(), "0.25");
     const std::string distance = screen.distanceBox.Text();
     recorder.clear();
     screen.timer.fire();
     EXPECT_TRUE(calls().empty()) << "a stopped timer does not tick";
     screen.startButton.click();
-    EXPECT_EQ(statesOf(screen), kStarting);
+    EXPECT_EQ(runControlsOf(screen), kArmedStopFromTheStart);
     EXPECT_EQ(countOf(DrawCall::Kind::FillRect), 2) << "the trace strips are wiped at the start";
     EXPECT_EQ(screen.timeBox.Text(), "0.25");
     EXPECT_EQ(screen.distanceBox.Text(), distance);
@@ -381,22 +382,22 @@ TEST_F(InclinedScreenTest, StopInMidSlideThenStartBeginsAgainFromTheTop) {
 }
 
 TEST_F(InclinedScreenTest, AStartWhileStartingBeginsAgainFromZero) {
-    bringTo(screen, 30, 0);
+    bringBarsTo(screen, {30, 0});
     screen.startButton.click();
     screen.startButton.click();
-    EXPECT_EQ(statesOf(screen), kStarting);
+    EXPECT_EQ(runControlsOf(screen), kArmedStopFromTheStart);
     EXPECT_EQ(runToEnd(screen.timer), 64);
 }
 
 TEST_F(InclinedScreenTest, ReturnInMidSlideLeavesTheFigureAndComesBackIdle) {
-    bringTo(screen, 30, 0);
+    bringBarsTo(screen, {30, 0});
     screen.startButton.click();
     for (int i = 0; i < 20; ++i) screen.timer.fire();
-    ASSERT_EQ(statesOf(screen), kRunning);
+    ASSERT_EQ(runControlsOf(screen), kRunning);
     recorder.clear();
     screen.backButton.click();
     EXPECT_EQ(navigator.switches, std::vector<std::string>{"Form7"});
-    EXPECT_EQ(statesOf(screen), kIdle);
+    EXPECT_EQ(runControlsOf(screen), kIdle);
     EXPECT_TRUE(calls().empty()) << "returning draws nothing";
     // Reopening shows the screen again without a second Load.
     screen.raiseLoad();
@@ -412,7 +413,7 @@ TEST_F(InclinedScreenTest, ReturnInMidSlideLeavesTheFigureAndComesBackIdle) {
 }
 
 TEST_F(InclinedScreenTest, ClosingTheWindowStopsTheTimerAndEndsTheProgram) {
-    bringTo(screen, 30, 0);
+    bringBarsTo(screen, {30, 0});
     screen.startButton.click();
     screen.timer.fire();
     screen.raiseUnload();
@@ -422,7 +423,7 @@ TEST_F(InclinedScreenTest, ClosingTheWindowStopsTheTimerAndEndsTheProgram) {
 }
 
 TEST_F(InclinedScreenTest, TheBarsAreOutOfTheStudentsReachDuringARun) {
-    bringTo(screen, 30, 0);
+    bringBarsTo(screen, {30, 0});
     screen.startButton.click();
     screen.timer.fire();
     screen.angleBar.userStepSmall(+1);

@@ -9,7 +9,7 @@
 
 #include "canvas/constants.h"
 #include "canvas/numbers.h"
-#include "inclined/incline_physics.h"
+#include "inclined/inclined_physics.h"
 #include "tests/support/checking_surface.h"
 #include "tests/support/run_bounds.h"
 
@@ -25,12 +25,12 @@ TEST(InclinedSweep, EveryRunEndsWithinTheBoundOfItsAcceleration) {
     long longest = 0;
     for (int angle = 0; angle <= 90; ++angle) {
         for (int bar = 0; bar <= 1000; ++bar) {
-            const double mu = inclined::frictionCoefOf(bar);
-            if (!inclined::canSlide(angle, mu)) continue;
+            const inclined::Setup setup = inclined::setupFromBars(angle, bar);
+            if (!inclined::canSlide(setup)) continue;
             ++runs;
-            const double a = inclined::accelerationMps2(angle, mu);
-            const inclined::InclineScene home = inclined::computeScene(angle, mu, W, H);
-            inclined::InclineScene scene = inclined::startScene(home.planeTop, angle, mu, W, H);
+            const double a = inclined::accelerationMps2(setup);
+            const inclined::InclinedScene home = inclined::homeScene(setup, W, H);
+            inclined::InclinedScene scene = inclined::startScene(home.planeTop, setup, W, H);
             // The lower corner moves down by 0.65 W sin(theta) twips per metre of slope.
             const double drop = 0.65 * W * std::sin(canvas::degreesToRadians(angle));
             const double metres = (0.825 * H - scene.cornerA.y) / drop;
@@ -38,10 +38,10 @@ TEST(InclinedSweep, EveryRunEndsWithinTheBoundOfItsAcceleration) {
             double t = 0;
             double tp = 0;
             long ticks = 0;
-            while (!inclined::tickEndsRun(scene, angle, mu, H)) {
+            while (inclined::tickStep(scene, setup, H) == canvas::TickStep::Move) {
                 t = t + canvas::kTimeStepS;
                 const double before = scene.cornerA.y;
-                inclined::slideScene(scene, angle, mu, W, t, tp);
+                inclined::moveScene(scene, setup, W, t, tp);
                 tp = t;
                 ++ticks;
                 ASSERT_GT(scene.cornerA.y, before) << angle << " deg, bar " << bar;

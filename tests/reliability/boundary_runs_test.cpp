@@ -22,24 +22,12 @@ using testing_support::matchesDisplayPattern;
 
 struct Boundary {
     const char* name;
-    std::vector<int> bars;  // the scroll positions, in the screen's bar order
+    std::vector<int> bars;  // the scroll positions, in the screen's reading order
     bool moves;             // whether a start may begin a run
 };
 
 std::ostream& operator<<(std::ostream& out, const Boundary& b) {
     return out << b.name;
-}
-
-// Sets the bars by scroll changes, starts, and ticks until the timer stops; returns the number
-// of ticks that ran.
-template <typename ScreenT>
-long runToTheEnd(ScreenT& screen, const std::vector<canvas::HScrollBar*>& bars,
-                 const std::vector<int>& values) {
-    for (std::size_t i = 0; i < bars.size(); ++i) testing_support::moveBar(*bars[i], values[i]);
-    screen.startButton.click();
-    if (!screen.timer.ticking()) return 0;
-    // The moving ticks and the one that ends the run.
-    return testing_support::runToEnd(screen.timer) + 1;
 }
 
 // The time and distance boxes of each screen, and how many decimals they show.
@@ -53,7 +41,6 @@ struct RunBoxes {
 // checks what a finished run leaves. `stillTicks`: the ticks a set-up that cannot move takes.
 template <typename ScreenT>
 void checkBoundaryRun(const Boundary& boundary, long stillTicks,
-                      std::vector<canvas::HScrollBar*> (*barsOf)(ScreenT&),
                       RunBoxes (*boxesOf)(const ScreenT&)) {
     canvas::setNumberLocale({});
     CheckingSurface surface;
@@ -61,7 +48,10 @@ void checkBoundaryRun(const Boundary& boundary, long stillTicks,
     ScreenT screen;
     screen.picture.setSurface(&surface);
     screen.raiseLoad();
-    const long ticks = runToTheEnd(screen, barsOf(screen), boundary.bars);
+    testing_support::bringBarsTo(screen, boundary.bars);
+    screen.startButton.click();
+    // The moving ticks and the one that ends the run.
+    const long ticks = screen.timer.ticking() ? testing_support::runToEnd(screen.timer) + 1 : 0;
     EXPECT_FALSE(screen.timer.ticking());
     EXPECT_TRUE(screen.startButton.Enabled());
     EXPECT_FALSE(screen.stopButton.Enabled());
@@ -81,14 +71,10 @@ class InclinedBoundary : public ::testing::TestWithParam<Boundary> {};
 
 TEST_P(InclinedBoundary, EndsByItselfWithinTheDrawingContract) {
     // A start that cannot slide starts no timer.
-    checkBoundaryRun<inclined::InclinedScreen>(
-        GetParam(), 0,
-        [](inclined::InclinedScreen& s) {
-            return std::vector<canvas::HScrollBar*>{&s.angleBar, &s.frictionBar};
-        },
-        [](const inclined::InclinedScreen& s) {
-            return RunBoxes{s.timeBox, s.distanceBox, 2};
-        });
+    checkBoundaryRun<inclined::InclinedScreen>(GetParam(), 0,
+                                               [](const inclined::InclinedScreen& s) {
+                                                   return RunBoxes{s.timeBox, s.distanceBox, 2};
+                                               });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,45 +97,36 @@ class HorizontalBoundary : public ::testing::TestWithParam<Boundary> {};
 
 TEST_P(HorizontalBoundary, EndsByItselfWithinTheDrawingContract) {
     // A start that cannot move does nothing at all.
-    checkBoundaryRun<horizontal::HorizontalScreen>(
-        GetParam(), 0,
-        [](horizontal::HorizontalScreen& s) {
-            return std::vector<canvas::HScrollBar*>{&s.mass1Bar, &s.mass2Bar, &s.frictionBar};
-        },
-        [](const horizontal::HorizontalScreen& s) {
-            return RunBoxes{s.timeBox, s.distanceBox, 3};
-        });
+    checkBoundaryRun<horizontal::HorizontalScreen>(GetParam(), 0,
+                                                   [](const horizontal::HorizontalScreen& s) {
+                                                       return RunBoxes{s.timeBox, s.distanceBox, 3};
+                                                   });
 }
 
-// Bars hold the masses plus 1.
+// Block 1's mass plus 1, the friction's hundredths, block 2's mass plus 1.
 INSTANTIATE_TEST_SUITE_P(
     Edges, HorizontalBoundary,
-    ::testing::Values(Boundary{"no_masses", {1, 1, 0}, false},
-                      Boundary{"nothing_hanging", {51, 1, 0}, false},
-                      Boundary{"shortest_0_100", {1, 101, 0}, true},
-                      Boundary{"lightest_hanging_0_1", {1, 2, 0}, true},
-                      Boundary{"heaviest_100_100", {101, 101, 0}, true},
-                      Boundary{"largest_moving_friction_100_100_99", {101, 101, 99}, true},
-                      Boundary{"balanced_100_100_100", {101, 101, 100}, false},
-                      Boundary{"slow_100_50_49", {101, 51, 49}, true},
-                      Boundary{"heavy_table_light_hanging_100_1_0", {101, 2, 0}, true},
+    ::testing::Values(Boundary{"no_masses", {1, 0, 1}, false},
+                      Boundary{"nothing_hanging", {51, 0, 1}, false},
+                      Boundary{"shortest_0_100", {1, 0, 101}, true},
+                      Boundary{"lightest_hanging_0_1", {1, 0, 2}, true},
+                      Boundary{"heaviest_100_100", {101, 0, 101}, true},
+                      Boundary{"largest_moving_friction_100_100_99", {101, 99, 101}, true},
+                      Boundary{"balanced_100_100_100", {101, 100, 101}, false},
+                      Boundary{"slow_100_50_49", {101, 49, 51}, true},
+                      Boundary{"heavy_table_light_hanging_100_1_0", {101, 0, 2}, true},
                       // The longest run of all settings.
-                      Boundary{"longest_91_81_89", {92, 82, 89}, true},
-                      Boundary{"rounding_balanced_29_29_100", {30, 30, 100}, false}),
+                      Boundary{"longest_91_81_89", {92, 89, 82}, true},
+                      Boundary{"rounding_balanced_29_29_100", {30, 100, 30}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class AtwoodBoundary : public ::testing::TestWithParam<Boundary> {};
 
 TEST_P(AtwoodBoundary, EndsByItselfWithinTheDrawingContract) {
     // Equal masses: the first tick only stops the timer.
-    checkBoundaryRun<atwood::AtwoodScreen>(
-        GetParam(), 1,
-        [](atwood::AtwoodScreen& s) {
-            return std::vector<canvas::HScrollBar*>{&s.mass1Bar, &s.mass2Bar};
-        },
-        [](const atwood::AtwoodScreen& s) {
-            return RunBoxes{s.timeBox, s.distanceBox, 3};
-        });
+    checkBoundaryRun<atwood::AtwoodScreen>(GetParam(), 1, [](const atwood::AtwoodScreen& s) {
+        return RunBoxes{s.timeBox, s.distanceBox, 3};
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, AtwoodBoundary,

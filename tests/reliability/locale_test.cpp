@@ -27,12 +27,6 @@ class Locales : public ::testing::TestWithParam<Locale> {
     }
 };
 
-template <typename ScreenT>
-void runToTheEnd(ScreenT& screen) {
-    screen.startButton.click();
-    testing_support::runToEnd(screen.timer);
-}
-
 TEST_P(Locales, InclinedPlane) {
     inclined::InclinedScreen screen;
     screen.raiseLoad();
@@ -44,7 +38,8 @@ TEST_P(Locales, InclinedPlane) {
     EXPECT_EQ(screen.accelerationBox.Text(), pick("2.78", "2,78"));
     screen.frictionBar.setValue(0);
     EXPECT_EQ(screen.accelerationBox.Text(), pick("4.90", "4,90"));
-    runToTheEnd(screen);
+    screen.startButton.click();
+    testing_support::runToEnd(screen.timer);
     EXPECT_EQ(screen.timeBox.Text(), pick("0.64", "0,64"));
     EXPECT_EQ(screen.distanceBox.Text(), pick("1.00", "1,00"));
     screen.angleBar.setValue(10);
@@ -64,7 +59,8 @@ TEST_P(Locales, HorizontalPlane) {
     EXPECT_EQ(screen.frictionBox.Text(), pick("0.49", "0,49"));
     EXPECT_EQ(screen.accelerationBox.Text(), pick("0.07", "0,07"));
     EXPECT_EQ(screen.tensionBox.Text(), pick("486.73", "486,73"));
-    runToTheEnd(screen);
+    screen.startButton.click();
+    testing_support::runToEnd(screen.timer);
     EXPECT_EQ(screen.accelerationBox.Text(), pick("0.065", "0,065"));
     EXPECT_EQ(screen.timeBox.Text(), pick("5.540", "5,540"));
     EXPECT_EQ(screen.distanceBox.Text(), pick("1.003", "1,003"));
@@ -88,7 +84,8 @@ TEST_P(Locales, AtwoodMachine) {
     EXPECT_EQ(screen.acceleration1Box.Text(), pick("-1.960", "-1,960"));
     EXPECT_EQ(screen.acceleration2Box.Text(), pick("1.960", "1,960"));
     EXPECT_EQ(screen.tensionBox.Text(), pick("470.40", "470,40"));
-    runToTheEnd(screen);
+    screen.startButton.click();
+    testing_support::runToEnd(screen.timer);
     EXPECT_EQ(screen.timeBox.Text(), pick("1.000", "1,000"));
     EXPECT_EQ(screen.distanceBox.Text(), pick("0.980", "0,980"));
     screen.mass1Bar.setValue(41);

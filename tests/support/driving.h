@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Driving screens in tests as the student would, without a display: a navigator that records
-// where a screen asks to go, bar moves that always raise Change, runs ticked to their end.
+// Driving screens in tests as the student would, without a display, in the same words on every
+// screen: a navigator that records where a screen asks to go, moveBar and bringBarsTo (bar moves
+// that always raise Change), runToEnd (a run ticked to its end), and the enabled states of the
+// run's controls, all by the controls' names.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,7 +38,8 @@ inline void moveBar(canvas::HScrollBar& bar, int value) {
 }
 
 // Brings a screen to the given bar values, each bar moved at least once, in the order of the
-// screen's controls.
+// screen's controls (its reading order): HScroll1 and HScroll2 on the inclined plane and the
+// Atwood machine; HScroll1, HScroll3 (the friction) and HScroll2 on the horizontal plane.
 inline void bringBarsTo(canvas::Screen& screen, const std::vector<int>& values) {
     std::size_t i = 0;
     for (canvas::Control* control : screen.controls()) {
@@ -72,6 +76,44 @@ inline int runToEnd(canvas::Timer& timer, int bound = kRunTickBound) {
         if (timer.ticking()) ++moving;
     }
     return moving;
+}
+
+// What a run leaves enabled: the start (Command1), stop (Command3) and return (Command2) buttons,
+// the scroll bars, which a run enables and disables together, and whether Timer1 ticks.
+struct RunControls {
+    bool start;
+    bool stop;
+    bool bars;
+    bool ticking;
+    bool back;
+    friend bool operator==(const RunControls&, const RunControls&) = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const RunControls& c) {
+    return out << "{start " << c.start << ", stop " << c.stop << ", bars " << c.bars << ", ticking "
+               << c.ticking << ", back " << c.back << "}";
+}
+
+// Idle: everything but the stop button. Armed (started, the first tick to come): as idle and
+// ticking, the stop button too on the inclined plane. Running: the stop and return buttons.
+inline constexpr RunControls kIdle{true, false, true, false, true};
+inline constexpr RunControls kArmed{true, false, true, true, true};
+inline constexpr RunControls kArmedStopFromTheStart{true, true, true, true, true};
+inline constexpr RunControls kRunning{false, true, false, true, true};
+
+inline RunControls runControlsOf(canvas::Screen& screen) {
+    std::vector<bool> bars;
+    for (canvas::Control* control : screen.controls()) {
+        if (control->kind() == canvas::ControlKind::HScrollBar) bars.push_back(control->Enabled());
+    }
+    const bool barsEnabled = !bars.empty() && bars.front();
+    for (bool enabled : bars) {
+        if (enabled != barsEnabled) ADD_FAILURE() << "the bars of " << screen.name() << " disagree";
+    }
+    return {screen.control<canvas::CommandButton>("Command1").Enabled(),
+            screen.control<canvas::CommandButton>("Command3").Enabled(), barsEnabled,
+            screen.control<canvas::Timer>("Timer1").ticking(),
+            screen.control<canvas::CommandButton>("Command2").Enabled()};
 }
 
 }  // namespace testing_support

@@ -26,6 +26,7 @@ struct HistoryStep {
         Click,         // a button
         Ticks,         // value ticks of Timer1
         ToEnd,         // ticks of Timer1 until the run ends
+        Close,         // the student closes the window
     } op;
     const char* control = "Timer1";
     int value = 0;
@@ -47,6 +48,7 @@ inline constexpr HistoryStep kStart{HistoryStep::Click, "Command1"};
 inline constexpr HistoryStep kReturn{HistoryStep::Click, "Command2"};
 inline constexpr HistoryStep kStop{HistoryStep::Click, "Command3"};
 inline constexpr HistoryStep kToEnd{HistoryStep::ToEnd};
+inline constexpr HistoryStep kClose{HistoryStep::Close};
 inline constexpr HistoryStep ticks(int n) {
     return {HistoryStep::Ticks, "Timer1", n};
 }
@@ -75,6 +77,9 @@ inline void apply(canvas::Screen& screen, const HistoryStep& step) {
             break;
         case HistoryStep::ToEnd:
             runToEnd(screen.control<canvas::Timer>(step.control));
+            break;
+        case HistoryStep::Close:
+            screen.raiseUnload();
             break;
     }
 }

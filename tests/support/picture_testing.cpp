@@ -9,8 +9,8 @@
 
 namespace testing_support {
 
-std::unique_ptr<canvas::qt::ImageSurface> attachImage(canvas::PictureBox& picture,
-                                                      double devicePixelRatio) {
+std::unique_ptr<canvas::qt::ImageSurface> PictureSurface<canvas::qt::ImageSurface>::attach(
+    canvas::PictureBox& picture, double devicePixelRatio) {
     const canvas::TwipsRect& g = picture.geometry();
     const int border = canvas::qt::PictureWidget::kBorderDip;
     const QSize interior(canvas::qt::ScreenWindow::toPixels(g.width) - 2 * border,

@@ -10,7 +10,8 @@ namespace testing_support {
 
 using canvas::pixels::PixelSurface;
 
-std::unique_ptr<PixelSurface> attachPixels(canvas::PictureBox& picture, double devicePixelRatio) {
+std::unique_ptr<PixelSurface> PictureSurface<PixelSurface>::attach(canvas::PictureBox& picture,
+                                                                   double devicePixelRatio) {
     auto surface = std::make_unique<PixelSurface>(canvas::pictureInteriorDip(picture.geometry()),
                                                   devicePixelRatio, picture.BackColor);
     picture.setSurface(surface.get());

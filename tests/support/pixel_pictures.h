@@ -8,15 +8,10 @@
 
 #include "canvas/controls.h"
 #include "canvas/pixels/pixel_surface.h"
+#include "tests/support/drawn_screen.h"
 #include "tests/support/picture_ratios.h"
-#include "tests/support/surface_host.h"
 
 namespace testing_support {
-
-// A picture box's pixel buffer without any window, at the given device pixel ratio; the
-// interior is as every binding lays it out.
-std::unique_ptr<canvas::pixels::PixelSurface> attachPixels(canvas::PictureBox& picture,
-                                                           double devicePixelRatio = 1.0);
 
 // Number of pixels that differ between two buffers (all of them if the sizes differ).
 long differingPixels(const canvas::pixels::PixelSurface& a, const canvas::pixels::PixelSurface& b);
@@ -28,16 +23,22 @@ long pixelsNotOf(const canvas::pixels::PixelSurface& surface, canvas::Rgb colour
 // else movarel-pictures in the temporary folder), for looking at a failure; returns the path.
 std::string saveForInspection(const canvas::pixels::PixelSurface& surface, const std::string& name);
 
-// Every picture box of a prepared screen in a pixel buffer.
-class PixelHost final : public SurfaceHost<canvas::pixels::PixelSurface> {
-  public:
-    explicit PixelHost(double devicePixelRatio = 1.0)
-        : SurfaceHost(attachPixels, devicePixelRatio) {}
-
-    // The buffer of the screen's Picture1, or null when it has none.
-    const canvas::pixels::PixelSurface* picture(const canvas::Screen& screen) const {
-        return firstSurface(screen);
+template <>
+struct PictureSurface<canvas::pixels::PixelSurface> {
+    using Picture = canvas::pixels::PixelSurface;
+    static std::unique_ptr<canvas::pixels::PixelSurface> attach(canvas::PictureBox& picture,
+                                                                double devicePixelRatio);
+    static const Picture& picture(const canvas::pixels::PixelSurface& surface) { return surface; }
+    static long differingPixels(const Picture& a, const Picture& b) {
+        return testing_support::differingPixels(a, b);
+    }
+    static std::string saveForInspection(const Picture& picture, const std::string& name) {
+        return testing_support::saveForInspection(picture, name);
     }
 };
+
+// A loaded screen with its picture in the pixel buffer.
+template <typename ScreenT = canvas::Screen>
+using PixelScreen = DrawnScreen<canvas::pixels::PixelSurface, ScreenT>;
 
 }  // namespace testing_support

@@ -43,4 +43,12 @@ class RecordingSurface final : public canvas::Surface {
     std::vector<DrawCall> calls_;
 };
 
+// The calls of a recording that still stand on the picture: a call in the background colour
+// cancels every call of the same shape still standing (a segment either way round, or lying on
+// the erasing segment), and the rest stand in their order.
+std::vector<const DrawCall*> survivingCalls(const std::vector<DrawCall>& calls,
+                                            canvas::Rgb background);
+// Draws a recorded call again on a surface.
+void replay(canvas::Surface& surface, const DrawCall& call);
+
 }  // namespace testing_support

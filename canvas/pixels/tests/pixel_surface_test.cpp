@@ -79,7 +79,6 @@ TEST_P(EachRatio, EveryCallReportsOnceTheSmallestAreaHoldingEveryPixelItChanged)
     PixelSurface s = blank(GetParam());
     std::vector<PixelRect> reported;
     s.setDirtyCallback([&](const PixelRect& r) { reported.push_back(r); });
-    PixelRect all;
     // Each call in a colour not yet on the picture, so that it changes every pixel it sets.
     auto check = [&](auto draw) {
         const PixelSurface before = s;
@@ -94,7 +93,6 @@ TEST_P(EachRatio, EveryCallReportsOnceTheSmallestAreaHoldingEveryPixelItChanged)
         ASSERT_FALSE(changed.empty());
         ASSERT_EQ(reported.size(), 1u);
         EXPECT_EQ(reported.front(), changed);
-        all = all.united(changed);
     };
     check([&] { s.line(310.2f, 420.7f, 4400.9f, 3100.3f, canvas::kRed, 2); });
     check([&] { s.circle(3000, 3000, 600.5f, canvas::kBlue, 2); });
@@ -105,8 +103,6 @@ TEST_P(EachRatio, EveryCallReportsOnceTheSmallestAreaHoldingEveryPixelItChanged)
     reported.clear();
     s.line(6100, 100, 6100, 5000, canvas::kRed, 2);
     EXPECT_TRUE(reported.empty());
-    EXPECT_EQ(s.takeDirty(), all);
-    EXPECT_TRUE(s.takeDirty().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(DevicePixelRatios, EachRatio, ::testing::ValuesIn(kPictureRatios));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "inclined/incline_physics.h"
+#include "inclined/inclined_physics.h"
 
 #include <array>
 
@@ -40,7 +40,7 @@ Slope slopeOf(int angleDeg) {
 
 // The block on the slope between slideStart and the plane's top, floating 0.025 H above the
 // slope, 0.1 H high, and its arrows. planeTop must be set already.
-void placeBlock(InclineScene& scene, const Slope& slope, double frictionLength, double W,
+void placeBlock(InclinedScene& scene, const Slope& slope, double frictionLength, double W,
                 double H) {
     const double s = slope.s;
     const double c = slope.c;
@@ -65,19 +65,23 @@ double frictionCoefOf(int frictionBarValue) {
     return frictionBarValue / 1000.0;
 }
 
-double accelerationMps2(int angleDeg, double frictionCoef) {
-    const Slope slope = slopeOf(angleDeg);
-    return canvas::kG * slope.s - slope.c * (frictionCoef * canvas::kG);
+Setup setupFromBars(std::int16_t angleBar, std::int16_t frictionBar) {
+    return {.angleDeg = angleBar, .frictionCoef = frictionCoefOf(frictionBar)};
 }
 
-bool canSlide(int angleDeg, double frictionCoef) {
-    return accelerationMps2(angleDeg, frictionCoef) > 0;
+double accelerationMps2(const Setup& setup) {
+    const Slope slope = slopeOf(setup.angleDeg);
+    return canvas::kG * slope.s - slope.c * (setup.frictionCoef * canvas::kG);
 }
 
-Results computeResults(int angleDeg, double frictionCoef, bool fromAngleBar) {
-    const double a = accelerationMps2(angleDeg, frictionCoef);
+bool canSlide(const Setup& setup) {
+    return accelerationMps2(setup) > 0;
+}
+
+Results resultsFor(const Setup& setup, bool fromAngleBar) {
+    const double a = accelerationMps2(setup);
     if (a > 0) return {a, AccelerationShown::Value};
-    if (angleDeg != 0) {
+    if (setup.angleDeg != 0) {
         const bool balanced = fromAngleBar && a == 0;
         return {a, balanced ? AccelerationShown::Zero : AccelerationShown::FrictionGreater};
     }
@@ -85,7 +89,9 @@ Results computeResults(int angleDeg, double frictionCoef, bool fromAngleBar) {
     return {a, AccelerationShown::Zero};
 }
 
-double frictionMagnitude(int angleDeg, double frictionCoef, double W) {
+double frictionMagnitude(const Setup& setup, double W) {
+    const int angleDeg = setup.angleDeg;
+    const double frictionCoef = setup.frictionCoef;
     const Slope slope = slopeOf(angleDeg);
     // A vertical plane holds nothing: its tangent comes out negative with pi as 3.1416 and would
     // pass for static friction, so it takes the kinetic form, next to no length.
@@ -95,25 +101,24 @@ double frictionMagnitude(int angleDeg, double frictionCoef, double W) {
     return 0.01 * W * canvas::kG * slope.t * slope.c;
 }
 
-InclineScene computeScene(int angleDeg, double frictionCoef, double W, double H) {
-    const Slope slope = slopeOf(angleDeg);
-    InclineScene scene;
+InclinedScene homeScene(const Setup& setup, double W, double H) {
+    const Slope slope = slopeOf(setup.angleDeg);
+    InclinedScene scene;
     scene.planeTop = {0.2 * W + 0.75 * W * slope.c, 0.85 * H - 0.75 * W * slope.s};
-    placeBlock(scene, slope, frictionMagnitude(angleDeg, frictionCoef, W), W, H);
+    placeBlock(scene, slope, frictionMagnitude(setup, W), W, H);
     return scene;
 }
 
-InclineScene startScene(const Point& planeTop, int angleDeg, double frictionCoef, double W,
-                        double H) {
-    const Slope slope = slopeOf(angleDeg);
-    InclineScene scene;
+InclinedScene startScene(const Point& planeTop, const Setup& setup, double W, double H) {
+    const Slope slope = slopeOf(setup.angleDeg);
+    InclinedScene scene;
     scene.planeTop = planeTop;
-    placeBlock(scene, slope, 0.01 * W * canvas::kG * frictionCoef * slope.c, W, H);
+    placeBlock(scene, slope, 0.01 * W * canvas::kG * setup.frictionCoef * slope.c, W, H);
     return scene;
 }
 
-InclineScene loadScene(double W, double H) {
-    InclineScene scene;
+InclinedScene loadScene(double W, double H) {
+    InclinedScene scene;
     scene.planeTop = {0.95 * W, 0.85 * H};
     scene.cornerA = {0.85 * W, 0.825 * H};
     scene.cornerB = {0.95 * W, 0.825 * H};
@@ -127,12 +132,17 @@ InclineScene loadScene(double W, double H) {
     return scene;
 }
 
-void slideScene(InclineScene& scene, int angleDeg, double frictionCoef, double W, double simTimeS,
-                double prevSimTimeS) {
-    const Slope slope = slopeOf(angleDeg);
+canvas::TickStep tickStep(const InclinedScene& scene, const Setup& setup, double H) {
+    const bool goesOn = scene.cornerA.y <= kStopLine * H && setup.angleDeg != 0;
+    return !goesOn || !canSlide(setup) ? canvas::TickStep::EndRun : canvas::TickStep::Move;
+}
+
+void moveScene(InclinedScene& scene, const Setup& setup, double W, double simTimeS,
+               double prevSimTimeS) {
+    const Slope slope = slopeOf(setup.angleDeg);
     const double s = slope.s;
     const double c = slope.c;
-    const double mu = frictionCoef;
+    const double mu = setup.frictionCoef;
     const double k = (simTimeS * simTimeS - prevSimTimeS * prevSimTimeS) / 2;
     // Down the slope under gravity, and back up it by the friction, twips.
     const double gravityX = kPlaneScaleTimesG * W * c * s * k;
@@ -147,14 +157,10 @@ void slideScene(InclineScene& scene, int angleDeg, double frictionCoef, double W
     }
 }
 
-bool tickEndsRun(const InclineScene& scene, int angleDeg, double frictionCoef, double H) {
-    const bool goesOn = scene.cornerA.y <= 0.825 * H && angleDeg != 0;
-    return !goesOn || !canSlide(angleDeg, frictionCoef);
-}
-
-double distanceAt(int angleDeg, double frictionCoef, double simTimeS) {
-    const Slope slope = slopeOf(angleDeg);
-    return (canvas::kG * slope.s - slope.c * (canvas::kG * frictionCoef)) * simTimeS * simTimeS / 2;
+double distanceAt(const Setup& setup, double simTimeS) {
+    const Slope slope = slopeOf(setup.angleDeg);
+    return (canvas::kG * slope.s - slope.c * (canvas::kG * setup.frictionCoef)) * simTimeS *
+           simTimeS / 2;
 }
 
 }  // namespace inclined

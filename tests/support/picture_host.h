@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A host without windows that gives every picture box of a prepared screen a surface of its own,
-// so that the whole program can be driven and its pictures compared without a display. Which
-// surface, and how it is laid over the box, says the attaching function.
+// so that the whole program can be driven and its pictures compared without a display; on the
+// desktop's retained image or on the pixel buffer (tests/support/drawn_screen.h).
 #pragma once
 
 #include <map>
@@ -10,23 +10,23 @@
 
 #include "canvas/controls.h"
 #include "canvas/screen.h"
+#include "tests/support/drawn_screen.h"
 #include "tests/support/headless_host.h"
 
 namespace testing_support {
 
-template <typename PictureSurface>
-class SurfaceHost : public HeadlessHost {
+template <typename Surface>
+class PictureHost final : public HeadlessHost {
   public:
-    using Attach = std::unique_ptr<PictureSurface> (*)(canvas::PictureBox&, double);
+    using Picture = typename PictureSurface<Surface>::Picture;
 
-    SurfaceHost(Attach attach, double devicePixelRatio)
-        : attach_(attach), ratio_(devicePixelRatio) {}
+    explicit PictureHost(double devicePixelRatio = 1.0) : ratio_(devicePixelRatio) {}
 
     void prepare(canvas::Screen& screen) override {
         HeadlessHost::prepare(screen);
         auto& surfaces = surfaces_[&screen];
         for (canvas::PictureBox* picture : picturesOf(screen)) {
-            surfaces.push_back(attach_(*picture, ratio_));
+            surfaces.push_back(attach<Surface>(*picture, ratio_));
         }
     }
 
@@ -36,12 +36,11 @@ class SurfaceHost : public HeadlessHost {
         surfaces_.erase(&screen);
     }
 
-  protected:
-    // The surface of the screen's first picture box, or null when it has none.
-    const PictureSurface* firstSurface(const canvas::Screen& screen) const {
+    // The picture of the screen's Picture1, or null when it has none.
+    const Picture* picture(const canvas::Screen& screen) const {
         const auto it = surfaces_.find(&screen);
         if (it == surfaces_.end() || it->second.empty()) return nullptr;
-        return it->second.front().get();
+        return &PictureSurface<Surface>::picture(*it->second.front());
     }
 
   private:
@@ -55,9 +54,8 @@ class SurfaceHost : public HeadlessHost {
         return pictures;
     }
 
-    Attach attach_;
     double ratio_;
-    std::map<const canvas::Screen*, std::vector<std::unique_ptr<PictureSurface>>> surfaces_;
+    std::map<const canvas::Screen*, std::vector<std::unique_ptr<Surface>>> surfaces_;
 };
 
 }  // namespace testing_support

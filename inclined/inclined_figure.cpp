@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "inclined/incline_figure.h"
+#include "inclined/inclined_figure.h"
 
 #include <cmath>
 
@@ -13,7 +13,6 @@ namespace {
 
 using canvas::ForceArrow;
 using canvas::PictureBox;
-using canvas::Rgb;
 using canvas::Segment;
 
 // The foot of the plane, where the slope meets the base line.
@@ -23,8 +22,10 @@ Point footOf(double W, double H) {
 
 }  // namespace
 
-InclineFigure figureOf(const InclineScene& scene, double angleDeg, double piValue, double W,
-                       double H) {
+InclinedFigure figureOf(const InclinedScene& scene, const Setup& setup, double W, double H,
+                        double piValue) {
+    // In double, as the arc angles below are formed: angleDeg / 180 is no integer division.
+    const double angleDeg = setup.angleDeg;
     const double thetaRad = angleDeg * piValue / canvas::kDegreesPerHalfTurn;
     const double s = canvas::sine(thetaRad);
     const double c = canvas::cosine(thetaRad);
@@ -56,64 +57,63 @@ InclineFigure figureOf(const InclineScene& scene, double angleDeg, double piValu
                                                turnedThreeQuarters, turnedQuarter);
     }
 
-    InclineFigure figure;
-    figure[InclinePart::Slope] = Segment{foot, scene.planeTop};
-    figure[InclinePart::Base] = Segment{foot, rightAngle};
-    figure[InclinePart::Upright] = Segment{rightAngle, scene.planeTop};
-    figure[InclinePart::Block] =
+    InclinedFigure figure;
+    figure[InclinedPart::Slope] = Segment{foot, scene.planeTop};
+    figure[InclinedPart::Base] = Segment{foot, rightAngle};
+    figure[InclinedPart::Upright] = Segment{rightAngle, scene.planeTop};
+    figure[InclinedPart::Block] =
         canvas::outlineOf(scene.cornerA, scene.cornerB, scene.cornerC, scene.cornerD);
-    figure[InclinePart::Weight] =
+    figure[InclinedPart::Weight] =
         ForceArrow{{centre, weightTip},
                    canvas::halfCircleHead({weightTip.x, weightTip.y - r * s}, piValue, 0)};
-    figure[InclinePart::Perpendicular] = ForceArrow{
+    figure[InclinedPart::Perpendicular] = ForceArrow{
         {centre, perpTip},
         canvas::halfCircleHead({perpTip.x - r * s, perpTip.y - r * c}, turnedHalf, turned)};
-    figure[InclinePart::AlongPlane] = alongPlane;
-    figure[InclinePart::Normal] = ForceArrow{
+    figure[InclinedPart::AlongPlane] = alongPlane;
+    figure[InclinedPart::Normal] = ForceArrow{
         {centre, normalTip},
         canvas::halfCircleHead({normalTip.x + r * s, normalTip.y + r * c}, turned, turnedHalf)};
-    figure[InclinePart::Friction] = friction;
+    figure[InclinedPart::Friction] = friction;
     return figure;
 }
 
-std::array<canvas::Strip, 2> traceStrips(double W, double H) {
+InclinedFigure firstFigureOf(const InclinedScene& loaded, double W, double H, double piValue) {
+    const double r = canvas::kArrowHeadRadius;
+    const Point& centre = loaded.blockCentre;
+    const Point& weightTip = loaded.weightTip;
+    const Point& normalTip = loaded.normalTip;
+    InclinedFigure figure;
+    figure[InclinedPart::Slope] = Segment{footOf(W, H), loaded.planeTop};
+    figure[InclinedPart::Block] = canvas::BlockOutline{
+        {Segment{loaded.cornerA, loaded.cornerB}, Segment{loaded.cornerC, loaded.cornerD},
+         Segment{loaded.cornerA, loaded.cornerC}, Segment{loaded.cornerB, loaded.cornerD}}};
+    figure[InclinedPart::Weight] =
+        ForceArrow{{centre, weightTip}, canvas::halfCircleHead(weightTip, piValue, 0)};
+    figure[InclinedPart::Normal] = ForceArrow{
+        {centre, normalTip}, canvas::halfCircleHead({normalTip.x, normalTip.y + r}, 0, piValue)};
+    return figure;
+}
+
+std::array<canvas::Strip, 2> markerStrips(double W, double H) {
     return {canvas::Strip{0.04 * W, 0.05 * H, 0.06 * W, 0.95 * H},
             canvas::Strip{0.04 * W, 0.94 * H, 0.96 * W, 0.96 * H}};
 }
 
-void drawTraceMarks(PictureBox& picture, const Point& cornerA) {
+void drawMarks(PictureBox& picture, const InclinedScene& scene) {
     const double W = picture.Width();
     const double H = picture.Height();
-    canvas::drawMark(picture, {0.05 * W, cornerA.y});
-    canvas::drawMark(picture, {cornerA.x, 0.95 * H});
+    canvas::drawMark(picture, {0.05 * W, scene.cornerA.y});
+    canvas::drawMark(picture, {scene.cornerA.x, 0.95 * H});
 }
 
-void writeTitle(PictureBox& picture) {
+void drawFirstPicture(PictureBox& picture, const InclinedFigure& first) {
     const double W = picture.Width();
     const double H = picture.Height();
     picture.CurrentX = 0.35 * W;
     picture.CurrentY = 0.05 * H;
     picture.ForeColor = canvas::kBlack;
     picture.print("Plano Inclinado");
-}
-
-void drawLoadPicture(PictureBox& picture, const InclineScene& loaded, double piValue) {
-    const double r = canvas::kArrowHeadRadius;
-    const Point& centre = loaded.blockCentre;
-    const Point& weightTip = loaded.weightTip;
-    const Point& normalTip = loaded.normalTip;
-    const Segment flatPlane{footOf(picture.Width(), picture.Height()), loaded.planeTop};
-    const Segment blockSides[] = {{loaded.cornerA, loaded.cornerB},
-                                  {loaded.cornerC, loaded.cornerD},
-                                  {loaded.cornerA, loaded.cornerC},
-                                  {loaded.cornerB, loaded.cornerD}};
-    const ForceArrow weight{{centre, weightTip}, canvas::halfCircleHead(weightTip, piValue, 0)};
-    const ForceArrow normal{{centre, normalTip},
-                            canvas::halfCircleHead({normalTip.x, normalTip.y + r}, 0, piValue)};
-    canvas::draw(picture, flatPlane, canvas::kBlack);
-    for (const Segment& side : blockSides) canvas::draw(picture, side, canvas::kBlue);
-    canvas::draw(picture, weight, canvas::kRed);
-    canvas::draw(picture, normal, canvas::kGreen);
+    canvas::drawFigure(picture, first, kFirstPictureParts, kInclinedColours);
 }
 
 }  // namespace inclined

@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The run a simulation screen inherits, on a screen of its own whose ticks follow a script: the
+// clock as a running sum, the refused start, the three kinds of tick, what a stop, a return and
+// closing the window leave, and when a picture counts as at rest.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "canvas/constants.h"
+#include "canvas/simulation_screen.h"
+#include "tests/support/driving.h"
+
+namespace {
+
+using canvas::PictureMoment;
+using canvas::TickStep;
+using RunState = canvas::SimulationScreen::RunState;
+
+// What the run asked of the screen, with the run's state and the bar's enabled state then.
+struct Event {
+    std::string what;
+    RunState state;
+    bool barEnabled;
+    double simTime = 0;
+    double prevSimTime = 0;
+    bool tenthTick = false;
+};
+
+class ScriptedRun final : public canvas::SimulationScreen {
+  public:
+    explicit ScriptedRun(bool stopFromTheStart) : SimulationScreen("Form9", "Probe.") {
+        bindRun({&bar}, startButton, stopButton, backButton, timer,
+                stopFromTheStart ? StopButton::FromTheStart : StopButton::FromTheFirstTick);
+        addControls(bar, startButton, stopButton, backButton, timer);
+    }
+
+    canvas::HScrollBar bar{"HScroll1"};
+    canvas::CommandButton startButton{"Command1"};
+    canvas::CommandButton stopButton{"Command3"};
+    canvas::CommandButton backButton{"Command2"};
+    canvas::Timer timer{"Timer1"};
+
+    bool canStart = true;
+    std::vector<TickStep> script;  // the coming ticks, Move once it runs out
+    std::vector<Event> events;
+    PictureMoment lastShown = PictureMoment::AtRest;
+
+  protected:
+    void onLoad() override { showIdle(); }
+    bool startRun() override {
+        note("start");
+        return canStart;
+    }
+    TickStep nextTick() override {
+        if (script.empty()) return TickStep::Move;
+        const TickStep next = script.front();
+        script.erase(script.begin());
+        return next;
+    }
+    void moveOneTick() override { note("move"); }
+    void runOver(PictureMoment how) override {
+        note(how == PictureMoment::Ended ? "ended" : "stopped");
+        lastShown = shownMoment(how);
+    }
+    void leaving() override { note("leaving"); }
+
+  private:
+    void note(const std::string& what) {
+        events.push_back({what, runState(), bar.Enabled(), simTime(), prevSimTime(), tenthTick()});
+    }
+};
+
+class SimulationScreenTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        screen.setNavigator(&navigator);
+        screen.raiseLoad();
+    }
+    std::vector<std::string> whats() const {
+        std::vector<std::string> out;
+        for (const Event& e : screen.events) out.push_back(e.what);
+        return out;
+    }
+
+    ScriptedRun screen{false};
+    testing_support::NavigatorStub navigator;
+};
+
+TEST_F(SimulationScreenTest, TheClockIsARunningSumOfHundredthsAndEveryTenthTickIsMarked) {
+    screen.startButton.click();
+    EXPECT_EQ(screen.timer.Interval(), canvas::kTickIntervalMs);
+    for (int i = 0; i < 30; ++i) screen.timer.fire();
+    double sum = 0;
+    double previous = 0;
+    int moves = 0;
+    for (const Event& e : screen.events) {
+        if (e.what != "move") continue;
+        ++moves;
+        sum = sum + 0.01;
+        SCOPED_TRACE(moves);
+        EXPECT_EQ(e.simTime, sum);
+        EXPECT_EQ(e.prevSimTime, previous) << "the previous tick's time, during the move";
+        EXPECT_EQ(e.tenthTick, moves % 10 == 0);
+        EXPECT_EQ(e.state, moves == 1 ? RunState::Armed : RunState::Running);
+        previous = sum;
+    }
+    EXPECT_EQ(moves, 30);
+    EXPECT_EQ(screen.simTime(), sum);
+    EXPECT_EQ(screen.prevSimTime(), sum) << "set once the tick has moved";
+    EXPECT_EQ(screen.runState(), RunState::Running);
+}
+
+TEST_F(SimulationScreenTest, ARefusedStartStartsNothing) {
+    screen.canStart = false;
+    screen.startButton.click();
+    EXPECT_EQ(whats(), std::vector<std::string>{"start"});
+    EXPECT_EQ(screen.runState(), RunState::Idle);
+    EXPECT_FALSE(screen.timer.Enabled() && screen.timer.Interval() > 0);
+    EXPECT_EQ(testing_support::runControlsOf(screen), testing_support::kIdle);
+}
+
+TEST_F(SimulationScreenTest, AStartSetsTheClockBackToZero) {
+    screen.startButton.click();
+    for (int i = 0; i < 5; ++i) screen.timer.fire();
+    screen.stopButton.click();
+    screen.events.clear();
+    screen.startButton.click();
+    EXPECT_EQ(screen.simTime(), 0);
+    EXPECT_EQ(screen.prevSimTime(), 0);
+    screen.timer.fire();
+    ASSERT_EQ(whats(), (std::vector<std::string>{"start", "move"}));
+    EXPECT_EQ(screen.events.back().simTime, 0.01);
+    EXPECT_EQ(screen.events.back().prevSimTime, 0);
+}
+
+TEST_F(SimulationScreenTest, AnEndingTickMovesNothingAndTellsTheScreenWithTheControlsIdle) {
+    screen.script = {TickStep::Move, TickStep::Move, TickStep::EndRun};
+    screen.startButton.click();
+    for (int i = 0; i < 3; ++i) screen.timer.fire();
+    ASSERT_EQ(whats(), (std::vector<std::string>{"start", "move", "move", "ended"}));
+    EXPECT_EQ(screen.events.back().state, RunState::Idle);
+    EXPECT_TRUE(screen.events.back().barEnabled);
+    EXPECT_EQ(screen.events.back().simTime, screen.events[2].simTime) << "the clock stands";
+    EXPECT_FALSE(screen.timer.ticking());
+    EXPECT_EQ(testing_support::runControlsOf(screen), testing_support::kIdle);
+    EXPECT_EQ(screen.lastShown, PictureMoment::Ended);
+}
+
+// Equal Atwood masses: nothing can move, so the first tick only stops the timer and the controls
+// stay as the start left them.
+TEST_F(SimulationScreenTest, ATickThatOnlyStopsTheTimerLeavesTheControlsAndTellsNothing) {
+    screen.script = {TickStep::StopTimer};
+    screen.startButton.click();
+    const testing_support::RunControls armed = testing_support::runControlsOf(screen);
+    screen.timer.fire();
+    EXPECT_EQ(whats(), std::vector<std::string>{"start"});
+    EXPECT_EQ(screen.runState(), RunState::Idle);
+    EXPECT_FALSE(screen.timer.ticking());
+    testing_support::RunControls expected = armed;
+    expected.ticking = false;
+    EXPECT_EQ(testing_support::runControlsOf(screen), expected);
+}
+
+TEST_F(SimulationScreenTest, AStopTellsTheScreenWithTheControlsIdle) {
+    screen.startButton.click();
+    screen.timer.fire();
+    screen.stopButton.click();
+    ASSERT_EQ(whats(), (std::vector<std::string>{"start", "move", "stopped"}));
+    EXPECT_EQ(screen.events.back().state, RunState::Idle);
+    EXPECT_TRUE(screen.events.back().barEnabled);
+    EXPECT_FALSE(screen.timer.ticking());
+    EXPECT_EQ(screen.lastShown, PictureMoment::Stopped);
+}
+
+// A run that ends or is stopped before its first moving tick has moved nothing.
+TEST(SimulationScreenAtRest, ARunOverBeforeItsFirstMoveShowsThePictureAtRest) {
+    ScriptedRun stoppedArmed(true);
+    stoppedArmed.raiseLoad();
+    stoppedArmed.startButton.click();
+    stoppedArmed.stopButton.click();
+    EXPECT_EQ(stoppedArmed.lastShown, PictureMoment::AtRest);
+
+    ScriptedRun endedAtOnce(false);
+    endedAtOnce.raiseLoad();
+    endedAtOnce.script = {TickStep::EndRun};
+    endedAtOnce.startButton.click();
+    endedAtOnce.timer.fire();
+    EXPECT_EQ(endedAtOnce.lastShown, PictureMoment::AtRest);
+}
+
+TEST_F(SimulationScreenTest, TheReturnIdlesTheRunThenLetsTheScreenResetThenSwitches) {
+    screen.startButton.click();
+    screen.timer.fire();
+    screen.backButton.click();
+    ASSERT_EQ(whats(), (std::vector<std::string>{"start", "move", "leaving"}));
+    EXPECT_EQ(screen.events.back().state, RunState::Idle);
+    EXPECT_TRUE(screen.events.back().barEnabled);
+    EXPECT_FALSE(screen.timer.ticking());
+    EXPECT_EQ(navigator.switches, std::vector<std::string>{canvas::SimulationScreen::kMenu});
+}
+
+TEST_F(SimulationScreenTest, ClosingStopsTheTimerAndEndsTheProgram) {
+    screen.startButton.click();
+    screen.timer.fire();
+    screen.raiseUnload();
+    EXPECT_FALSE(screen.timer.ticking());
+    EXPECT_EQ(navigator.ends, 1);
+    EXPECT_TRUE(navigator.switches.empty());
+}
+
+}  // namespace
