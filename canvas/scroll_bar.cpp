@@ -111,8 +111,12 @@ void BarPress::moveTo(int x, int y) {
     y_ = y;
 }
 
+bool BarPress::overHeldPart(const BarLayout& now) const {
+    return held_ != BarPart::None && barPartAt(now, x_, y_) == held_;
+}
+
 BarStep BarPress::repeat(const BarLayout& now) const {
-    if (!repeats() || barPartAt(now, x_, y_) != held_) return {};
+    if (!repeats() || !overHeldPart(now)) return {};
     return stepFor(held_);
 }
 

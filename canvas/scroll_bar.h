@@ -90,6 +90,8 @@ class BarPress {
     void cancel() { held_ = BarPart::None; }
 
     BarPart held() const { return held_; }
+    // Whether the pointer is over the part held, with the bar laid out as it stands now.
+    bool overHeldPart(const BarLayout& now) const;
     bool repeats() const { return held_ != BarPart::None && held_ != BarPart::Thumb; }
     bool dragging() const { return held_ == BarPart::Thumb; }
     // Where the dragged thumb's left edge is drawn.
