@@ -160,6 +160,7 @@ Piece pieceFor(HScrollBar& model, const Binding& binding) {
 
 Piece pieceFor(TextBox& model, const Binding& binding) {
     auto* edit = new QLineEdit(qs(model.Text()), &binding.window);
+    // A box's text is in its layout's font and size.
     edit->setFont(fontFor(model.font()));
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     edit->setMaxLength(TextBox::kMaxLength);
@@ -175,7 +176,7 @@ Piece pieceFor(TextBox& model, const Binding& binding) {
             }};
 }
 
-// Labels and buttons take the size their caption is fitted at.
+// A label, like a button, takes the size its caption is fitted at (showCaption).
 Piece pieceFor(Label& model, const Binding& binding) {
     auto* label = new CaptionLabel(model, &binding.window);
     if (model.ForeColor) {
@@ -231,6 +232,8 @@ int ScreenWindow::toPixels(int twips) {
     return dipOfTwips(twips);
 }
 
+// The window asks for a title bar with a close box only, at a fixed size: on X11, Motif hints with
+// neither a minimise nor a maximise box or function, and equal smallest and largest sizes.
 ScreenWindow::ScreenWindow(Screen& screen, std::function<bool()> accepting)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
