@@ -189,4 +189,26 @@ class PictureBox final : public Control {
     Surface* surface_ = &nullSurface_;
 };
 
+// Calls `visit` with the control as its own kind, so that a binding is one overload per kind.
+template <typename Visit>
+decltype(auto) visitControl(Control& control, Visit&& visit) {
+    switch (control.kind()) {
+        case ControlKind::CommandButton:
+            return visit(static_cast<CommandButton&>(control));
+        case ControlKind::HScrollBar:
+            return visit(static_cast<HScrollBar&>(control));
+        case ControlKind::TextBox:
+            return visit(static_cast<TextBox&>(control));
+        case ControlKind::Label:
+            return visit(static_cast<Label&>(control));
+        case ControlKind::Image:
+            return visit(static_cast<Image&>(control));
+        case ControlKind::Timer:
+            return visit(static_cast<Timer&>(control));
+        case ControlKind::PictureBox:
+            break;
+    }
+    return visit(static_cast<PictureBox&>(control));
+}
+
 }  // namespace canvas

@@ -5,6 +5,9 @@
 //                            read, in the encoding its type names) and in _NET_WM_NAME
 //   desktop_probe placement  every screen opens centred on the window before it, frame and all,
 //                            after the user has moved that one; the first, on the desktop
+//   desktop_probe hints      every screen asks for a close box only, at a fixed size (Motif hints,
+//                            size hints, window type), and the window manager allows neither
+//                            maximising nor resizing it
 // Prints each mismatch and returns 1 when there is one.
 #include <xcb/xcb.h>
 
@@ -12,12 +15,15 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "canvas/qt/qt_host.h"
 #include "shell/menu_screen.h"
@@ -243,32 +249,107 @@ void runPlacement(XServer& display, canvas::qt::QtScreenHost& host, shell::Shell
     }
 }
 
+// A property of 32-bit items, as the server keeps them.
+std::vector<std::uint32_t> items(const XServer::Property& p) {
+    std::vector<std::uint32_t> out(p.bytes.size() / 4);
+    std::memcpy(out.data(), p.bytes.data(), out.size() * 4);
+    return out;
+}
+
+void checkHints(XServer& display, QWidget* window, const canvas::Screen& screen) {
+    const xcb_window_t id = static_cast<xcb_window_t>(window->winId());
+    const std::string who = screen.name() + ": ";
+    // Motif: flags, functions, decorations. Functions: all 1, resize 2, move 4, minimise 8,
+    // maximise 16, close 32; decorations: all 1, border 2, title 8, minimise 32, maximise 64.
+    const std::vector<std::uint32_t> motif = items(display.property(id, "_MOTIF_WM_HINTS"));
+    if (motif.size() < 3 || (motif[0] & 3) != 3) {
+        fail(who + "_MOTIF_WM_HINTS does not give both functions and decorations");
+    } else {
+        if ((motif[1] & (1 | 8 | 16)) != 0 || (motif[1] & (4 | 32)) != (4 | 32)) {
+            fail(who + "the Motif functions are not move and close without minimise or maximise");
+        }
+        if ((motif[2] & (1 | 32 | 64)) != 0 || (motif[2] & (2 | 8)) != (2 | 8)) {
+            fail(who + "the Motif decorations are not a border and a title without boxes");
+        }
+    }
+    // WM_NORMAL_HINTS: flags, four unused, the smallest size, the largest size.
+    const std::vector<std::uint32_t> size = items(display.property(id, "WM_NORMAL_HINTS"));
+    const auto w = static_cast<std::uint32_t>(window->width());
+    const auto h = static_cast<std::uint32_t>(window->height());
+    constexpr std::uint32_t kMinAndMaxSize = 16 | 32;
+    if (size.size() < 9 || (size[0] & kMinAndMaxSize) != kMinAndMaxSize || size[5] != w ||
+        size[6] != h || size[7] != w || size[8] != h) {
+        fail(who + "WM_NORMAL_HINTS does not fix the window's size");
+    }
+    std::vector<std::string> types;
+    for (std::uint32_t atom : items(display.property(id, "_NET_WM_WINDOW_TYPE"))) {
+        types.push_back(display.atomName(atom));
+    }
+    if (types != std::vector<std::string>{"_NET_WM_WINDOW_TYPE_NORMAL"}) {
+        fail(who + "the window is not of the normal type");
+    }
+    // What the window manager lets the user do with the window, once it manages it.
+    std::vector<std::string> allowed;
+    waitFor([&] {
+        allowed.clear();
+        for (std::uint32_t atom : items(display.property(id, "_NET_WM_ALLOWED_ACTIONS"))) {
+            allowed.push_back(display.atomName(atom));
+        }
+        return !allowed.empty();
+    });
+    auto has = [&](const char* action) {
+        return std::find(allowed.begin(), allowed.end(), action) != allowed.end();
+    };
+    if (!has("_NET_WM_ACTION_CLOSE") || !has("_NET_WM_ACTION_MOVE")) {
+        fail(who + "the window manager does not allow closing and moving the window");
+    }
+    for (const char* action : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                               "_NET_WM_ACTION_MAXIMIZE_VERT"}) {
+        if (has(action)) fail(who + "the window manager allows " + action);
+    }
+}
+
+// Visits every screen as the student reaches it: the title, the menu, each simulation.
+void forEveryScreen(canvas::qt::QtScreenHost& host, shell::Shell& program,
+                    const std::function<void(QWidget*, const canvas::Screen&)>& check) {
+    auto visit = [&] {
+        QWidget* window = host.window(*program.visible());
+        check(window, *program.visible());
+    };
+    visit();                                                                // Form1
+    program.visible()->control<canvas::CommandButton>("Command2").click();  // Continuar
+    visit();                                                                // Form7
+    for (const char* screen : {"Form2", "Form3", "Form6"}) {
+        program.visible()->control<canvas::CommandButton>(shell::menuButtonFor(screen)).click();
+        visit();
+        program.visible()->control<canvas::CommandButton>("Command2").click();  // Regresar
+    }
+}
+
 void runTitles(XServer& display, canvas::qt::QtScreenHost& host, shell::Shell& program) {
     if (QApplication::desktopFileName() != "org.movarel.Movarel" ||
         QApplication::applicationName() != "movarel") {
         fail("the desktop file name or the application name is not the program's");
     }
-    auto check = [&] {
-        QWidget* window = host.window(*program.visible());
+    forEveryScreen(host, program, [&](QWidget* window, const canvas::Screen& screen) {
         settledFrame(display, window);
-        checkTitles(display, window, *program.visible());
-    };
-    check();                                                                // Form1
-    program.visible()->control<canvas::CommandButton>("Command2").click();  // Continuar
-    check();                                                                // Form7
-    for (const char* screen : {"Form2", "Form3", "Form6"}) {
-        program.visible()->control<canvas::CommandButton>(shell::menuButtonFor(screen)).click();
-        check();
-        program.visible()->control<canvas::CommandButton>("Command2").click();  // Regresar
-    }
+        checkTitles(display, window, screen);
+    });
+}
+
+void runHints(XServer& display, canvas::qt::QtScreenHost& host, shell::Shell& program) {
+    forEveryScreen(host, program, [&](QWidget* window, const canvas::Screen& screen) {
+        settledFrame(display, window);
+        checkHints(display, window, screen);
+    });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc == 2 ? argv[1] : "";
-    if (mode != "titles" && mode != "placement") {
-        std::fputs("usage: desktop_probe <titles|placement>\n", stderr);
+    if (mode != "titles" && mode != "placement" && mode != "hints") {
+        std::fputs("usage: desktop_probe <titles|placement|hints>\n", stderr);
         return 2;
     }
     const char* platform = std::getenv("QT_QPA_PLATFORM");
@@ -283,6 +364,7 @@ int main(int argc, char** argv) {
                 XServer display;
                 if (mode == "titles") runTitles(display, host, program);
                 if (mode == "placement") runPlacement(display, host, program);
+                if (mode == "hints") runHints(display, host, program);
                 program.visible()->raiseUnload();
             });
         });

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard on the real screens in their windows: Tab order, the focus when a screen opens,
-// and where the focus goes when a tick takes "Iniciar Movimiento" away from it.
+// where the focus goes when a tick takes "Iniciar Movimiento" away from it, and Tab into a box.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -98,6 +98,24 @@ TEST_P(Keyboard, ArrowKeysOnAFocusedBarChangeTheSetUp) {
     auto& box = screen->control<canvas::TextBox>("Text1");
     EXPECT_EQ(box.Text(),
               std::to_string(screen->name() == "Form2" ? model.Value() : model.Value() - 1));
+}
+
+TEST_P(Keyboard, TabIntoABoxSelectsItsWholeText) {
+    auto* box = qobject_cast<QLineEdit*>(window->widgetFor("Text1"));
+    ASSERT_NE(box, nullptr);
+    window->setFocus();
+    for (int i = 0; i < 20 && QApplication::focusWidget() != box; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    ASSERT_FALSE(box->text().isEmpty());
+    EXPECT_EQ(box->selectedText(), box->text());
+    // Back into it with Shift+Tab, after the caret has cleared the selection.
+    box->end(false);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(box->selectedText(), box->text());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Keyboard,

@@ -6,12 +6,12 @@
 #include <QFontDatabase>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QProxyStyle>
 #include <cmath>
 
 #include "canvas/contract.h"
 #include "canvas/device_pixels.h"
 #include "canvas/qt/bundled_faces.h"
+#include "canvas/qt/scroll_bar_widget.h"
 
 namespace canvas::qt {
 
@@ -26,22 +26,6 @@ QFont faceAt(int sizePx) {
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::NoSubpixelAntialias));
     return font;
 }
-
-// The application's style with the track of every scroll bar stepping, left click or middle.
-class SteppingTrackStyle final : public QProxyStyle {
-  public:
-    // Takes over `base`, as the application's style it replaces.
-    explicit SteppingTrackStyle(QStyle* base) : QProxyStyle(base) {}
-
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* data) const override {
-        if (hint == SH_ScrollBar_LeftClickAbsolutePosition ||
-            hint == SH_ScrollBar_MiddleClickAbsolutePosition) {
-            return 0;
-        }
-        return QProxyStyle::styleHint(hint, option, widget, data);
-    }
-};
 
 }  // namespace
 
@@ -160,19 +144,12 @@ QIcon programIcon() {
     return icon;
 }
 
-void useSteppingScrollBarTracks() {
-    QStyle* current = QApplication::style();
-    if (dynamic_cast<SteppingTrackStyle*>(current)) return;
-    // The wrapper adopts the current style, so that setting it keeps that one alive.
-    QApplication::setStyle(new SteppingTrackStyle(current));
-}
-
 void installProgramLook(QApplication& app) {
     // 9.75 points, the size most controls are laid out with.
     QApplication::setFont(faceAt(textPixelSize(9.75)));
     app.setWindowIcon(programIcon());
     setNumberLocale(numberLocaleOf(QLocale::system()));
-    useSteppingScrollBarTracks();
+    drawScrollBarsFromTheCore();
 }
 
 }  // namespace canvas::qt

@@ -35,13 +35,9 @@ void paintEmblem(QPainter& painter, const QRectF& box);
 // The program's icon in the usual sizes.
 QIcon programIcon();
 
-// Makes a click on a scroll bar's track step by the large change under the application's current
-// style, whose look stays: some styles move the thumb to the click point on a left or middle
-// click instead.
-void useSteppingScrollBarTracks();
-
-// The bundled faces, default font, icon, number locale and scroll bar tracks for the whole
-// program; before any widget.
+// The bundled faces, default font, icon, number locale and the style's drawing of the scroll bars
+// where the core lays them out (drawScrollBarsFromTheCore) for the whole program; before any
+// widget.
 void installProgramLook(QApplication& app);
 
 inline QColor toQColor(Rgb c) {

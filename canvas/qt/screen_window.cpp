@@ -2,23 +2,20 @@
 #include "canvas/qt/screen_window.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QSignalBlocker>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTimer>
-#include <QWheelEvent>
 
 #include "canvas/caption.h"
 #include "canvas/constants.h"
 #include "canvas/device_pixels.h"
 #include "canvas/qt/look.h"
 #include "canvas/qt/picture_widget.h"
+#include "canvas/qt/scroll_bar_widget.h"
 
 namespace canvas::qt {
 
@@ -45,85 +42,6 @@ void passFocusOn(QWidget* from) {
         }
     });
 }
-
-// The keyboard and the wheel step the bar as its arrows and track do: Right and Left by the
-// small change, Page Down and Page Up by the large change, Home and End to the ends, one wheel
-// notch by the small change. Each goes through the model, so each raises Change.
-class ScrollBarWidget final : public QScrollBar {
-  public:
-    ScrollBarWidget(HScrollBar& model, std::function<bool()> accepting, QWidget* parent)
-        : QScrollBar(Qt::Horizontal, parent), model_(model), accepting_(std::move(accepting)) {
-        // Dragging the thumb raises one Change, on release.
-        setTracking(false);
-        setContextMenuPolicy(Qt::NoContextMenu);
-        setFocusPolicy(Qt::StrongFocus);
-        connect(this, &QScrollBar::valueChanged, this, [this](int value) {
-            if (accepting_()) model_.userSetValue(value);
-            settle();
-        });
-    }
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (!accepting_()) return;
-        switch (event->key()) {
-            case Qt::Key_Right:
-                model_.userStepSmall(+1);
-                break;
-            case Qt::Key_Left:
-                model_.userStepSmall(-1);
-                break;
-            case Qt::Key_PageDown:
-                model_.userStepLarge(+1);
-                break;
-            case Qt::Key_PageUp:
-                model_.userStepLarge(-1);
-                break;
-            case Qt::Key_Home:
-                model_.userSetValue(model_.Min());
-                break;
-            case Qt::Key_End:
-                model_.userSetValue(model_.Max());
-                break;
-            default:
-                event->ignore();
-                return;
-        }
-        event->accept();
-        settle();
-    }
-
-    void wheelEvent(QWheelEvent* event) override {
-        event->accept();
-        if (!accepting_()) return;
-        const QPoint delta = event->angleDelta();
-        wheelEighths_ += delta.y() != 0 ? delta.y() : delta.x();
-        // 120 eighths of a degree are one notch; turning the wheel down moves the thumb right.
-        while (wheelEighths_ >= 120) {
-            wheelEighths_ -= 120;
-            model_.userStepSmall(-1);
-        }
-        while (wheelEighths_ <= -120) {
-            wheelEighths_ += 120;
-            model_.userStepSmall(+1);
-        }
-        settle();
-    }
-
-  private:
-    // The model may keep another value than the widget shows (disabled, or changed again by its
-    // handler); the widget follows the model.
-    void settle() {
-        if (value() != model_.Value()) {
-            const QSignalBlocker block(this);
-            setValue(model_.Value());
-        }
-    }
-
-    HScrollBar& model_;
-    std::function<bool()> accepting_;
-    int wheelEighths_ = 0;
-};
 
 // A label that shows its caption as the core lays it out (canvas/caption.h).
 class CaptionLabel final : public QLabel {
@@ -195,6 +113,110 @@ class ImageWidget final : public QWidget {
     }
 };
 
+// What a piece of the binding makes of a control: the widget at the control's place (none for a
+// timer) and how it shows the model's properties each time they change.
+struct Piece {
+    QWidget* widget = nullptr;
+    std::function<void()> show;
+};
+
+// What the pieces take from their window.
+struct Binding {
+    ScreenWindow& window;
+    std::function<bool()> accepting;
+    std::vector<QTimer*>& timers;
+};
+
+QRect placeOf(const Control& control) {
+    const TwipsRect& g = control.geometry();
+    return {dipOfTwips(g.left), dipOfTwips(g.top), dipOfTwips(g.width), dipOfTwips(g.height)};
+}
+
+// One piece for each kind of control.
+
+Piece pieceFor(CommandButton& model, const Binding& binding) {
+    auto* button = new CaptionButton(model, &binding.window);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [&model, accepting = binding.accepting] {
+                         if (accepting()) model.click();
+                     });
+    return {button, [&model, button] {
+                button->showCaption();
+                if (!model.Enabled() && button->isEnabled() && button->hasFocus()) {
+                    passFocusOn(button);
+                }
+                button->setEnabled(model.Enabled());
+                button->setAccessibleName(qs(model.Caption()));
+            }};
+}
+
+Piece pieceFor(HScrollBar& model, const Binding& binding) {
+    auto* bar = new ScrollBarWidget(model, binding.accepting, &binding.window);
+    return {bar, [bar] { bar->showModel(); }};
+}
+
+Piece pieceFor(TextBox& model, const Binding& binding) {
+    auto* edit = new QLineEdit(qs(model.Text()), &binding.window);
+    // A box's text is in its layout's font and size.
+    edit->setFont(fontFor(model.font()));
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
+    edit->setMaxLength(TextBox::kMaxLength);
+    QObject::connect(edit, &QLineEdit::textEdited, edit,
+                     [&model](const QString& text) { model.userEdited(text.toStdString()); });
+    return {edit, [&model, edit] {
+                const QString text = qs(model.Text());
+                if (edit->text() != text) {
+                    edit->setText(text);
+                    edit->setCursorPosition(0);
+                }
+                edit->setEnabled(model.Enabled());
+            }};
+}
+
+// A label, like a button, takes the size its caption is fitted at (showCaption).
+Piece pieceFor(Label& model, const Binding& binding) {
+    auto* label = new CaptionLabel(model, &binding.window);
+    if (model.ForeColor) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, toQColor(*model.ForeColor));
+        label->setPalette(palette);
+    }
+    return {label, [label] { label->showCaption(); }};
+}
+
+Piece pieceFor(Image&, const Binding& binding) {
+    return {new ImageWidget(&binding.window), {}};
+}
+
+Piece pieceFor(Timer& model, const Binding& binding) {
+    auto* timer = new QTimer(&binding.window);
+    timer->setObjectName(qs(model.name()));
+    // Ticks keep their 100 ms spacing; Qt never queues a second one behind a late one.
+    timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer, &QTimer::timeout, timer, [&model, accepting = binding.accepting] {
+        if (accepting()) model.fire();
+    });
+    binding.timers.push_back(timer);
+    return {nullptr, [&model, timer] {
+                if (!model.ticking()) {
+                    timer->stop();
+                } else if (!timer->isActive() || timer->interval() != model.Interval()) {
+                    timer->start(model.Interval());
+                }
+            }};
+}
+
+Piece pieceFor(PictureBox& model, const Binding& binding) {
+    QWidget& window = binding.window;
+    auto* picture = new PictureWidget(placeOf(model).size(), model.BackColor,
+                                      window.devicePixelRatioF(), &window);
+    model.setSurface(&picture->surface());
+    return {picture, {}};
+}
+
 }  // namespace
 
 void paintCaption(QPainter& painter, const CaptionLayout& layout, const FontSpec& font,
@@ -210,6 +232,8 @@ int ScreenWindow::toPixels(int twips) {
     return dipOfTwips(twips);
 }
 
+// The window asks for a title bar with a close box only, at a fixed size: on X11, Motif hints with
+// neither a minimise nor a maximise box or function, and equal smallest and largest sizes.
 ScreenWindow::ScreenWindow(Screen& screen, std::function<bool()> accepting)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
@@ -244,126 +268,27 @@ void ScreenWindow::closeEvent(QCloseEvent* event) {
 }
 
 void ScreenWindow::bind(Control& control) {
-    const TwipsRect& g = control.geometry();
-    const QRect place(toPixels(g.left), toPixels(g.top), toPixels(g.width), toPixels(g.height));
-    QWidget* widget = nullptr;
-    std::function<void()> sync;
-    auto accepting = accepting_;
-
-    switch (control.kind()) {
-        case ControlKind::CommandButton: {
-            auto& model = static_cast<CommandButton&>(control);
-            auto* button = new CaptionButton(model, this);
-            button->setAutoDefault(false);
-            button->setDefault(false);
-            button->setFocusPolicy(Qt::StrongFocus);
-            connect(button, &QPushButton::clicked, this, [&model, accepting] {
-                if (accepting()) model.click();
-            });
-            sync = [&model, button] {
-                button->showCaption();
-                if (!model.Enabled() && button->isEnabled() && button->hasFocus()) {
-                    passFocusOn(button);
-                }
-                button->setEnabled(model.Enabled());
-                button->setAccessibleName(qs(model.Caption()));
-            };
-            widget = button;
-            break;
+    const Binding binding{*this, accepting_, timers_};
+    const Piece piece =
+        visitControl(control, [&binding](auto& model) { return pieceFor(model, binding); });
+    std::function<void()> describe;
+    if (QWidget* widget = piece.widget) {
+        widget->setObjectName(qs(control.name()));
+        widget->setGeometry(placeOf(control));
+        widget->setEnabled(control.Enabled());
+        if (!control.accessibleName().empty()) {
+            widget->setAccessibleName(qs(control.accessibleName()));
         }
-        case ControlKind::HScrollBar: {
-            auto& model = static_cast<HScrollBar&>(control);
-            auto* bar = new ScrollBarWidget(model, accepting, this);
-            sync = [&model, bar] {
-                const QSignalBlocker block(bar);
-                bar->setRange(model.Min(), model.Max());
-                bar->setSingleStep(model.SmallChange());
-                bar->setPageStep(model.LargeChange());
-                bar->setValue(model.Value());
-                bar->setEnabled(model.Enabled());
-            };
-            widget = bar;
-            break;
-        }
-        case ControlKind::TextBox: {
-            auto& model = static_cast<TextBox&>(control);
-            auto* edit = new QLineEdit(qs(model.Text()), this);
-            edit->setContextMenuPolicy(Qt::NoContextMenu);
-            edit->setMaxLength(TextBox::kMaxLength);
-            connect(edit, &QLineEdit::textEdited, this,
-                    [&model](const QString& text) { model.userEdited(text.toStdString()); });
-            sync = [&model, edit] {
-                const QString text = qs(model.Text());
-                if (edit->text() != text) {
-                    edit->setText(text);
-                    edit->setCursorPosition(0);
-                }
-                edit->setEnabled(model.Enabled());
-            };
-            widget = edit;
-            break;
-        }
-        case ControlKind::Label: {
-            auto& model = static_cast<Label&>(control);
-            auto* label = new CaptionLabel(model, this);
-            if (model.ForeColor) {
-                QPalette palette = label->palette();
-                palette.setColor(QPalette::WindowText, toQColor(*model.ForeColor));
-                label->setPalette(palette);
-            }
-            sync = [label] { label->showCaption(); };
-            widget = label;
-            break;
-        }
-        case ControlKind::Image: {
-            widget = new ImageWidget(this);
-            break;
-        }
-        case ControlKind::Timer: {
-            auto& model = static_cast<Timer&>(control);
-            auto* timer = new QTimer(this);
-            timer->setObjectName(qs(model.name()));
-            // Ticks keep their 100 ms spacing; Qt never queues a second one behind a late one.
-            timer->setTimerType(Qt::PreciseTimer);
-            connect(timer, &QTimer::timeout, this, [&model, accepting] {
-                if (accepting()) model.fire();
-            });
-            model.setObserver([&model, timer] {
-                if (!model.ticking()) {
-                    timer->stop();
-                } else if (!timer->isActive() || timer->interval() != model.Interval()) {
-                    timer->start(model.Interval());
-                }
-            });
-            timers_.push_back(timer);
-            return;
-        }
-        case ControlKind::PictureBox: {
-            auto& model = static_cast<PictureBox&>(control);
-            auto* picture =
-                new PictureWidget(place.size(), model.BackColor, devicePixelRatioF(), this);
-            model.setSurface(&picture->surface());
-            widget = picture;
-            break;
-        }
+        describe = [&control, widget] {
+            widget->setAccessibleDescription(qs(control.accessibleDescription()));
+        };
     }
-    widget->setObjectName(qs(control.name()));
-    widget->setGeometry(place);
-    // Labels and buttons take the size their caption is fitted at.
-    if (control.kind() != ControlKind::Label && control.kind() != ControlKind::CommandButton) {
-        widget->setFont(fontFor(control.font()));
-    }
-    widget->setEnabled(control.Enabled());
-    if (!control.accessibleName().empty()) widget->setAccessibleName(qs(control.accessibleName()));
-    auto describe = [&control, widget] {
-        widget->setAccessibleDescription(qs(control.accessibleDescription()));
+    auto observe = [show = piece.show, describe] {
+        if (show) show();
+        if (describe) describe();
     };
-    describe();
-    if (sync) sync();
-    control.setObserver([sync, describe] {
-        if (sync) sync();
-        describe();
-    });
+    observe();
+    control.setObserver(observe);
 }
 
 }  // namespace canvas::qt

@@ -23,6 +23,7 @@
 #include "canvas/qt/look.h"
 #include "canvas/qt/qt_host.h"
 #include "canvas/qt/screen_window.h"
+#include "canvas/qt/scroll_bar_widget.h"
 #include "canvas/screen.h"
 #include "shell/navigation.h"
 
@@ -145,7 +146,7 @@ TEST(ScrollBarTrack, AClickStepsByTheLargeChangeUnderEveryStyle) {
         } else {
             QApplication::setStyle(styleName);
         }
-        canvas::qt::useSteppingScrollBarTracks();
+        canvas::qt::drawScrollBarsFromTheCore();
         SampleScreen screen;
         canvas::qt::QtScreenHost host;
         host.prepare(screen);
@@ -167,7 +168,7 @@ TEST(ScrollBarTrack, AClickStepsByTheLargeChangeUnderEveryStyle) {
         host.forget(screen);
     }
     QApplication::setStyle(original);
-    canvas::qt::useSteppingScrollBarTracks();
+    canvas::qt::drawScrollBarsFromTheCore();
 }
 
 TEST_F(Binding, ProgramChangesShowOnTheWidgets) {
