@@ -11,6 +11,7 @@
 
 #include "canvas/contract.h"
 #include "canvas/device_pixels.h"
+#include "canvas/qt/accessibility.h"
 #include "canvas/qt/bundled_faces.h"
 
 namespace canvas::qt {
@@ -173,6 +174,7 @@ void installProgramLook(QApplication& app) {
     app.setWindowIcon(programIcon());
     setNumberLocale(numberLocaleOf(QLocale::system()));
     useSteppingScrollBarTracks();
+    installAccessibleRoles();
 }
 
 }  // namespace canvas::qt

@@ -17,6 +17,7 @@
 #include "canvas/caption.h"
 #include "canvas/constants.h"
 #include "canvas/device_pixels.h"
+#include "canvas/qt/accessibility.h"
 #include "canvas/qt/look.h"
 #include "canvas/qt/picture_widget.h"
 
@@ -355,9 +356,7 @@ void ScreenWindow::bind(Control& control) {
     }
     widget->setEnabled(control.Enabled());
     if (!control.accessibleName().empty()) widget->setAccessibleName(qs(control.accessibleName()));
-    auto describe = [&control, widget] {
-        widget->setAccessibleDescription(qs(control.accessibleDescription()));
-    };
+    auto describe = [&control, widget] { setAccessibleTexts(*widget, control); };
     describe();
     if (sync) sync();
     control.setObserver([sync, describe] {
