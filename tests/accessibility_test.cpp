@@ -96,11 +96,18 @@ TEST_P(AccessibilityTree, EveryControlHasItsRoleAndNameEveryBarItsValueInWords) 
         EXPECT_FALSE(text(iface, QAccessible::Name).empty());
         switch (control->kind()) {
             case canvas::ControlKind::HScrollBar:
-                // The label beside the bar names it; its description is the value in words.
+                // The label beside the bar names it; its value in words is its text and its
                 EXPECT_EQ(text(iface, QAccessible::Name), control->accessibleName());
+                // description; the number stays the bar's position, within its range.
+                EXPECT_FALSE(text(iface, QAccessible::Description).empty());
                 EXPECT_EQ(text(iface, QAccessible::Description),
                           static_cast<canvas::HScrollBar*>(control)->accessibleValueText());
-                EXPECT_FALSE(text(iface, QAccessible::Description).empty());
+                EXPECT_EQ(text(iface, QAccessible::Value), text(iface, QAccessible::Description));
+                ASSERT_NE(iface->valueInterface(), nullptr);
+                EXPECT_EQ(iface->valueInterface()->currentValue().toInt(),
+                          static_cast<canvas::HScrollBar*>(control)->Value());
+                EXPECT_EQ(iface->valueInterface()->maximumValue().toInt(),
+                          static_cast<canvas::HScrollBar*>(control)->Max());
                 break;
             case canvas::ControlKind::TextBox:
                 // Results too: named after their label, editable as the design has them.
@@ -187,6 +194,7 @@ TEST_P(KeyboardAlone, SetsUpStartsFollowsAndStopsARunHearingEachValue) {
         tabTo(QAccessible::ScrollBar, step.bar);
         press(step.key);
         EXPECT_EQ(text(focusedAccessible(), QAccessible::Description), step.heard);
+        EXPECT_EQ(text(focusedAccessible(), QAccessible::Value), step.heard);
     }
     const std::string atRest = pictureDescription();
 

@@ -174,7 +174,7 @@ void installProgramLook(QApplication& app) {
     app.setWindowIcon(programIcon());
     setNumberLocale(numberLocaleOf(QLocale::system()));
     useSteppingScrollBarTracks();
-    installAccessibleRoles();
+    installAccessibleInterfaces();
 }
 
 }  // namespace canvas::qt

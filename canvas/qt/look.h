@@ -40,8 +40,8 @@ QIcon programIcon();
 // click instead.
 void useSteppingScrollBarTracks();
 
-// The bundled faces, default font, icon, number locale, scroll bar tracks and accessible roles
-// for the whole program; before any widget.
+// The bundled faces, default font, icon, number locale, scroll bar tracks and accessible
+// interfaces for the whole program; before any widget.
 void installProgramLook(QApplication& app);
 
 inline QColor toQColor(Rgb c) {
