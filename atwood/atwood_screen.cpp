@@ -4,6 +4,7 @@
 #include "canvas/constants.h"
 #include "canvas/layout.h"
 #include "canvas/numbers.h"
+#include "canvas/quantities.h"
 
 namespace atwood {
 
@@ -66,8 +67,8 @@ void AtwoodScreen::onLoad() {
     s.piValue = canvas::kPi;
 
     const Setup laidOut = setup();
-    mass1Box.setText(canvas::textOfInteger(laidOut.mass1));
-    mass2Box.setText(canvas::textOfInteger(laidOut.mass2));
+    canvas::showMass(mass1Bar, mass1Box, laidOut.mass1);
+    canvas::showMass(mass2Bar, mass2Box, laidOut.mass2);
     acceleration1Box.setText("0.000");
     acceleration2Box.setText("0.000");
     tensionBox.setText("490.00");
@@ -88,12 +89,12 @@ void AtwoodScreen::onLoad() {
 }
 
 void AtwoodScreen::onMass1Change() {
-    mass1Box.setText(canvas::textOfInteger(setup().mass1));
+    canvas::showMass(mass1Bar, mass1Box, setup().mass1);
     refreshScene();
 }
 
 void AtwoodScreen::onMass2Change() {
-    mass2Box.setText(canvas::textOfInteger(setup().mass2));
+    canvas::showMass(mass2Bar, mass2Box, setup().mass2);
     refreshScene();
 }
 
@@ -151,9 +152,9 @@ void AtwoodScreen::describePicture(PictureMoment moment) {
     const Setup now = setup();
     const int mass1 = now.mass1;
     const int mass2 = now.mass2;
-    std::string text = "Máquina de Atwood con el bloque 1 de " + canvas::textOfInteger(mass1) +
-                       " kg a la izquierda y el bloque 2 de " + canvas::textOfInteger(mass2) +
-                       " kg a la derecha.";
+    std::string text = "Máquina de Atwood con el bloque 1 de " + canvas::massWords(mass1) +
+                       " a la izquierda y el bloque 2 de " + canvas::massWords(mass2) +
+                       " a la derecha.";
     const char* descending = mass1 > mass2 ? "1" : "2";
     // Equal masses never move.
     if (mass1 == mass2) moment = PictureMoment::AtRest;

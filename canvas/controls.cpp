@@ -60,6 +60,12 @@ void HScrollBar::userStepLarge(int direction) {
     if (Enabled()) setValue(value_ + direction * largeChange_);
 }
 
+void HScrollBar::setAccessibleValueText(std::string text) {
+    if (accessibleValueText_ == text) return;
+    accessibleValueText_ = std::move(text);
+    notify();
+}
+
 void TextBox::setText(std::string text) {
     text_ = std::move(text);
     notify();

@@ -93,7 +93,14 @@ class HScrollBar final : public Control {
     void userStepLarge(int direction);
     std::function<void()> onChange;
 
+    // What a screen reader says for the value: the words of the box beside the bar with their
+    // unit ("50 kg"), written by the screen with the box (canvas/quantities.h). The student never
+    // sees it.
+    const std::string& accessibleValueText() const { return accessibleValueText_; }
+    void setAccessibleValueText(std::string text);
+
   private:
+    std::string accessibleValueText_;
     std::int16_t value_ = 0;
     std::int16_t min_ = 0;
     std::int16_t max_ = 32767;

@@ -3,6 +3,7 @@
 
 #include "canvas/layout.h"
 #include "canvas/numbers.h"
+#include "canvas/quantities.h"
 
 namespace horizontal {
 
@@ -68,9 +69,9 @@ void HorizontalScreen::onLoad() {
     picture.DrawWidth = 2;
 
     const Setup laidOut = setup();
-    mass1Box.setText(canvas::textOfInteger(laidOut.mass1));
-    mass2Box.setText(canvas::textOfInteger(laidOut.mass2));
-    frictionBox.setText(canvas::textOfDouble(laidOut.frictionSteps * kFrictionScale));
+    canvas::showMass(mass1Bar, mass1Box, laidOut.mass1);
+    canvas::showMass(mass2Bar, mass2Box, laidOut.mass2);
+    canvas::showCoefficient(frictionBar, frictionBox, laidOut.frictionSteps * kFrictionScale);
     accelerationBox.setText(canvas::textOfDouble(kLaidOutAccelerationMps2));
     tensionBox.setText(canvas::textOfInteger(kLaidOutTensionN));
     showIdle();
@@ -107,17 +108,17 @@ void HorizontalScreen::computeResults(AccelerationFormat accelerationFormat) {
 }
 
 void HorizontalScreen::onMass1Change() {
-    mass1Box.setText(canvas::textOfInteger(setup().mass1));
+    canvas::showMass(mass1Bar, mass1Box, setup().mass1);
     refreshScene(canvas::format3);
 }
 
 void HorizontalScreen::onMass2Change() {
-    mass2Box.setText(canvas::textOfInteger(setup().mass2));
+    canvas::showMass(mass2Bar, mass2Box, setup().mass2);
     refreshScene(canvas::format3);
 }
 
 void HorizontalScreen::onFrictionChange() {
-    frictionBox.setText(canvas::textOfDouble(setup().frictionSteps * kFrictionScale));
+    canvas::showCoefficient(frictionBar, frictionBox, setup().frictionSteps * kFrictionScale);
     refreshScene(canvas::format2);
 }
 
@@ -174,10 +175,10 @@ void HorizontalScreen::leaving() {
 }
 void HorizontalScreen::describePicture(PictureMoment moment) {
     const Setup now = setup();
-    std::string text = "Bloque 1 de " + canvas::textOfInteger(now.mass1) +
-                       " kg sobre la mesa y bloque 2 de " + canvas::textOfInteger(now.mass2) +
-                       " kg colgando de la polea, con coeficiente de fricción " +
-                       canvas::textOfDouble(now.frictionSteps * kFrictionScale) + ".";
+    std::string text = "Bloque 1 de " + canvas::massWords(now.mass1) +
+                       " sobre la mesa y bloque 2 de " + canvas::massWords(now.mass2) +
+                       " colgando de la polea, con coeficiente de fricción " +
+                       canvas::coefficientWords(now.frictionSteps * kFrictionScale) + ".";
     switch (shownMoment(moment)) {
         case PictureMoment::AtRest:
             switch (classify(now)) {

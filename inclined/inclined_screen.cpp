@@ -4,6 +4,7 @@
 #include "canvas/constants.h"
 #include "canvas/layout.h"
 #include "canvas/numbers.h"
+#include "canvas/quantities.h"
 #include "inclined/inclined_figure.h"
 
 namespace inclined {
@@ -71,19 +72,19 @@ void InclinedScreen::onLoad() {
     // Both bars hold 0 already: no Change follows.
     angleBar.setValue(0);
     frictionBar.setValue(0);
-    angleBox.setText("0");
-    frictionBox.setText("0");
+    canvas::showAngle(angleBar, angleBox, 0);
+    canvas::showCoefficient(frictionBar, frictionBox, 0);
     showIdle();
     describePicture(PictureMoment::AtRest);
 }
 
 void InclinedScreen::onAngleChange() {
-    angleBox.setText(canvas::textOfInteger(angleBar.Value()));
+    canvas::showAngle(angleBar, angleBox, angleBar.Value());
     refreshScene(true);
 }
 
 void InclinedScreen::onFrictionChange() {
-    frictionBox.setText(canvas::textOfDouble(frictionCoefOf(frictionBar.Value())));
+    canvas::showCoefficient(frictionBar, frictionBox, frictionCoefOf(frictionBar.Value()));
     refreshScene(false);
 }
 
@@ -132,9 +133,9 @@ void InclinedScreen::runOver(PictureMoment how) {
 
 void InclinedScreen::describePicture(PictureMoment moment) {
     const Setup now = setup();
-    std::string text = "Plano inclinado a " + canvas::textOfInteger(now.angleDeg) +
-                       " grados, con coeficiente de fricción " +
-                       canvas::textOfDouble(now.frictionCoef) + ".";
+    std::string text = "Plano inclinado a " + canvas::angleWords(now.angleDeg) +
+                       ", con coeficiente de fricción " +
+                       canvas::coefficientWords(now.frictionCoef) + ".";
     switch (shownMoment(moment)) {
         case PictureMoment::AtRest:
             if (now.angleDeg == 0) {

@@ -10,6 +10,7 @@
 
 #include "canvas/contract.h"
 #include "canvas/device_pixels.h"
+#include "canvas/qt/accessibility.h"
 #include "canvas/qt/bundled_faces.h"
 #include "canvas/qt/scroll_bar_widget.h"
 
@@ -150,6 +151,7 @@ void installProgramLook(QApplication& app) {
     app.setWindowIcon(programIcon());
     setNumberLocale(numberLocaleOf(QLocale::system()));
     drawScrollBarsFromTheCore();
+    installAccessibleInterfaces();
 }
 
 }  // namespace canvas::qt

@@ -35,9 +35,9 @@ void paintEmblem(QPainter& painter, const QRectF& box);
 // The program's icon in the usual sizes.
 QIcon programIcon();
 
-// The bundled faces, default font, icon, number locale and the style's drawing of the scroll bars
-// where the core lays them out (drawScrollBarsFromTheCore) for the whole program; before any
-// widget.
+// The bundled faces, default font, icon, number locale, the style's drawing of the scroll bars
+// where the core lays them out (drawScrollBarsFromTheCore) and the accessible interfaces for the
+// whole program; before any widget.
 void installProgramLook(QApplication& app);
 
 inline QColor toQColor(Rgb c) {

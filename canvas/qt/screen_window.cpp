@@ -13,6 +13,7 @@
 #include "canvas/caption.h"
 #include "canvas/constants.h"
 #include "canvas/device_pixels.h"
+#include "canvas/qt/accessibility.h"
 #include "canvas/qt/look.h"
 #include "canvas/qt/picture_widget.h"
 #include "canvas/qt/scroll_bar_widget.h"
@@ -279,9 +280,7 @@ void ScreenWindow::bind(Control& control) {
         if (!control.accessibleName().empty()) {
             widget->setAccessibleName(qs(control.accessibleName()));
         }
-        describe = [&control, widget] {
-            widget->setAccessibleDescription(qs(control.accessibleDescription()));
-        };
+        describe = [&control, widget] { setAccessibleTexts(*widget, control); };
     }
     auto observe = [show = piece.show, describe] {
         if (show) show();

@@ -60,6 +60,10 @@ EM_JS(void, pageSetText, (int id, const char* text), {
 EM_JS(void, pageSetBar, (int id, int min, int max, int large, int value), {
     Module.page.setBar(id, min, max, large, value);
 });
+// A bar's value in the screen's words, for aria-valuetext; a page without the call ignores it.
+EM_JS(void, pageSetValueText, (int id, const char* text), {
+    if (Module.page.setValueText) Module.page.setValueText(id, UTF8ToString(text));
+});
 EM_JS(void, pageSetAccessibleName, (int id, const char* name), {
     Module.page.setAccessibleName(id, UTF8ToString(name));
 });
@@ -155,6 +159,7 @@ void WebScreenHost::bind(Control& control, int screenId, Window& window) {
             pageScrollBar(id, screenId, name, l, t, w, h);
             sync = [id, &model] {
                 pageSetBar(id, model.Min(), model.Max(), model.LargeChange(), model.Value());
+                pageSetValueText(id, model.accessibleValueText().c_str());
             };
             break;
         }

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The quantities the bars set, said one way on every screen: the number the box beside a bar
+// shows, and the words a screen reader says for the bar's value and in a picture's description,
+// the same number in the user's locale with its unit.
+#pragma once
+
+#include <string>
+
+#include "canvas/controls.h"
+
+namespace canvas {
+
+// "50 kg".
+std::string massWords(int kilograms);
+// "30 grados", and "1 grado".
+std::string angleWords(int degrees);
+// A coefficient has no unit: "0,3".
+std::string coefficientWords(double coefficient);
+
+// Each writes the number into the box beside `bar` and its words as the bar's value text.
+void showMass(HScrollBar& bar, TextBox& box, int kilograms);
+void showAngle(HScrollBar& bar, TextBox& box, int degrees);
+void showCoefficient(HScrollBar& bar, TextBox& box, double coefficient);
+
+}  // namespace canvas
