@@ -97,6 +97,24 @@ void takeStep(HScrollBar& bar, BarStep step) {
     if (step.size == BarStep::Size::Large) bar.userStepLarge(step.direction);
 }
 
+void takeKey(HScrollBar& bar, BarKey key) {
+    switch (key) {
+        case BarKey::Right:
+            return bar.userStepSmall(+1);
+        case BarKey::Left:
+            return bar.userStepSmall(-1);
+        case BarKey::PageDown:
+            return bar.userStepLarge(+1);
+        case BarKey::PageUp:
+            return bar.userStepLarge(-1);
+        case BarKey::Home:
+            return bar.userSetValue(bar.Min());
+        case BarKey::End:
+            break;
+    }
+    bar.userSetValue(bar.Max());
+}
+
 BarStep BarPress::press(const BarLayout& bar, int x, int y) {
     held_ = barPartAt(bar, x, y);
     pressedOn_ = bar;

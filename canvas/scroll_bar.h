@@ -70,6 +70,13 @@ struct BarStep {
 // Takes the step as the user's, so that it respects Enabled and raises Change.
 void takeStep(HScrollBar& bar, BarStep step);
 
+// The keys a focused bar answers, as its arrows and track: Right and Left step by the small
+// change, Page Down and Page Up by the large change, Home and End go to the ends.
+enum class BarKey { Right, Left, PageDown, PageUp, Home, End };
+inline constexpr int kBarKeys = 6;
+// Takes the key's change as the user's.
+void takeKey(HScrollBar& bar, BarKey key);
+
 // One press of the bar's primary button, from down to up. An arrow steps by the small change, the
 // track by the large change towards the pointer; each steps once at the press and at each repeat
 // while the pointer is over the part pressed, as the bar now stands: the pointer that leaves the

@@ -31,6 +31,37 @@ const stbtt_fontinfo& face() {
 
 }  // namespace
 
+TextExtent textExtent(const std::string& utf8) {
+    const stbtt_fontinfo& font = face();
+    // Font units to ems.
+    const double em = stbtt_ScaleForMappingEmToPixels(&font, 1.0F);
+    int ascent = 0, descent = 0, lineGap = 0;
+    stbtt_GetFontVMetrics(&font, &ascent, &descent, &lineGap);
+    TextExtent extent{1, 0, 0, 0};
+    double penX = 0;
+    int previous = 0;
+    for (char32_t cp : decodeUtf8(utf8)) {
+        const int glyph = stbtt_FindGlyphIndex(&font, static_cast<int>(cp));
+        if (previous) penX += em * stbtt_GetGlyphKernAdvance(&font, previous, glyph);
+        previous = glyph;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (stbtt_GetGlyphBox(&font, glyph, &x0, &y0, &x1, &y1) && x0 < x1 && y0 < y1) {
+            const TextExtent box{penX + em * x0, em * (ascent - y1), penX + em * x1,
+                                 em * (ascent - y0)};
+            if (extent.left > extent.right) {
+                extent = box;
+            } else {
+                extent = {std::min(extent.left, box.left), std::min(extent.top, box.top),
+                          std::max(extent.right, box.right), std::max(extent.bottom, box.bottom)};
+            }
+        }
+        int advance = 0, bearing = 0;
+        stbtt_GetGlyphHMetrics(&font, glyph, &advance, &bearing);
+        penX += em * advance;
+    }
+    return extent;
+}
+
 void rasteriseText(const std::string& utf8, double left, double top, double emPixels,
                    const PixelBounds& clip, const std::function<void(int, int)>& plot) {
     // So far off that no glyph could reach the picture, or not a number: nothing to draw, and no

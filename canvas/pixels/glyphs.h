@@ -17,6 +17,16 @@ struct PixelBounds {
     int bottom = 0;
 };
 
+// The bounds of a text's outlines, each glyph where rasteriseText puts it, in ems from the
+// text's top-left corner; left > right when the text has no outline.
+struct TextExtent {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+TextExtent textExtent(const std::string& utf8);
+
 // Calls `plot` once for every device pixel of the text that lies within `clip`, for a text whose
 // top-left corner is at (left, top) device pixels and whose em is `emPixels` device pixels.
 void rasteriseText(const std::string& utf8, double left, double top, double emPixels,

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "canvas/qt/scroll_bar_widget.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include <QApplication>
 #include <QHoverEvent>
 #include <QKeyEvent>
@@ -199,35 +203,22 @@ void ScrollBarWidget::endPress() {
     update();
 }
 
-// The keyboard steps the bar as its arrows and track do: Right and Left by the small change,
-// Page Down and Page Up by the large change, Home and End to the ends. Each goes through the
+// The keyboard steps the bar as its arrows and track do (canvas/scroll_bar.h), each through the
 // model, so each raises Change.
 void ScrollBarWidget::keyPressEvent(QKeyEvent* event) {
     if (!accepting_()) return;
-    switch (event->key()) {
-        case Qt::Key_Right:
-            model_.userStepSmall(+1);
-            break;
-        case Qt::Key_Left:
-            model_.userStepSmall(-1);
-            break;
-        case Qt::Key_PageDown:
-            model_.userStepLarge(+1);
-            break;
-        case Qt::Key_PageUp:
-            model_.userStepLarge(-1);
-            break;
-        case Qt::Key_Home:
-            model_.userSetValue(model_.Min());
-            break;
-        case Qt::Key_End:
-            model_.userSetValue(model_.Max());
-            break;
-        default:
-            event->ignore();
-            return;
+    static const std::pair<int, BarKey> keys[] = {
+        {Qt::Key_Right, BarKey::Right},       {Qt::Key_Left, BarKey::Left},
+        {Qt::Key_PageDown, BarKey::PageDown}, {Qt::Key_PageUp, BarKey::PageUp},
+        {Qt::Key_Home, BarKey::Home},         {Qt::Key_End, BarKey::End}};
+    const auto* found = std::find_if(std::begin(keys), std::end(keys),
+                                     [event](const auto& k) { return k.first == event->key(); });
+    if (found == std::end(keys)) {
+        event->ignore();
+        return;
     }
     event->accept();
+    takeKey(model_, found->second);
     settle();
 }
 

@@ -2,6 +2,7 @@
 #include "canvas/web/picture_buffer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace canvas::web {
 
@@ -16,11 +17,58 @@ bool overlap(const pixels::PixelRect& a, const pixels::PixelRect& b) {
            b.top < a.top + a.height;
 }
 
+// The ratio a picture is drawn at: the page's, within what the record is exact for.
+double usableRatio(double devicePixelRatio) {
+    if (!std::isfinite(devicePixelRatio)) return 1;
+    return std::max(devicePixelRatio, pixels::kSmallestReachRatio);
+}
+
 }  // namespace
 
 PictureBuffer::PictureBuffer(DipSize interior, double devicePixelRatio, Rgb background)
-    : pixels_(interior, devicePixelRatio, background) {
-    pixels_.setDirtyCallback([this](const pixels::PixelRect& area) { touched(area); });
+    : interior_(interior),
+      background_(background),
+      pixels_(std::make_unique<pixels::PixelSurface>(interior, usableRatio(devicePixelRatio),
+                                                     background)),
+      record_(interior, background) {
+    pixels_->setDirtyCallback([this](const pixels::PixelRect& area) { touched(area); });
+}
+
+void PictureBuffer::line(float x1, float y1, float x2, float y2, Rgb colour, int penWidth) {
+    pixels_->line(x1, y1, x2, y2, colour, penWidth);
+    record_.line(x1, y1, x2, y2, colour, penWidth);
+}
+
+void PictureBuffer::fillRect(float x1, float y1, float x2, float y2, Rgb colour) {
+    pixels_->fillRect(x1, y1, x2, y2, colour);
+    record_.fillRect(x1, y1, x2, y2, colour);
+}
+
+void PictureBuffer::circle(float cx, float cy, float radius, Rgb colour, int penWidth) {
+    pixels_->circle(cx, cy, radius, colour, penWidth);
+    record_.circle(cx, cy, radius, colour, penWidth);
+}
+
+void PictureBuffer::arc(float cx, float cy, float radius, double startRad, double endRad,
+                        Rgb colour, int penWidth) {
+    pixels_->arc(cx, cy, radius, startRad, endRad, colour, penWidth);
+    record_.arc(cx, cy, radius, startRad, endRad, colour, penWidth);
+}
+
+void PictureBuffer::text(float x, float y, const std::string& utf8, Rgb colour, double sizePt) {
+    pixels_->text(x, y, utf8, colour, sizePt);
+    record_.text(x, y, utf8, colour, sizePt);
+}
+
+bool PictureBuffer::redrawAt(double devicePixelRatio) {
+    const double ratio = usableRatio(devicePixelRatio);
+    if (ratio == pixels_->devicePixelRatio()) return false;
+    auto fresh = std::make_unique<pixels::PixelSurface>(interior_, ratio, background_);
+    record_.replay(*fresh);
+    pixels_ = std::move(fresh);
+    pixels_->setDirtyCallback([this](const pixels::PixelRect& area) { touched(area); });
+    markAll();
+    return true;
 }
 
 void PictureBuffer::markAll() {
@@ -51,7 +99,7 @@ void PictureBuffer::touched(const pixels::PixelRect& area) {
 }
 
 void PictureBuffer::takeDirty(const Painter& paint) {
-    const std::uint8_t* source = pixels_.rgba();
+    const std::uint8_t* source = pixels_->rgba();
     const std::size_t rowBytes = static_cast<std::size_t>(width()) * 4;
     for (const pixels::PixelRect& r : dirty_) {
         const std::size_t bytes = static_cast<std::size_t>(r.width) * 4;

@@ -2,48 +2,35 @@
 #include "canvas/web/web_host.h"
 
 #include <emscripten/emscripten.h>
-#include <emscripten/html5.h>
+
+#include <string>
 
 #include "canvas/caption.h"
 #include "canvas/device_pixels.h"
-#include "canvas/web/picture_buffer.h"
 
 namespace canvas::web {
 
 namespace {
 
-// The page's side: canvas/web/page.js. Geometry in CSS pixels, left, top, width, height.
+// The page's side: web/page.js. Geometry in CSS pixels, left, top, width, height.
 // clang-format off
-EM_JS(void, pagePanel, (int screenId, const char* name, const char* caption), {
-    Module.page.panel(screenId, UTF8ToString(name), UTF8ToString(caption));
+EM_JS(void, pageConfigure, (const char* barKeys, int maxLength), {
+    Module.page.configure(UTF8ToString(barKeys).split(' '), maxLength);
+});
+EM_JS(void, pagePanel, (int screenId, const char* name, const char* caption, int clientWidth,
+                        int clientHeight), {
+    Module.page.panel(screenId, UTF8ToString(name), UTF8ToString(caption),
+                      [clientWidth, clientHeight]);
 });
 EM_JS(void, pageShowPanel, (int screenId), { Module.page.showPanel(screenId); });
 EM_JS(void, pageHidePanel, (int screenId), { Module.page.hidePanel(screenId); });
 EM_JS(void, pageRemovePanel, (int screenId), { Module.page.removePanel(screenId); });
-EM_JS(void, pageButton, (int id, int screenId, const char* name, int l, int t, int w, int h,
-                         int fontPx, int bold, int italic), {
-    Module.page.button(id, screenId, UTF8ToString(name), [l, t, w, h], [fontPx, bold, italic]);
-});
-EM_JS(void, pageScrollBar, (int id, int screenId, const char* name, int l, int t, int w, int h), {
-    Module.page.scrollBar(id, screenId, UTF8ToString(name), [l, t, w, h]);
-});
-EM_JS(void, pageTextBox, (int id, int screenId, const char* name, int l, int t, int w, int h,
-                          int fontPx, int bold, int italic, int maxLength), {
-    Module.page.textBox(id, screenId, UTF8ToString(name), [l, t, w, h], [fontPx, bold, italic],
-                        maxLength);
-});
-EM_JS(void, pageLabel, (int id, int screenId, const char* name, int l, int t, int w, int h,
-                        int fontPx, int bold, int italic, const char* colour), {
-    Module.page.label(id, screenId, UTF8ToString(name), [l, t, w, h], [fontPx, bold, italic],
-                      UTF8ToString(colour));
-});
-EM_JS(void, pageImage, (int id, int screenId, const char* name, int l, int t, int w, int h), {
-    Module.page.image(id, screenId, UTF8ToString(name), [l, t, w, h]);
-});
-EM_JS(void, pagePicture, (int id, int screenId, const char* name, int l, int t, int w, int h,
-                          int interiorW, int interiorH, int backingW, int backingH), {
-    Module.page.picture(id, screenId, UTF8ToString(name), [l, t, w, h], [interiorW, interiorH],
-                        [backingW, backingH]);
+// kind: one of the page's kinds of control (button, label, textbox, scrollbar, picture, image,
+// timer); the font's size in CSS pixels to the em.
+EM_JS(void, pageControl, (const char* kind, int id, int screenId, const char* name, int l, int t,
+                          int w, int h, int fontPx, int bold, int italic), {
+    Module.page.control(UTF8ToString(kind), id, screenId, UTF8ToString(name), [l, t, w, h],
+                        [fontPx, !!bold, !!italic]);
 });
 // A caption as the core fits it: its pieces, one a line, joined by line feeds; its size and line
 // height in CSS pixels; and the left, top and width of its lines' block in the control.
@@ -57,12 +44,19 @@ EM_JS(void, pageSetEnabled, (int id, int enabled), { Module.page.setEnabled(id, 
 EM_JS(void, pageSetText, (int id, const char* text), {
     Module.page.setText(id, UTF8ToString(text));
 });
-EM_JS(void, pageSetBar, (int id, int min, int max, int large, int value), {
-    Module.page.setBar(id, min, max, large, value);
+EM_JS(void, pageSetColour, (int id, const char* colour), {
+    Module.page.setColour(id, UTF8ToString(colour));
 });
-// A bar's value in the screen's words, for aria-valuetext; a page without the call ignores it.
+// A bar's range and value; its arrows' width, its thumb's left edge and length, in CSS pixels;
+// and which of the left arrow, the thumb and the right arrow looks pressed.
+EM_JS(void, pageSetBar, (int id, int min, int max, int value, int arrow, int thumbLeft,
+                         int thumb, int leftPressed, int thumbPressed, int rightPressed), {
+    Module.page.setBar(id, [min, max, value], [arrow, thumbLeft, thumb],
+                       [!!leftPressed, !!thumbPressed, !!rightPressed]);
+});
+// A bar's value in the screen's words, for aria-valuetext.
 EM_JS(void, pageSetValueText, (int id, const char* text), {
-    if (Module.page.setValueText) Module.page.setValueText(id, UTF8ToString(text));
+    Module.page.setValueText(id, UTF8ToString(text));
 });
 EM_JS(void, pageSetAccessibleName, (int id, const char* name), {
     Module.page.setAccessibleName(id, UTF8ToString(name));
@@ -70,25 +64,25 @@ EM_JS(void, pageSetAccessibleName, (int id, const char* name), {
 EM_JS(void, pageSetDescription, (int id, const char* text), {
     Module.page.setDescription(id, UTF8ToString(text));
 });
+// The picture's interior in CSS pixels, its backing store in device pixels and their ratio.
+EM_JS(void, pageSetBacking, (int id, int interiorWidth, int interiorHeight, int backingWidth,
+                             int backingHeight, double ratio), {
+    Module.page.setBacking(id, [interiorWidth, interiorHeight], [backingWidth, backingHeight],
+                           ratio);
+});
 EM_JS(void, pagePaint, (int id, const void* rgba, int x, int y, int w, int h), {
     Module.page.paint(id, rgba, x, y, w, h);
 });
 EM_JS(void, pageTimer, (int id, int intervalMs, int ticking), {
     Module.page.timer(id, intervalMs, !!ticking);
 });
+// The device pixels of a CSS pixel of a screen as the page shows it: the device pixel ratio
+// times the scale that fits the screen into the window.
+EM_JS(double, pagePixelRatio, (), { return Module.page.pixelRatio(); });
 EM_JS(void, pageEnded, (), { Module.page.ended(); });
 // clang-format on
 
 WebScreenHost* currentHost = nullptr;
-
-void showCaption(int id, const Control& control) {
-    const CaptionLayout layout = fitCaption(control);
-    const std::vector<std::string> lines = captionPieces(*shownCaption(control).text, layout);
-    std::string pieces;
-    for (std::size_t i = 0; i < lines.size(); ++i) pieces += (i == 0 ? "" : "\n") + lines[i];
-    pageSetCaption(id, pieces.c_str(), layout.sizePx, layout.lineHeightPx, layout.room.left,
-                   layout.blockTop, layout.room.right - layout.room.left);
-}
 
 // UTF-16 code units of UTF-8 text: a box's length as the page and the desktop count it.
 std::size_t utf16Length(std::string_view utf8) {
@@ -100,16 +94,97 @@ std::size_t utf16Length(std::string_view utf8) {
     return units;
 }
 
-std::string cssColour(const std::optional<Rgb>& colour) {
-    if (!colour) return {};
-    return "rgb(" + std::to_string(colour->r) + "," + std::to_string(colour->g) + "," +
-           std::to_string(colour->b) + ")";
+std::string cssColour(const Rgb& colour) {
+    return "rgb(" + std::to_string(colour.r) + "," + std::to_string(colour.g) + "," +
+           std::to_string(colour.b) + ")";
+}
+
+void showCaption(int id, const Control& control) {
+    const CaptionLayout layout = fitCaption(control);
+    const std::vector<std::string> lines = captionPieces(*shownCaption(control).text, layout);
+    std::string pieces;
+    for (std::size_t i = 0; i < lines.size(); ++i) pieces += (i == 0 ? "" : "\n") + lines[i];
+    pageSetCaption(id, pieces.c_str(), layout.sizePx, layout.lineHeightPx, layout.room.left,
+                   layout.blockTop, layout.room.right - layout.room.left);
+}
+
+DipSize sizeOf(const Control& control) {
+    return {dipOfTwips(control.geometry().width), dipOfTwips(control.geometry().height)};
+}
+
+// What a piece of the binding makes of a control: the kind of element the page gives it, whether
+// it shows an enabled state, and how it shows the model's own properties each time they change.
+struct Piece {
+    const char* kind = nullptr;
+    bool takesInput = true;
+    std::function<void()> show;
+};
+
+// One piece for each kind of control. Each may keep what it needs in `bound`; `id` is the
+// control's id on the page, whose element is made once the piece is.
+
+Piece pieceFor(CommandButton& model, int id, BoundControl&) {
+    return {"button", true, [id, &model] {
+                showCaption(id, model);
+                pageSetAccessibleName(id, model.Caption().c_str());
+            }};
+}
+
+Piece pieceFor(Label& model, int id, BoundControl&) {
+    return {"label", true, [id, &model] {
+                if (model.ForeColor) pageSetColour(id, cssColour(*model.ForeColor).c_str());
+                showCaption(id, model);
+            }};
+}
+
+Piece pieceFor(TextBox& model, int id, BoundControl&) {
+    return {"textbox", true, [id, &model] { pageSetText(id, model.Text().c_str()); }};
+}
+
+Piece pieceFor(HScrollBar& model, int id, BoundControl& bound) {
+    bound.bar = std::make_unique<WebBar>(model, sizeOf(model));
+    WebBar& bar = *bound.bar;
+    return {"scrollbar", true, [id, &model, &bar] {
+                // A disabled bar hears no more of a press it was holding.
+                if (!model.Enabled()) bar.cancel();
+                const BarLayout shown = bar.layout();
+                pageSetBar(id, shown.min, shown.max, shown.value, shown.arrow, shown.thumbLeft,
+                           shown.thumb, bar.looksPressed(BarPart::LeftArrow),
+                           bar.looksPressed(BarPart::Thumb), bar.looksPressed(BarPart::RightArrow));
+                pageSetValueText(id, model.accessibleValueText().c_str());
+            }};
+}
+
+// The picture draws into its buffer at the page's ratio; the whole background is sent once,
+// afterwards only what a drawing call touched.
+Piece pieceFor(PictureBox& model, int id, BoundControl& bound) {
+    const DipSize interior = pictureInteriorDip(model.geometry());
+    bound.picture = std::make_unique<PictureBuffer>(interior, pagePixelRatio(), model.BackColor);
+    PictureBuffer& picture = *bound.picture;
+    model.setSurface(&picture);
+    picture.markAll();
+    return {"picture", false, [id, &picture] {
+                pageSetBacking(id, picture.interior().width, picture.interior().height,
+                               picture.width(), picture.height(), picture.devicePixelRatio());
+            }};
+}
+
+Piece pieceFor(Image&, int, BoundControl&) {
+    return {"image", false, {}};
+}
+
+Piece pieceFor(Timer& model, int id, BoundControl&) {
+    return {"timer", false,
+            [id, &model] { pageTimer(id, model.Interval(), model.ticking() ? 1 : 0); }};
 }
 
 }  // namespace
 
 WebScreenHost::WebScreenHost() {
     currentHost = this;
+    std::string keys;
+    for (const char* name : kBarKeyNames) keys += (keys.empty() ? "" : " ") + std::string(name);
+    pageConfigure(keys.c_str(), TextBox::kMaxLength);
 }
 
 WebScreenHost::~WebScreenHost() {
@@ -124,132 +199,67 @@ WebScreenHost* WebScreenHost::current() {
 }
 
 void WebScreenHost::prepare(Screen& screen) {
-    if (windows_.count(&screen)) return;
+    if (screenIds_.count(&screen)) return;
     const int screenId = static_cast<int>(screens_.size());
     screens_.push_back(&screen);
-    Window& window = windows_[&screen];
-    window.screenId = screenId;
-    pagePanel(screenId, screen.name().c_str(), screen.caption().c_str());
-    for (Control* control : screen.controls()) bind(*control, screenId, window);
+    screenIds_[&screen] = screenId;
+    pagePanel(screenId, screen.name().c_str(), screen.caption().c_str(),
+              dipOfTwips(Screen::clientWidthTwips()), dipOfTwips(Screen::clientHeightTwips()));
+    for (Control* control : screen.controls()) bind(*control, screenId);
 }
 
-void WebScreenHost::bind(Control& control, int screenId, Window& window) {
+void WebScreenHost::bind(Control& control, int screenId) {
     const int id = static_cast<int>(controls_.size());
-    controls_.push_back({&control, screenId});
+    controls_.push_back({&control, screenId, {}, {}, {}});
+    BoundControl& bound = controls_.back();
+    const Piece piece =
+        visitControl(control, [&](auto& model) { return pieceFor(model, id, bound); });
     const TwipsRect& g = control.geometry();
-    const int l = dipOfTwips(g.left), t = dipOfTwips(g.top);
-    const int w = dipOfTwips(g.width), h = dipOfTwips(g.height);
     const FontSpec& font = control.font();
-    const int px = textPixelSize(font.sizePt);
-    const char* name = control.name().c_str();
-    std::function<void()> sync;
-
-    switch (control.kind()) {
-        case ControlKind::CommandButton: {
-            auto& model = static_cast<CommandButton&>(control);
-            pageButton(id, screenId, name, l, t, w, h, px, font.bold, font.italic);
-            sync = [id, &model] {
-                showCaption(id, model);
-                pageSetAccessibleName(id, model.Caption().c_str());
-            };
-            break;
-        }
-        case ControlKind::HScrollBar: {
-            auto& model = static_cast<HScrollBar&>(control);
-            pageScrollBar(id, screenId, name, l, t, w, h);
-            sync = [id, &model] {
-                pageSetBar(id, model.Min(), model.Max(), model.LargeChange(), model.Value());
-                pageSetValueText(id, model.accessibleValueText().c_str());
-            };
-            break;
-        }
-        case ControlKind::TextBox: {
-            auto& model = static_cast<TextBox&>(control);
-            pageTextBox(id, screenId, name, l, t, w, h, px, font.bold, font.italic,
-                        TextBox::kMaxLength);
-            sync = [id, &model] { pageSetText(id, model.Text().c_str()); };
-            break;
-        }
-        case ControlKind::Label: {
-            auto& model = static_cast<Label&>(control);
-            pageLabel(id, screenId, name, l, t, w, h, px, font.bold, font.italic,
-                      cssColour(model.ForeColor).c_str());
-            sync = [id, &model] { showCaption(id, model); };
-            break;
-        }
-        case ControlKind::Image:
-            pageImage(id, screenId, name, l, t, w, h);
-            break;
-        case ControlKind::Timer: {
-            auto& model = static_cast<Timer&>(control);
-            model.setObserver(
-                [id, &model] { pageTimer(id, model.Interval(), model.ticking() ? 1 : 0); });
-            return;
-        }
-        case ControlKind::PictureBox: {
-            auto& model = static_cast<PictureBox&>(control);
-            const DipSize interior = pictureInteriorDip(g);
-            auto buffer = std::make_unique<PictureBuffer>(
-                interior, emscripten_get_device_pixel_ratio(), model.BackColor);
-            pagePicture(id, screenId, name, l, t, w, h, interior.width, interior.height,
-                        buffer->width(), buffer->height());
-            model.setSurface(&buffer->surface());
-            buffer->setPageId(id);
-            // The whole background once; afterwards only what a drawing call touched.
-            buffer->markAll();
-            window.pictures.push_back(std::move(buffer));
-            break;
-        }
-    }
+    pageControl(piece.kind, id, screenId, control.name().c_str(), dipOfTwips(g.left),
+                dipOfTwips(g.top), dipOfTwips(g.width), dipOfTwips(g.height),
+                textPixelSize(font.sizePt), font.bold, font.italic);
     if (!control.accessibleName().empty()) {
         pageSetAccessibleName(id, control.accessibleName().c_str());
     }
-    auto describe = [id, &control] {
+    const bool takesInput = piece.takesInput;
+    bound.show = [id, &control, show = piece.show, takesInput] {
+        if (show) show();
         pageSetDescription(id, control.accessibleDescription().c_str());
-    };
-    // Pictures and images take no input, so they show no enabled state.
-    const bool takesInput =
-        control.kind() != ControlKind::Image && control.kind() != ControlKind::PictureBox;
-    auto enable = [id, &control, takesInput] {
         if (takesInput) pageSetEnabled(id, control.Enabled() ? 1 : 0);
     };
-    if (sync) sync();
-    describe();
-    enable();
-    control.setObserver([sync, describe, enable] {
-        if (sync) sync();
-        describe();
-        enable();
-    });
+    bound.show();
+    control.setObserver(bound.show);
 }
 
 void WebScreenHost::show(Screen& screen, Screen*) {
-    const auto it = windows_.find(&screen);
-    if (it == windows_.end()) return;
+    const auto it = screenIds_.find(&screen);
+    if (it == screenIds_.end()) return;
     paintDirty();
-    pageShowPanel(it->second.screenId);
+    pageShowPanel(it->second);
 }
 
 void WebScreenHost::hide(Screen& screen) {
-    const auto it = windows_.find(&screen);
-    if (it != windows_.end()) pageHidePanel(it->second.screenId);
+    const auto it = screenIds_.find(&screen);
+    if (it != screenIds_.end()) pageHidePanel(it->second);
 }
 
 void WebScreenHost::forget(Screen& screen) {
-    const auto it = windows_.find(&screen);
-    if (it == windows_.end()) return;
+    const auto it = screenIds_.find(&screen);
+    if (it == screenIds_.end()) return;
+    const int screenId = it->second;
     for (Control* control : screen.controls()) {
         control->setObserver({});
         if (control->kind() == ControlKind::PictureBox) {
             static_cast<PictureBox*>(control)->setSurface(nullptr);
         }
     }
-    for (Bound& bound : controls_) {
-        if (bound.screenId == it->second.screenId) bound.control = nullptr;
+    for (BoundControl& bound : controls_) {
+        if (bound.screenId == screenId) bound = {nullptr, screenId, {}, {}, {}};
     }
-    pageRemovePanel(it->second.screenId);
-    screens_[it->second.screenId] = nullptr;
-    windows_.erase(it);
+    pageRemovePanel(screenId);
+    screens_[screenId] = nullptr;
+    screenIds_.erase(it);
 }
 
 void WebScreenHost::quit() {
@@ -268,16 +278,6 @@ T* WebScreenHost::boundAs(int controlId, ControlKind kind) const {
 void WebScreenHost::click(int controlId) {
     if (auto* button = boundAs<CommandButton>(controlId, ControlKind::CommandButton)) {
         button->click();
-    }
-    paintDirty();
-}
-
-void WebScreenHost::scroll(int controlId, int action, int amount) {
-    if (auto* bar = boundAs<HScrollBar>(controlId, ControlKind::HScrollBar)) {
-        const int direction = amount < 0 ? -1 : +1;
-        if (action == 0) bar->userSetValue(amount);
-        if (action == 1) bar->userStepSmall(direction);
-        if (action == 2) bar->userStepLarge(direction);
     }
     paintDirty();
 }
@@ -301,41 +301,124 @@ void WebScreenHost::close(int screenId) {
     paintDirty();
 }
 
+template <typename Act>
+auto WebScreenHost::onBar(int controlId, Act act) {
+    using Result = decltype(act(std::declval<WebBar&>()));
+    Result result{};
+    if (boundAs<HScrollBar>(controlId, ControlKind::HScrollBar)) {
+        result = act(*controls_[controlId].bar);
+        controls_[controlId].show();
+    }
+    paintDirty();
+    return result;
+}
+
+int WebScreenHost::barPress(int controlId, double x, double y, bool touch) {
+    return onBar(controlId, [&](WebBar& bar) { return bar.press(x, y, touch); });
+}
+
+void WebScreenHost::barMove(int controlId, double x, double y) {
+    onBar(controlId, [&](WebBar& bar) { return (bar.moveTo(x, y), 0); });
+}
+
+void WebScreenHost::barRelease(int controlId, double x, double y) {
+    onBar(controlId, [&](WebBar& bar) { return (bar.release(x, y), 0); });
+}
+
+void WebScreenHost::barCancel(int controlId) {
+    onBar(controlId, [](WebBar& bar) { return (bar.cancel(), 0); });
+}
+
+int WebScreenHost::barRepeat(int controlId) {
+    return onBar(controlId, [](WebBar& bar) { return bar.repeat(); });
+}
+
+void WebScreenHost::barWheel(int controlId, double deltaX, double deltaY, int deltaMode) {
+    onBar(controlId, [&](WebBar& bar) { return (bar.wheel(deltaX, deltaY, deltaMode), 0); });
+}
+
+void WebScreenHost::barKey(int controlId, int code) {
+    onBar(controlId, [&](WebBar& bar) { return (bar.key(code), 0); });
+}
+
+void WebScreenHost::redraw() {
+    if (ended_) return;
+    const double ratio = pagePixelRatio();
+    for (BoundControl& bound : controls_) {
+        if (bound.picture && bound.picture->redrawAt(ratio)) bound.show();
+    }
+    paintDirty();
+}
+
 void WebScreenHost::paintDirty() {
-    for (auto& [screen, window] : windows_) {
-        for (auto& picture : window.pictures) {
-            picture->takeDirty([&](int x, int y, int w, int h, const std::uint8_t* rgba) {
-                pagePaint(picture->pageId(), rgba, x, y, w, h);
-            });
-        }
+    for (std::size_t id = 0; id < controls_.size(); ++id) {
+        if (!controls_[id].picture) continue;
+        controls_[id].picture->takeDirty([&](int x, int y, int w, int h, const std::uint8_t* rgba) {
+            pagePaint(static_cast<int>(id), rgba, x, y, w, h);
+        });
     }
 }
 
 }  // namespace canvas::web
 
-// The page calls these; see canvas/web/page.js.
+namespace {
+
+canvas::web::WebScreenHost* host() {
+    return canvas::web::WebScreenHost::current();
+}
+
+}  // namespace
+
+// The page calls these; see web/page.js.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void movarel_click(int controlId) {
-    if (auto* host = canvas::web::WebScreenHost::current()) host->click(controlId);
-}
-
-EMSCRIPTEN_KEEPALIVE void movarel_scroll(int controlId, int action, int amount) {
-    if (auto* host = canvas::web::WebScreenHost::current()) host->scroll(controlId, action, amount);
+    if (host()) host()->click(controlId);
 }
 
 EMSCRIPTEN_KEEPALIVE void movarel_edit(int controlId, const char* text, int bytes) {
-    if (bytes < 0) return;
-    if (auto* host = canvas::web::WebScreenHost::current()) {
-        host->edit(controlId, std::string_view(text, static_cast<std::size_t>(bytes)));
-    }
+    if (bytes < 0 || !host()) return;
+    host()->edit(controlId, std::string_view(text, static_cast<std::size_t>(bytes)));
 }
 
 EMSCRIPTEN_KEEPALIVE void movarel_tick(int controlId) {
-    if (auto* host = canvas::web::WebScreenHost::current()) host->tick(controlId);
+    if (host()) host()->tick(controlId);
 }
 
 EMSCRIPTEN_KEEPALIVE void movarel_close(int screenId) {
-    if (auto* host = canvas::web::WebScreenHost::current()) host->close(screenId);
+    if (host()) host()->close(screenId);
+}
+
+EMSCRIPTEN_KEEPALIVE int movarel_bar_press(int controlId, double x, double y, int touch) {
+    return host() ? host()->barPress(controlId, x, y, touch != 0) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void movarel_bar_move(int controlId, double x, double y) {
+    if (host()) host()->barMove(controlId, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void movarel_bar_release(int controlId, double x, double y) {
+    if (host()) host()->barRelease(controlId, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void movarel_bar_cancel(int controlId) {
+    if (host()) host()->barCancel(controlId);
+}
+
+EMSCRIPTEN_KEEPALIVE int movarel_bar_repeat(int controlId) {
+    return host() ? host()->barRepeat(controlId) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void movarel_bar_wheel(int controlId, double deltaX, double deltaY,
+                                            int deltaMode) {
+    if (host()) host()->barWheel(controlId, deltaX, deltaY, deltaMode);
+}
+
+EMSCRIPTEN_KEEPALIVE void movarel_bar_key(int controlId, int code) {
+    if (host()) host()->barKey(controlId, code);
+}
+
+EMSCRIPTEN_KEEPALIVE void movarel_redraw() {
+    if (host()) host()->redraw();
 }
 }

@@ -736,11 +736,11 @@ def cache_of(folder, url):
 
 
 def new_version(folder, mark):
-    """Makes the site in folder a new build, as the next upload would be: the page's title marked,
+    """Makes the site in folder a new build, as the next upload would be: the page marked,
     one more (custom) section in the module, and the worker listing them. The module's bytes."""
     page = (folder / "index.html").read_text(encoding="utf-8")
     (folder / "index.html").write_text(
-        page.replace("<title>Movarel</title>", f"<title>Movarel ({mark})</title>"),
+        page.replace('<html lang="es">', f'<html lang="es" data-build="{mark}">'),
         encoding="utf-8")
     name, payload = b"movarel-test", mark.encode("utf-8")
     section = bytes([len(name)]) + name + payload
@@ -749,6 +749,12 @@ def new_version(folder, mark):
     (folder / "movarel.wasm").write_bytes(module)
     make_site.write_worker(folder, (WEB_SOURCE / "sw.js").read_text(encoding="utf-8"))
     return module
+
+
+def build_of(b):
+    """The mark of the build the page shows (new_version), or "" for the first build. The tab's
+    title is the shown screen's caption, so the mark is on the page's root element."""
+    return b.js("return document.documentElement.getAttribute('data-build') || ''")
 
 
 def test_new_build(ctx):
@@ -766,7 +772,7 @@ def test_new_build(ctx):
     check(keys == [cache_of(copy, url)] and keys != old_cache,
           f"the caches after a new build: {keys}, before {old_cache}")
     b.open(url)
-    check(b.driver.title == "Movarel (nueva)", f"the page after a new build: {b.driver.title}")
+    check(build_of(b) == "nueva", f"the page after a new build: {build_of(b)!r}")
 
 
 def test_cold_load(ctx):
@@ -805,7 +811,7 @@ def upload_half(ctx):
     keys = settle_worker(b)
     check(keys == old, f"the caches after a visit during an upload: {keys}, before {old}")
     b.open(url)
-    check(b.driver.title == "Movarel", f"the page during an upload: {b.driver.title}")
+    check(build_of(b) == "", f"the page during an upload: {build_of(b)!r}")
     b.open_screen("Form2")
     return b, copy, url, module
 
@@ -823,7 +829,7 @@ def test_upload_after_partial(ctx):
     keys = settle_worker(b)
     check(keys == [cache_of(copy, url)], f"the caches after the upload: {keys}")
     b.open(url)
-    check(b.driver.title == "Movarel (nueva)", f"the page after the upload: {b.driver.title}")
+    check(build_of(b) == "nueva", f"the page after the upload: {build_of(b)!r}")
     b.open_screen("Form6")
 
 
@@ -846,9 +852,9 @@ def test_two_copies(ctx):
     check(keys == expected, f"the caches of two copies: {keys}, not {expected}")
     ctx.server.stop()
     b.open(url + "a/")
-    check(b.driver.title == "Movarel", f"the first copy offline: {b.driver.title}")
+    check(build_of(b) == "", f"the first copy offline: {build_of(b)!r}")
     b.open(url + "b/")
-    check(b.driver.title == "Movarel (nueva)", f"the second copy offline: {b.driver.title}")
+    check(build_of(b) == "nueva", f"the second copy offline: {build_of(b)!r}")
 
 
 def redirected_site(ctx, rule, first, headers=None):

@@ -31,7 +31,7 @@ void drawSquares(canvas::web::PictureBuffer& buffer, int count) {
     const float pixel = canvas::kTwipsPerPixel;
     for (int i = 0; i < count; ++i) {
         const float left = (10 + 20 * i) * pixel;
-        buffer.surface().fillRect(left, 10 * pixel, left + 4 * pixel, 14 * pixel, canvas::kBlue);
+        buffer.fillRect(left, 10 * pixel, left + 4 * pixel, 14 * pixel, canvas::kBlue);
     }
 }
 
@@ -69,8 +69,8 @@ TEST(PictureBuffer, NineSeparateAreasOfOneEventAreSentAsTheirBoundingBox) {
 TEST(PictureBuffer, OverlappingAreasAreJoinedAndMarkAllSendsEverything) {
     canvas::web::PictureBuffer buffer(kInterior, 1.0, canvas::kBackground);
     const float pixel = canvas::kTwipsPerPixel;
-    buffer.surface().fillRect(10 * pixel, 10 * pixel, 20 * pixel, 20 * pixel, canvas::kRed);
-    buffer.surface().fillRect(15 * pixel, 15 * pixel, 30 * pixel, 25 * pixel, canvas::kGreen);
+    buffer.fillRect(10 * pixel, 10 * pixel, 20 * pixel, 20 * pixel, canvas::kRed);
+    buffer.fillRect(15 * pixel, 15 * pixel, 30 * pixel, 25 * pixel, canvas::kGreen);
     const std::vector<Sent> joined = sentBy(buffer);
     ASSERT_EQ(joined.size(), 1u);
     EXPECT_EQ(joined.front().area, (PixelRect{10, 10, 20, 15}));

@@ -1,0 +1,735 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page side of the web binding. canvas/web/web_host.cpp builds each screen through
+// Module.page and keeps its elements in step with the control models; the user's actions go back
+// through the exported movarel_* functions. Each kind of control is one object of `kinds`; every
+// number the program decides (places, sizes, a bar's layout, key names, repeat delays) arrives
+// from it in CSS pixels and milliseconds, and nothing here computes one of its own. Nothing runs
+// while the program is idle: no interval, no animation frame, and a timeout only while a run goes
+// or a bar's arrow or track is held down.
+
+Module.page = (function () {
+  'use strict';
+
+  // From the program (configure): the DOM's names of the keys a bar answers, in its order, and
+  // the longest text a box takes, in UTF-16 code units.
+  var barKeys = [];
+  var maxLength = 0;
+
+  var panels = {};      // screen id -> { el, client, caption, lastFocus }
+  var controls = {};    // control id -> { id, kind, name, screenId, el, ... }
+  var ended = false;
+  // The module trapped or could not start: nothing of it runs again in this page.
+  var failed = false;
+  var pendingFocusFrom = null;
+  var pageTitle = document.title;
+
+  // How the screens are shown: scaled down to fit a smaller window, never up, and the device
+  // pixels a CSS pixel of a screen takes then, which the pictures are drawn at.
+  var view = { size: null, scale: 1, ratio: window.devicePixelRatio || 1, query: null };
+
+  function byId(id) {
+    return document.getElementById(id);
+  }
+
+  function px(value) {
+    return value + 'px';
+  }
+
+  function place(el, geometry) {
+    el.style.left = px(geometry[0]);
+    el.style.top = px(geometry[1]);
+    el.style.width = px(geometry[2]);
+    el.style.height = px(geometry[3]);
+  }
+
+  function fontOf(font) {
+    return (font[2] ? 'italic ' : '') + (font[1] ? 'bold ' : '') + px(font[0]) + ' "DejaVu Sans"';
+  }
+
+  function make(tag, className, parent) {
+    var el = document.createElement(tag);
+    if (className) el.className = className;
+    if (parent) parent.appendChild(el);
+    return el;
+  }
+
+  // Every user action ends here once the program has handled it: focus leaves a control that its
+  // own handler disabled for the next enabled one in reading order.
+  function afterDispatch() {
+    var from = pendingFocusFrom;
+    pendingFocusFrom = null;
+    if (!from || ended) return;
+    var active = document.activeElement;
+    var section = from.closest('section');
+    if (!section || section.hidden) return;
+    if (active && active !== from && active !== document.body && active !== section) return;
+    var list = focusables(section);
+    var all = Array.prototype.slice.call(section.querySelectorAll('[data-focusable]'));
+    var at = all.indexOf(from);
+    for (var i = 1; i <= all.length; i++) {
+      var candidate = all[(at + i) % all.length];
+      if (list.indexOf(candidate) >= 0) {
+        candidate.focus();
+        return;
+      }
+    }
+    section.focus({ preventScroll: true });
+  }
+
+  // Every call into the module goes through here; what the call returns, or undefined.
+  function dispatch(call) {
+    if (ended) return undefined;
+    var result;
+    try {
+      result = call();
+    } catch (error) {
+      fail(error);
+      return undefined;
+    }
+    afterDispatch();
+    return result;
+  }
+
+  function fail(error) {
+    if (failed) return;
+    failed = true;
+    console.error('Movarel se ha detenido:', error);
+    page.ended();
+  }
+
+  // Text crosses into the module as UTF-8 with a closing zero in its heap, never on its small
+  // stack; call(address, bytes) runs while it is there.
+  var encoder = new TextEncoder();
+  function inHeap(text, call) {
+    var bytes = encoder.encode(text);
+    var at = Module._malloc(bytes.length + 1);
+    if (!at) throw new Error('no room in the module for ' + bytes.length + ' bytes');
+    Module.HEAPU8.set(bytes, at);
+    Module.HEAPU8[at + bytes.length] = 0;
+    try {
+      return call(at, bytes.length);
+    } finally {
+      Module._free(at);
+    }
+  }
+
+  function focusables(section) {
+    return Array.prototype.slice.call(section.querySelectorAll('[data-focusable]')).filter(
+      function (el) { return !el.disabled && el.getAttribute('aria-disabled') !== 'true'; });
+  }
+
+  // Tab and Shift+Tab go round the screen's controls in reading order and never leave it; a box
+  // reached so has its text selected, as on the desktop.
+  function onPanelKey(event) {
+    if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
+    var section = event.currentTarget;
+    var list = focusables(section);
+    event.preventDefault();
+    if (!list.length) return;
+    var at = list.indexOf(document.activeElement);
+    var next;
+    if (event.shiftKey) next = at <= 0 ? list[list.length - 1] : list[at - 1];
+    else next = at < 0 || at === list.length - 1 ? list[0] : list[at + 1];
+    next.focus();
+    if (next.tagName === 'INPUT') next.select();
+  }
+
+  function noContextMenu(event) {
+    event.preventDefault();
+  }
+
+  // Where an event's pointer is on an element, in the element's own CSS pixels, however the
+  // screen is scaled.
+  function pointOn(el, event) {
+    var box = el.getBoundingClientRect();
+    return [(event.clientX - box.left) / view.scale, (event.clientY - box.top) / view.scale];
+  }
+
+  // ---- The screens as the window shows them.
+
+  // The screens, all of one size, scaled to the window: their stage and the frame that gives the
+  // page the stage's scaled size. The picture of the screen shown stays on whole device pixels.
+  function fit() {
+    if (!view.size) return;
+    var room = document.documentElement;
+    var scale = Math.min(1, room.clientWidth / view.size[0], room.clientHeight / view.size[1]);
+    var frame = byId('frame');
+    frame.style.width = px(view.size[0] * scale);
+    frame.style.height = px(view.size[1] * scale);
+    view.scale = scale;
+    align();
+    var ratio = window.devicePixelRatio * scale;
+    watchResolution();
+    if (ratio !== view.ratio) {
+      view.ratio = ratio;
+      dispatch(function () { Module._movarel_redraw(); });
+    }
+  }
+
+  // Moves the stage by under a device pixel, so that the shown picture's top-left corner lies on
+  // one: its backing store then maps pixel for pixel onto the screen's.
+  function align() {
+    var stage = byId('movarel');
+    var transform = 'scale(' + view.scale + ')';
+    stage.style.transform = transform;
+    var canvas = stage.querySelector('section.screen:not([hidden]) canvas');
+    if (!canvas) return;
+    var dpr = window.devicePixelRatio;
+    var box = canvas.getBoundingClientRect();
+    var dx = (Math.round(box.left * dpr) - box.left * dpr) / dpr;
+    var dy = (Math.round(box.top * dpr) - box.top * dpr) / dpr;
+    stage.style.transform = 'translate(' + px(dx) + ', ' + px(dy) + ') ' + transform;
+  }
+
+  // A new device pixel ratio (a zoom, another monitor) raises no resize in every engine; a
+  // query for the present one says when it no longer holds.
+  function watchResolution() {
+    var dpr = window.devicePixelRatio;
+    if (view.query && view.query.dpr === dpr) return;
+    if (view.query) view.query.list.removeEventListener('change', fit);
+    var list = window.matchMedia('(resolution: ' + dpr + 'dppx)');
+    list.addEventListener('change', fit);
+    view.query = { dpr: dpr, list: list };
+  }
+
+  window.addEventListener('resize', fit);
+
+  // The size of a screen as laid out, measured once: every screen has the same.
+  function measure(section) {
+    if (view.size) return;
+    section.style.visibility = 'hidden';
+    section.hidden = false;
+    view.size = [section.offsetWidth, section.offsetHeight];
+    section.hidden = true;
+    section.style.visibility = '';
+    fit();
+  }
+
+  // ---- The kinds of control. Each makes its element (make) and answers the calls of the
+  // program that apply to it; `base` answers for every kind with an element.
+
+  var base = {
+    setEnabled: function (record, enabled) {
+      var el = record.el;
+      if (!enabled && !el.disabled && document.activeElement === el) pendingFocusFrom = el;
+      el.disabled = !enabled;
+    },
+    setAccessibleName: function (record, name) {
+      if (name) record.el.setAttribute('aria-label', name);
+    },
+    setDescription: function () {}
+  };
+
+  function kind(methods) {
+    return Object.assign(Object.create(base), methods);
+  }
+
+  // A caption as the core fitted it (canvas/caption.h): a block element for each line, at the
+  // core's size and line height, the lines' block at the core's place in the control. The
+  // pieces keep the spaces between the lines, so the caption's text stays whole; nothing here
+  // measures.
+  function setCaption(record, pieces, sizePx, lineHeightPx, block) {
+    var shown = [pieces.join('\n'), sizePx, lineHeightPx, block.join(' ')].join('|');
+    if (record.shown === shown) return;
+    record.shown = shown;
+    var text = record.text;
+    text.style.fontSize = px(sizePx);
+    text.style.lineHeight = px(lineHeightPx);
+    text.style.left = px(block[0]);
+    text.style.top = px(block[1]);
+    text.style.width = px(block[2]);
+    text.textContent = '';
+    pieces.forEach(function (piece) { make('span', 'line', text).textContent = piece; });
+  }
+
+  var kinds = {};
+
+  kinds.button = kind({
+    make: function (record) {
+      var el = record.el = make('button');
+      el.type = 'button';
+      el.setAttribute('data-focusable', '');
+      record.text = make('span', 'text', el);
+      el.addEventListener('click', function () {
+        dispatch(function () { Module._movarel_click(record.id); });
+      });
+      // Enter does not press a button that is not the window's default one; Space does.
+      el.addEventListener('keydown', function (event) {
+        if (event.key === 'Enter') event.preventDefault();
+      });
+    },
+    setCaption: setCaption
+  });
+
+  kinds.label = kind({
+    make: function (record) {
+      record.el = make('div');
+      record.text = make('span', 'text', record.el);
+    },
+    setCaption: setCaption,
+    setColour: function (record, colour) {
+      record.el.style.color = colour;
+    }
+  });
+
+  kinds.textbox = kind({
+    make: function (record) {
+      var el = record.el = make('input');
+      el.type = 'text';
+      el.spellcheck = false;
+      el.autocomplete = 'off';
+      el.maxLength = maxLength;
+      el.setAttribute('data-focusable', '');
+      // No context menu, as on the desktop.
+      el.addEventListener('contextmenu', noContextMenu);
+      el.addEventListener('input', function () {
+        // A script's edit can pass the length the browser keeps to: it is cut as typing is.
+        if (el.value.length > maxLength) el.value = el.value.slice(0, maxLength);
+        var value = el.value;
+        dispatch(function () {
+          inHeap(value, function (at, bytes) { Module._movarel_edit(record.id, at, bytes); });
+        });
+      });
+    },
+    setText: function (record, text) {
+      var el = record.el;
+      if (el.value === text) return;
+      el.value = text;
+      el.scrollLeft = 0;
+      if (document.activeElement === el) el.setSelectionRange(0, 0);
+    }
+  });
+
+  // Our own element, since the browser's own bars cannot be styled or stepped alike. The pointer
+  // on it, the repeats of a held arrow or track, the wheel and the keys go to the program, which
+  // lays the bar out (canvas/scroll_bar.h) and sends the layout back.
+  kinds.scrollbar = kind({
+    make: function (record) {
+      var el = record.el = make('div');
+      el.setAttribute('role', 'scrollbar');
+      el.setAttribute('aria-orientation', 'horizontal');
+      el.setAttribute('data-focusable', '');
+      el.tabIndex = 0;
+      record.left = make('div', 'arrow left', el);
+      make('div', 'track', el);
+      record.thumb = make('div', 'thumb', el);
+      record.right = make('div', 'arrow right', el);
+      record.enabled = true;
+      record.pointer = null;
+      record.repeat = null;
+      var bar = kinds.scrollbar;
+
+      el.addEventListener('contextmenu', noContextMenu);
+      el.addEventListener('pointerdown', function (event) {
+        if (event.button !== 0 || record.pointer !== null) return;
+        event.preventDefault();
+        if (!record.enabled || ended) return;
+        el.focus();
+        el.setPointerCapture(event.pointerId);
+        record.pointer = event.pointerId;
+        var at = pointOn(el, event);
+        var delay = dispatch(function () {
+          return Module._movarel_bar_press(record.id, at[0], at[1],
+                                           event.pointerType === 'touch' ? 1 : 0);
+        });
+        if (delay > 0) bar.repeatAfter(record, delay);
+      });
+      el.addEventListener('pointermove', function (event) {
+        if (event.pointerId !== record.pointer) return;
+        var at = pointOn(el, event);
+        dispatch(function () { Module._movarel_bar_move(record.id, at[0], at[1]); });
+      });
+      el.addEventListener('pointerup', function (event) {
+        if (event.pointerId !== record.pointer) return;
+        bar.letGo(record);
+        var at = pointOn(el, event);
+        dispatch(function () { Module._movarel_bar_release(record.id, at[0], at[1]); });
+      });
+      var taken = function (event) {
+        if (event.pointerId !== record.pointer) return;
+        bar.letGo(record);
+        dispatch(function () { Module._movarel_bar_cancel(record.id); });
+      };
+      el.addEventListener('pointercancel', taken);
+      el.addEventListener('lostpointercapture', taken);
+
+      el.addEventListener('keydown', function (event) {
+        if (event.altKey || event.ctrlKey || event.metaKey) return;
+        // Space does nothing on a bar; it must not scroll the page either.
+        if (event.key === ' ') event.preventDefault();
+        var code = barKeys.indexOf(event.key);
+        if (code < 0) return;
+        event.preventDefault();
+        if (record.enabled) dispatch(function () { Module._movarel_bar_key(record.id, code); });
+      });
+      el.addEventListener('wheel', function (event) {
+        event.preventDefault();
+        if (!record.enabled) return;
+        dispatch(function () {
+          Module._movarel_bar_wheel(record.id, event.deltaX, event.deltaY, event.deltaMode);
+        });
+      }, { passive: false });
+    },
+
+    repeatAfter: function (record, delay) {
+      record.repeat = setTimeout(function () {
+        record.repeat = null;
+        var next = dispatch(function () { return Module._movarel_bar_repeat(record.id); });
+        if (next > 0 && record.pointer !== null) kinds.scrollbar.repeatAfter(record, next);
+      }, delay);
+    },
+
+    // The press is over for the page: no more repeats, the pointer free.
+    letGo: function (record) {
+      record.pointer = null;
+      if (record.repeat !== null) clearTimeout(record.repeat);
+      record.repeat = null;
+    },
+
+    setBar: function (record, value, layout, pressed) {
+      var el = record.el;
+      el.setAttribute('aria-valuemin', value[0]);
+      el.setAttribute('aria-valuemax', value[1]);
+      el.setAttribute('aria-valuenow', value[2]);
+      record.left.style.width = px(layout[0]);
+      record.right.style.width = px(layout[0]);
+      record.thumb.style.left = px(layout[1]);
+      record.thumb.style.width = px(layout[2]);
+      record.left.classList.toggle('pressed', pressed[0]);
+      record.thumb.classList.toggle('pressed', pressed[1]);
+      record.right.classList.toggle('pressed', pressed[2]);
+    },
+
+    setValueText: function (record, text) {
+      if (text) record.el.setAttribute('aria-valuetext', text);
+      else record.el.removeAttribute('aria-valuetext');
+    },
+
+    setEnabled: function (record, enabled) {
+      var el = record.el;
+      if (!enabled && document.activeElement === el && record.enabled) pendingFocusFrom = el;
+      record.enabled = enabled;
+      el.setAttribute('aria-disabled', enabled ? 'false' : 'true');
+      el.tabIndex = enabled ? 0 : -1;
+      if (!enabled && record.pointer !== null) {
+        if (el.hasPointerCapture(record.pointer)) el.releasePointerCapture(record.pointer);
+        kinds.scrollbar.letGo(record);
+      }
+    }
+  });
+
+  kinds.image = kind({
+    make: function (record) {
+      var el = record.el = make('div');
+      el.setAttribute('aria-hidden', 'true');
+      var emblem = byId('emblem');
+      if (emblem) el.appendChild(emblem.content.cloneNode(true));
+    }
+  });
+
+  // The picture: a sunken border of two rings and a canvas whose backing store is the core's
+  // pixel buffer, mapped pixel for pixel onto the screen's device pixels; its description is a
+  // polite live region. Room for what may come over it (a menu, a panel beside it) is in the
+  // control's element, around the ring.
+  kinds.picture = kind({
+    make: function (record) {
+      var el = record.el = make('div');
+      record.ring = make('div', 'ring', el);
+      var canvas = record.canvas = make('canvas', null, record.ring);
+      var description = record.description = make('div', 'unseen', el);
+      description.id = panels[record.screenId].el.id + '-' + record.name + '-description';
+      description.setAttribute('aria-live', 'polite');
+      canvas.setAttribute('role', 'img');
+      canvas.setAttribute('aria-labelledby', description.id);
+      record.context = canvas.getContext('2d', { alpha: false });
+    },
+
+    // interior: CSS pixels; backing: the buffer's device pixels, `ratio` to a CSS pixel. A new
+    // size clears the canvas; the program then sends all of it.
+    setBacking: function (record, interior, backing, ratio) {
+      var canvas = record.canvas;
+      record.ring.style.width = px(interior[0]);
+      record.ring.style.height = px(interior[1]);
+      canvas.style.width = px(backing[0] / ratio);
+      canvas.style.height = px(backing[1] / ratio);
+      if (canvas.width !== backing[0]) canvas.width = backing[0];
+      if (canvas.height !== backing[1]) canvas.height = backing[1];
+    },
+
+    // Copies a tightly packed RGBA rectangle of the core's pixel buffer onto the canvas.
+    paint: function (record, pointer, x, y, width, height) {
+      var pixels = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
+      record.context.putImageData(new ImageData(pixels, width, height), x, y);
+    },
+
+    setDescription: function (record, text) {
+      if (record.description.textContent !== text) record.description.textContent = text;
+    }
+  });
+
+  // A timer has no element. Ticks keep their spacing measured from the start of the run, so late
+  // ticks do not add up. A tick later than a whole interval (a hidden tab, which the browser
+  // throttles) fires once and the schedule starts afresh from it: no burst of catch-up ticks.
+  kinds.timer = {
+    make: function (record) {
+      record.handle = null;
+      record.active = false;
+      record.interval = 0;
+      record.origin = 0;
+      record.count = 0;
+      record.generation = 0;
+    },
+
+    schedule: function (record) {
+      record.count += 1;
+      var due = record.origin + record.count * record.interval;
+      record.handle = setTimeout(function () { kinds.timer.fire(record, due); },
+                                 Math.max(0, due - performance.now()));
+    },
+
+    fire: function (record, due) {
+      record.handle = null;
+      var now = performance.now();
+      if (now - due >= record.interval) {
+        record.origin = now;
+        record.count = 0;
+      }
+      var generation = record.generation;
+      dispatch(function () { Module._movarel_tick(record.id); });
+      if (controls[record.id] === record && record.active && record.generation === generation &&
+          record.handle === null) {
+        kinds.timer.schedule(record);
+      }
+    },
+
+    stop: function (record) {
+      if (record.handle !== null) clearTimeout(record.handle);
+      record.handle = null;
+      record.active = false;
+      record.generation += 1;
+    },
+
+    timer: function (record, interval, ticking) {
+      if (!ticking || ended) {
+        kinds.timer.stop(record);
+        return;
+      }
+      if (record.active && record.interval === interval) return;
+      kinds.timer.stop(record);
+      record.active = true;
+      record.interval = interval;
+      record.origin = performance.now();
+      record.count = 0;
+      kinds.timer.schedule(record);
+    },
+
+    setDescription: function () {}
+  };
+
+  // A call of the program to one control, answered by its kind when the kind has it.
+  function toControl(method) {
+    return function (id) {
+      var record = controls[id];
+      if (!record || !record.kind[method]) return;
+      var args = Array.prototype.slice.call(arguments);
+      args[0] = record;
+      record.kind[method].apply(record.kind, args);
+    };
+  }
+
+  // After a failure the notice says so, and starting again loads the page afresh.
+  function showNotice(show) {
+    var notice = byId('ended');
+    var again = byId('restart');
+    if (!again.onclick) {
+      again.onclick = function () {
+        if (failed) location.reload();
+        else page.restart();
+      };
+    }
+    byId('finished').hidden = failed;
+    byId('failed').hidden = !failed;
+    notice.hidden = !show;
+    byId('frame').hidden = show;
+    if (show) again.focus();
+  }
+
+  function separators(language) {
+    var decimal = '.', group = ',';
+    try {
+      var parts = new Intl.NumberFormat(language || undefined, { useGrouping: true })
+                      .formatToParts(1234567.5);
+      parts.forEach(function (part) {
+        if (part.type === 'decimal') decimal = part.value;
+        if (part.type === 'group') group = part.value;
+      });
+    } catch (e) {
+      // An unknown language tag: the default separators.
+    }
+    return { decimal: decimal, group: group };
+  }
+
+  var page = {
+    configure: function (keys, longest) {
+      barKeys = keys;
+      maxLength = longest;
+    },
+
+    // A screen: a title bar with its caption as the page's heading and a close box, and its
+    // client area of the program's size.
+    panel: function (screenId, name, caption, client) {
+      var section = make('section', 'screen');
+      section.id = name;
+      section.setAttribute('aria-label', caption);
+      section.hidden = true;
+      section.tabIndex = -1;
+      var bar = make('div', 'titlebar', section);
+      make('h1', 'caption', bar).textContent = caption;
+      var close = make('button', 'close', bar);
+      close.type = 'button';
+      close.tabIndex = -1;
+      // What is seen and what is heard: the mark, and the word.
+      make('span', null, close).textContent = '\u00d7';
+      make('span', 'unseen', close).textContent = ' Cerrar';
+      close.addEventListener('click', function () {
+        dispatch(function () { Module._movarel_close(screenId); });
+      });
+      var clientArea = make('div', 'client', section);
+      clientArea.style.width = px(client[0]);
+      clientArea.style.height = px(client[1]);
+      section.addEventListener('keydown', onPanelKey);
+      var record = { el: section, client: clientArea, caption: caption, lastFocus: null };
+      section.addEventListener('focusin', function (event) {
+        if (clientArea.contains(event.target)) record.lastFocus = event.target;
+      });
+      panels[screenId] = record;
+      byId('movarel').appendChild(section);
+      measure(section);
+    },
+
+    // Shows one screen and hides every other; the tab takes its caption, as a window its title.
+    // The screen takes the focus itself unless a button or bar of it had the focus when it was
+    // left; a text box never holds it at opening.
+    showPanel: function (screenId) {
+      Object.keys(panels).forEach(function (key) {
+        panels[key].el.hidden = String(key) !== String(screenId);
+      });
+      var record = panels[screenId];
+      document.title = record.caption;
+      align();
+      var last = record.lastFocus;
+      if (last && last.tagName !== 'INPUT' && focusables(record.el).indexOf(last) >= 0) {
+        last.focus({ preventScroll: true });
+      } else {
+        record.el.focus({ preventScroll: true });
+      }
+    },
+
+    hidePanel: function (screenId) {
+      panels[screenId].el.hidden = true;
+    },
+
+    removePanel: function (screenId) {
+      var record = panels[screenId];
+      if (!record) return;
+      record.el.remove();
+      delete panels[screenId];
+      Object.keys(controls).forEach(function (id) {
+        var control = controls[id];
+        if (control.screenId !== screenId) return;
+        if (control.kind === kinds.timer) kinds.timer.stop(control);
+        delete controls[id];
+      });
+    },
+
+    // A control of a kind of `kinds`, at its place in its screen's client area, in its font.
+    control: function (kindName, id, screenId, name, geometry, font) {
+      var record = { id: id, kind: kinds[kindName], name: name, screenId: screenId };
+      controls[id] = record;
+      record.kind.make(record);
+      var el = record.el;
+      if (!el) return;
+      el.setAttribute('data-name', name);
+      el.classList.add('control', kindName);
+      place(el, geometry);
+      el.style.font = fontOf(font);
+      panels[screenId].client.appendChild(el);
+    },
+
+    setCaption: toControl('setCaption'),
+    setEnabled: toControl('setEnabled'),
+    setText: toControl('setText'),
+    setColour: toControl('setColour'),
+    setBar: toControl('setBar'),
+    setValueText: toControl('setValueText'),
+    setAccessibleName: toControl('setAccessibleName'),
+    setDescription: toControl('setDescription'),
+    setBacking: toControl('setBacking'),
+    paint: toControl('paint'),
+    timer: toControl('timer'),
+
+    pixelRatio: function () {
+      return view.ratio;
+    },
+
+    // The program has ended: every timer stops and the page says so.
+    ended: function () {
+      ended = true;
+      Object.keys(controls).forEach(function (id) {
+        if (controls[id].kind === kinds.timer) kinds.timer.stop(controls[id]);
+      });
+      Object.keys(panels).forEach(function (key) { panels[key].el.hidden = true; });
+      document.title = pageTitle;
+      showNotice(true);
+    },
+
+    start: function () {
+      var seps = separators(navigator.language);
+      inHeap(seps.decimal, function (decimal) {
+        inHeap(seps.group, function (group) { Module._movarel_start(decimal, group); });
+      });
+    },
+
+    restart: function () {
+      showNotice(false);
+      ended = false;
+      dispatch(function () { Module._movarel_restart(); });
+    },
+
+    separators: separators
+  };
+
+  // The program starts once the runtime and the faces are ready, so that the first screen shows
+  // its captions in the bundled faces at once.
+  var runtimeReady = false, fontsReady = false;
+  function maybeStart() {
+    if (runtimeReady && fontsReady) dispatch(page.start);
+  }
+  Module.onAbort = fail;
+  Module.onRuntimeInitialized = function () {
+    runtimeReady = true;
+    maybeStart();
+  };
+  var faces = document.fonts && document.fonts.load
+                  ? Promise.all([document.fonts.load('16px "DejaVu Sans"'),
+                                 document.fonts.load('bold 16px "DejaVu Sans"'),
+                                 document.fonts.load('italic bold 16px "DejaVu Sans"')])
+                  : Promise.resolve();
+  faces.catch(function () {}).then(function () {
+    fontsReady = true;
+    maybeStart();
+  });
+  // Served over the network, the page keeps itself for offline use; from file:// it cannot.
+  // A page that cannot register its worker (no sw.js, a wrong type) works on, only not offline.
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    window.addEventListener('load', function () {
+      Promise.resolve().then(function () {
+        return navigator.serviceWorker.register('sw.js');
+      }).catch(function (error) {
+        console.warn('Movarel no se guarda para usarlo sin red:', error);
+      });
+    });
+  }
+
+  return page;
+})();
