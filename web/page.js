@@ -148,20 +148,20 @@ Module.page = (function () {
   // ---- The screens as the window shows them.
 
   // The screens, all of one size, scaled to the window: their stage and the frame that gives the
-  // page the stage's scaled size. The picture of the screen shown stays on whole device pixels.
+  // page the stage's scaled size. A device pixel is left on each side for align.
   function fit() {
     if (!view.size) return;
     var room = document.documentElement;
-    var scale = Math.min(1, room.clientWidth / view.size[0], room.clientHeight / view.size[1]);
     var frame = byId('frame');
-    frame.style.width = px(view.size[0] * scale);
-    frame.style.height = px(view.size[1] * scale);
-    view.scale = scale;
+    var dpr = window.devicePixelRatio;
+    view.scale = Math.min(1, (room.clientWidth - 2 / dpr) / view.size[0],
+                          (room.clientHeight - 2 / dpr) / view.size[1]);
+    frame.style.width = px(view.size[0] * view.scale);
+    frame.style.height = px(view.size[1] * view.scale);
     align();
-    var ratio = window.devicePixelRatio * scale;
     watchResolution();
-    if (ratio !== view.ratio) {
-      view.ratio = ratio;
+    if (dpr * view.scale !== view.ratio) {
+      view.ratio = dpr * view.scale;
       dispatch(function () { Module._movarel_redraw(); });
     }
   }

@@ -315,12 +315,29 @@ def check_places(ctx, b, screen):
         check(actual == place, f"{screen} {name} is at {actual}, on the desktop at {place}")
 
 
+def check_title_bar(b, screen, caption):
+    """The tab is titled with the screen's caption, as a window is; the caption is the page's one
+    heading; the close box is named by what it shows and by its word."""
+    heading, title, close = b.js("""
+        var s = document.getElementById(arguments[0]);
+        var shown = Array.prototype.filter.call(document.querySelectorAll('h1'),
+            function (h) { return h.getClientRects().length > 0; });
+        var close = s.querySelector('.titlebar .close');
+        return [shown.map(function (h) { return h.textContent; }), document.title,
+                [close.textContent, close.getAttribute('aria-label'), close.title]];""",
+                                 screen)
+    check(heading == [caption], f"{screen}: the page's headings are {heading}")
+    check(title == caption, f"{screen}: the tab is titled {title!r}")
+    check(close == ["\u00d7 Cerrar", None, ""], f"{screen}: the close box says {close}")
+
+
 def test_navigation(ctx):
-    """Every screen and back, each in its place, the addressable elements, the end of the
-    program and a restart."""
+    """Every screen and back, each in its place, the addressable elements, the title bar, the end
+    of the program and a restart."""
     b = ctx.browser()
     b.open(ctx.serve())
     check_places(ctx, b, "Form1")
+    check_title_bar(b, "Form1", "Movarel.")
     check(b.js("return document.getElementById('Form1').getAttribute('aria-label')") ==
           "Movarel.", "Form1 is labelled with its caption")
     check("gpl-3.0" in b.js("return document.querySelector('link[rel=license]').href"),
@@ -334,6 +351,7 @@ def test_navigation(ctx):
         check_places(ctx, b, screen)
         check(b.js("return document.getElementById(arguments[0]).getAttribute('aria-label')",
                    screen) == facts["caption"], f"{screen} is labelled with its caption")
+        check_title_bar(b, screen, facts["caption"])
         for name, bar in facts["bars"].items():
             attributes = b.js("""
                 var el = arguments[0];
@@ -355,6 +373,7 @@ def test_navigation(ctx):
            "!document.querySelector('section.screen:not([hidden])')", what="the end notice")
     notice = b.js("return document.getElementById('ended').textContent")
     check("El programa ha terminado." in notice, "the page says the program has ended")
+    check(b.driver.title == "Movarel", f"the tab after the end: {b.driver.title!r}")
     b.driver.find_element(By.ID, "restart").click()
     b.wait_screen("Form1")
     # Closing a simulation's window ends the program too.
@@ -387,6 +406,34 @@ def test_comma_locale(ctx):
     run_cases(ctx, b, url, "es", [c for c in ctx.fixture["cases"] if not c["run"]][:4])
 
 
+# Each bar's box and the unit a screen reader hears after the box's number.
+BAR_WORDS = {"Form2": {"HScroll1": ("Text1", " grados"), "HScroll2": ("Text2", "")},
+             "Form3": {"HScroll1": ("Text1", " kg"), "HScroll3": ("Text3", ""),
+                       "HScroll2": ("Text2", " kg")},
+             "Form6": {"HScroll1": ("Text1", " kg"), "HScroll2": ("Text2", " kg")}}
+
+
+def test_value_texts(ctx):
+    """After each change every bar carries its value in the screen's words as its
+    aria-valuetext, the same number as the box beside it, in the reader's language (Spanish,
+    comma decimals): "30 grados", "1 grado", "50 kg", "0,25"."""
+    b = ctx.browser(language="es-ES")
+    b.open(ctx.serve())
+    for screen, bars in BAR_WORDS.items():
+        b.open_screen(screen)
+        for name, (box, unit) in bars.items():
+            for key in ("PageDown", "ArrowRight", "Home", "ArrowRight"):
+                b.press(screen, [[name, key]])
+                number = b.element(screen, box).get_attribute("value")
+                words = number + (" grado" if unit == " grados" and number == "1" else unit)
+                said = b.element(screen, name).get_attribute("aria-valuetext")
+                check(said == words, f"{screen} {name} after {key}: {said!r}, not {words!r}")
+        b.click(screen, "Command2")
+        b.wait_screen("Form7")
+        b.click("Form7", "Command4")
+        b.wait_screen("Form1")
+
+
 def open_run_case(ctx):
     """A new browser on the fixture's case with a run, its bars set: the browser and the case."""
     case = next(c for c in ctx.fixture["cases"] if c["run"])
@@ -397,10 +444,25 @@ def open_run_case(ctx):
     return b, case
 
 
-def test_run(ctx):
-    """A run to its end: its ticks come every 100 ms and its time and distance are the desktop's."""
+# Makes every tick take `arguments[0]` ms of the page's time more, busy, as on a slow machine.
+SLOW_TICK = """
+    // The export replaces itself at its first call; call it once on no control, then wrap it.
+    Module._movarel_tick(-1);
+    var tick = Module._movarel_tick, slow = arguments[0];
+    Module._movarel_tick = function (id) {
+        var until = performance.now() + slow;
+        while (performance.now() < until) {}
+        return tick(id);
+    };"""
+
+
+def timed_run(ctx, slow_ms=0):
+    """A run to its end, each tick `slow_ms` longer: its ticks come every 100 ms from the run's
+    start, and its time and distance are the desktop's. The browser and the case."""
     b, case = open_run_case(ctx)
     screen = case["screen"]
+    if slow_ms:
+        b.js(SLOW_TICK, slow_ms)
     b.js("""
         var s = document.getElementById(arguments[0]);
         var start = s.querySelector('[data-name="Command1"]');
@@ -423,10 +485,18 @@ def test_run(ctx):
                    what="the end of the run")
     elapsed = (times["end"] - times["click"]) / 1000
     ratio = elapsed / expected_s
-    print(f"run: {case['ticks']} ticks, {elapsed:.3f} s from the click to the end, "
-          f"ratio {ratio:.4f}")
+    print(f"run: {case['ticks']} ticks of {slow_ms} ms more, {elapsed:.3f} s from the click to "
+          f"the end, ratio {ratio:.4f}")
     check(abs(ratio - 1) <= 0.02, f"the run took {elapsed:.3f} s, not {expected_s} s within 2 %")
     same_texts(b.texts(screen), case["texts"]["C"], f"{screen} after its run")
+    return b, case
+
+
+def test_run(ctx):
+    """A run to its end: its ticks come every 100 ms and its time and distance are the desktop's;
+    each tick repaints only what it drew."""
+    b, case = timed_run(ctx)
+    screen = case["screen"]
     # Each tick repaints the rectangles it drew in, never the whole picture.
     painted = b.js("return window.painted")
     whole = b.js("var c = document.querySelector('#' + arguments[0] + ' canvas');"
@@ -436,6 +506,12 @@ def test_run(ctx):
           f"a repaint of {max(painted)} pixels, the picture has {whole}")
     print(f"run: {len(painted)} repaints, {sum(painted) / len(painted):.0f} pixels each on "
           f"average, {100 * sum(painted) / len(painted) / whole:.1f} % of the picture")
+
+
+def test_slow_tick(ctx):
+    """The same run with every tick 20 ms long: the schedule keeps to the run's start, so the run
+    still takes its ticks times 100 ms within 2 % (from each tick's end, it would take 20 % more)."""
+    timed_run(ctx, slow_ms=20)
 
 
 TICK_PROBE = """
@@ -533,8 +609,70 @@ def test_picture_ratio2(ctx):
     picture_after_history(ctx, 2)
 
 
+# What Tab has focused: its name and, in a box, whether its whole text is selected.
+FOCUSED = """
+    var el = document.activeElement;
+    var whole = el.tagName !== 'INPUT' ||
+                (el.selectionStart === 0 && el.selectionEnd === el.value.length);
+    return [el.getAttribute('data-name'), whole];"""
+
+
+def view_as(b, width, height, ratio, shown=True):
+    """The page's viewport in CSS pixels and its device pixel ratio, as a zoom (both change) or
+    a move to a monitor of another density (the ratio alone) gives them; once the page shown has
+    taken the new ratio for its pictures."""
+    chromium(b, "Emulation.setDeviceMetricsOverride", width=width, height=height,
+             deviceScaleFactor=ratio, mobile=False)
+    if not shown:
+        return
+    # The screen, 725 x 559 CSS pixels with its title bar, fits with a device pixel to spare on
+    # each side.
+    b.wait("var room = document.documentElement, spare = 2 / arguments[0];"
+           "return Math.abs(devicePixelRatio - arguments[0]) < 1e-9 && "
+           "Math.abs(Module.page.pixelRatio() - arguments[0] * Math.min(1, "
+           "(room.clientWidth - spare) / 725, (room.clientHeight - spare) / 559)) < 1e-9", ratio,
+           what=f"the page at {width} x {height}, ratio {ratio}")
+
+
+# Zooms a teacher may make after a screen has been shown, of a 1000 x 800 window: to 150 % and
+# 200 %, the screen scaled to fit the smaller viewport. Each is the viewport in CSS pixels and
+# the device pixel ratio. (Headless Chromium's emulation of a monitor of another density, the
+# ratio alone changing, tells the page's media queries nothing.)
+VIEWS = [(667, 533, 1.5), (500, 400, 2)]
+
+
+def test_picture_zoomed(ctx):
+    """After a history of changes, runs and stops, each zoom or move to another monitor draws the
+    picture again at the new resolution: its backing store and every pixel equal a fresh page's
+    at that view after the same changes."""
+    url = ctx.serve()
+    for screen, facts in ctx.fixture["screens"].items():
+        b = ctx.browser()
+        b.open(url)
+        b.open_screen(screen)
+        history(b, screen, facts["bars"])
+        b.press(screen, final_keys(facts))
+        for width, height, ratio in VIEWS:
+            view_as(b, width, height, ratio)
+            after = b.picture(screen)
+            fresh = ctx.browser()
+            view_as(fresh, width, height, ratio, shown=False)
+            fresh.open(url)
+            fresh.open_screen(screen)
+            fresh.press(screen, final_keys(facts))
+            clean = fresh.picture(screen)
+            shown = b.js("return Module.page.pixelRatio()")
+            interior = [side - 4 for side in ctx.fixture["places"][screen]["Picture1"][2:]]
+            check(after[:2] == clean[:2] == [math.ceil(side * shown) for side in interior],
+                  f"{screen} at {width} x {height}, ratio {ratio}: a canvas of {after[:2]}, a "
+                  f"fresh page's {clean[:2]}, for {shown:.4f} device pixels a CSS pixel")
+            check(after[2] == clean[2], f"{screen} at {width} x {height}, ratio {ratio}: the "
+                                        "picture differs from a fresh page's")
+
+
 def test_keyboard(ctx):
-    """Tab order, the bars' keys, Space on buttons, Enter ignored."""
+    """Tab order (a box reached by Tab has its text selected, as on the desktop), the bars' keys,
+    Space on buttons, Enter ignored."""
     url = ctx.serve()
     b = ctx.browser()
     b.open(url)
@@ -546,7 +684,9 @@ def test_keyboard(ctx):
         seen = []
         for _ in range(len(order) + 1):
             ActionChains(b.driver).send_keys(Keys.TAB).perform()
-            seen.append(b.js("return document.activeElement.getAttribute('data-name')"))
+            name, whole = b.js(FOCUSED)
+            check(whole, f"{screen}: Tab into {name} leaves part of its text unselected")
+            seen.append(name)
         check(seen == order + order[:1], f"{screen}: Tab goes {seen}, the desktop {order}")
         ActionChains(b.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(
             Keys.SHIFT).perform()
@@ -620,6 +760,134 @@ def test_mouse(ctx):
     ActionChains(b.driver).scroll_from_origin(ScrollOrigin.from_element(bar), 0, 100).perform()
     b.wait("return Number(arguments[0].getAttribute('aria-valuenow')) === arguments[1]",
            bar, dropped + 10, what="one wheel notch down to step right by the small change")
+
+def bar_at(b, screen, name, value, large):
+    """Brings a bar from its minimum to `value` by keys: Home, Page Down, then the right arrow."""
+    b.press(screen, [[name, "Home"]] + [[name, "PageDown"]] * (value // large) +
+            [[name, "ArrowRight"]] * (value % large))
+
+
+def value_of(bar):
+    return int(bar.get_attribute("aria-valuenow"))
+
+
+def thumb_of(b, bar):
+    """The thumb's left edge and length as the page shows them, CSS pixels from the bar's left."""
+    return b.js("var t = arguments[0].querySelector('.thumb');"
+                "return [t.offsetLeft, t.offsetWidth];", bar)
+
+
+# Drags of the angle bar's thumb (0 to 90, large change 5, 81 x 25 pixels: a 26 pixel thumb
+# travelling 27 pixels): the value it starts at, the drag in CSS pixels, the value it gives. The
+# same cases as the core's own (canvas/tests/scroll_bar_test.cpp).
+THUMB_DRAGS = [(0, 1, 3), (0, 2, 7), (0, 3, 10), (0, 4, 13), (0, 5, 17), (0, 6, 20), (0, 20, 67),
+               (45, -1, 42), (45, -2, 38), (45, -5, 28)]
+
+
+def test_thumb_drags(ctx):
+    """A thumb dragged a few pixels stands where the pointer has it while dragged and gives the
+    nearest value when let go, as the core's rules have it."""
+    b = ctx.browser()
+    b.open(ctx.serve())
+    b.open_screen("Form2")
+    bar = b.element("Form2", "HScroll1")
+    thumb = bar.find_element(By.CSS_SELECTOR, ".thumb")
+    for start, distance, expected in THUMB_DRAGS:
+        bar_at(b, "Form2", "HScroll1", start, 5)
+        left, _ = thumb_of(b, bar)
+        ActionChains(b.driver).click_and_hold(thumb).move_by_offset(distance, 0).perform()
+        dragged, _ = thumb_of(b, bar)
+        check(dragged == left + distance and value_of(bar) == start,
+              f"dragging {distance} pixels from {start}: the thumb at {dragged}, not "
+              f"{left + distance}, the value {value_of(bar)}")
+        ActionChains(b.driver).release().perform()
+        check(value_of(bar) == expected,
+              f"a drag of {distance} pixels from {start} gives {value_of(bar)}, not {expected}")
+
+
+# What a held bar does, in the page's time: each move of the pointer while held (off the bar or
+# on it), each new value, and the release.
+HELD_PROBE = """
+    var bar = arguments[0];
+    window.barLog = [];
+    var box = function (e) {
+        var r = bar.getBoundingClientRect();
+        return e.clientY >= r.top && e.clientY < r.bottom ? 'on' : 'off';
+    };
+    bar.addEventListener('pointermove', function (e) { barLog.push([box(e), 0]); });
+    bar.addEventListener('pointerup', function () { barLog.push(['up', 0]); });
+    var last = bar.getAttribute('aria-valuenow');
+    new MutationObserver(function () {
+        var now = bar.getAttribute('aria-valuenow');
+        if (now !== last) barLog.push(['value', Number(now)]);
+        last = now;
+    }).observe(bar, { attributes: true, attributeFilter: ['aria-valuenow'] });"""
+
+
+def test_held_bar(ctx):
+    """A held arrow or track repeats only while the pointer is over it: it stops when the pointer
+    leaves, and resumes when it comes back; a held track stops once the thumb is under the
+    pointer, and a released one stops at once."""
+    b = ctx.browser()
+    b.open(ctx.serve())
+    b.open_screen("Form2")
+    bar = b.element("Form2", "HScroll1")
+    width = bar.size["width"]
+    # Held 0.8 s, 0.8 s with the pointer 40 pixels below the bar, 1.2 s back on it, then let go.
+    for part, offset in (("the right arrow", width - 4), ("the track", width - 20)):
+        bar_at(b, "Form2", "HScroll1", 0, 5)
+        b.js(HELD_PROBE, bar)
+        chain = ActionChains(b.driver).move_to_element_with_offset(bar, offset - width // 2, 0)
+        chain.click_and_hold().pause(0.8).move_by_offset(0, 40).pause(0.8)
+        chain.move_by_offset(0, -40).pause(1.2).release().pause(0.5).perform()
+        log = b.js("return barLog")
+        moves = [i for i, (what, _) in enumerate(log) if what in ("on", "off")]
+        away = next(i for i in moves if log[i][0] == "off")
+        back = next(i for i in moves if i > away and log[i][0] == "on")
+        up = next(i for i, (what, _) in enumerate(log) if what == "up")
+        steps = lambda first, last: [v for what, v in log[first:last] if what == "value"]
+        check(len(steps(0, away)) > 2, f"{part} held: {steps(0, away)}")
+        check(not steps(away, back), f"{part} steps with the pointer off it: {steps(away, back)}")
+        check(steps(back, up), f"{part} does not resume with the pointer back")
+        check(not steps(up, len(log)), f"{part} steps after its release: {steps(up, len(log))}")
+        if part == "the track":
+            # Stopped under the pointer, before the end.
+            left, length = thumb_of(b, bar)
+            check(value_of(bar) < 90 and left <= offset < left + length,
+                  f"the held track stopped at {value_of(bar)}, the thumb at {left} to "
+                  f"{left + length}, the pointer at {offset}")
+
+
+# Wheel events as engines send them: deltaY with its deltaMode (pixels, lines, pages), and the
+# small steps each series makes in all.
+WHEEL_TURNS = [([(100, 0)], 1), ([(-100, 0)], -1), ([(3, 1)], 1), ([(1, 1), (2, 1)], 1),
+               ([(40, 0), (40, 0), (40, 0)], 1), ([(1, 2)], 1), ([(250, 0)], 2)]
+
+
+def test_wheel(ctx):
+    """One notch of the wheel is one small step in each of the units of a wheel event, finer
+    turns add up to notches, and a 100 pixel wheel event through the browser's own input is one
+    small step."""
+    b = ctx.browser()
+    b.open(ctx.serve())
+    b.open_screen("Form2")
+    bar = b.element("Form2", "HScroll1")
+    for turns, steps in WHEEL_TURNS:
+        bar_at(b, "Form2", "HScroll1", 45, 5)
+        b.js("""
+            var bar = arguments[0];
+            arguments[1].forEach(function (turn) {
+                bar.dispatchEvent(new WheelEvent('wheel', {
+                    deltaY: turn[0], deltaMode: turn[1], bubbles: true, cancelable: true }));
+            });""", bar, turns)
+        check(value_of(bar) == 45 + steps, f"the wheel turns {turns} step to {value_of(bar)}, "
+                                           f"not {45 + steps}")
+    bar_at(b, "Form2", "HScroll1", 45, 5)
+    ActionChains(b.driver).scroll_from_origin(ScrollOrigin.from_element(bar), 0, 100).perform()
+    b.wait("return Number(arguments[0].getAttribute('aria-valuenow')) === 46", bar,
+           what="one notch of the wheel to step once")
+    time.sleep(0.3)
+    check(value_of(bar) == 46, f"one notch of the wheel stepped to {value_of(bar)}")
 
 
 IDLE_PROBE = """
