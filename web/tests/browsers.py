@@ -1,0 +1,611 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The browsers the page's tests run in: one Browser interface, one back end per engine.
+
+- chromium: Debian's chromium, headless, through chromium-driver; its console and network log
+  and the DevTools protocol (CDP) come through the driver.
+- firefox: Debian's firefox-esr, headless, through its own Marionette port (marionette.py).
+- webkit: WebKitGTK's MiniBrowser through Debian's WebKitWebDriver, on a virtual X display
+  (Xvfb) of its own, since MiniBrowser has no headless mode.
+
+Everything a test does goes through selenium's WebDriver interface, the same in every engine.
+What differs is how a browser starts (pixel ratio, language, window size, touch), how it reports
+the page's errors, and how it zooms. Firefox and WebKit have no log that their drivers hand out,
+so the test server writes a small probe into the page (ERROR_PROBE) that records them.
+"""
+
+import ctypes
+import functools
+import http.server
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+
+from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
+from selenium.webdriver.chrome.service import Service as ChromeService
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions import interaction
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_input import PointerInput
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.webkitgtk.options import Options as WebKitOptions
+from selenium.webdriver.webkitgtk.service import Service as WebKitService
+
+import marionette
+
+KEYS = {"Home": Keys.HOME, "End": Keys.END, "PageDown": Keys.PAGE_DOWN, "PageUp": Keys.PAGE_UP,
+        "ArrowRight": Keys.ARROW_RIGHT, "ArrowLeft": Keys.ARROW_LEFT}
+# The menu's button for each simulation screen.
+MENU_BUTTON = {"Form2": "Command1", "Form3": "Command2", "Form6": "Command3"}
+# Where the page may load from: its own server (127.0.0.1), its own file, its inlined data.
+LOCAL_SCHEMES = ("http://127.0.0.1:", "file:", "data:", "blob:", "about:")
+# Every browser opens in a window of this size, CSS pixels.
+WINDOW = (1000, 800)
+
+
+class Failure(Exception):
+    pass
+
+
+class Skip(Exception):
+    """A test, or a part of it, that cannot apply to this engine; the message says why."""
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# Records what the page's console and the network would show: uncaught errors, rejected
+# promises, console.error, elements that failed to load, content security policy violations.
+# Written into the page before anything else, so the page's own meta policy does not cover it.
+ERROR_PROBE = """
+(function () {
+  window.movarelTestErrors = [];
+  function note(text) { window.movarelTestErrors.push(text); }
+  addEventListener('error', function (event) {
+    var target = event.target;
+    if (target && target !== window && (target.src || target.href)) {
+      note('failed to load ' + (target.src || target.href));
+    } else {
+      note('uncaught ' + event.message + ' at ' + event.filename + ':' + event.lineno);
+    }
+  }, true);
+  addEventListener('unhandledrejection', function (event) {
+    note('unhandled rejection: ' + event.reason);
+  });
+  document.addEventListener('securitypolicyviolation', function (event) {
+    note('blocked by the content security policy: ' + event.blockedURI + ' (' +
+         event.violatedDirective + ')');
+  });
+  var error = console.error;
+  console.error = function () {
+    note('console: ' + Array.prototype.join.call(arguments, ' '));
+    return error.apply(console, arguments);
+  };
+})();
+"""
+
+READ_PROBE = """
+    var errors = window.movarelTestErrors || [];
+    window.movarelTestErrors = [];
+    var urls = performance.getEntriesByType('resource').map(function (e) { return e.name; });
+    performance.clearResourceTimings();
+    return [errors, urls];"""
+
+
+def with_probe(html, probe):
+    """The page with a script run before any other, first in its head."""
+    return html.replace("<head>", f"<head>\n<script>{probe}</script>", 1) if probe else html
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def __init__(self, *args, server_record, **kwargs):
+        self.record = server_record
+        super().__init__(*args, **kwargs)
+
+    def log_message(self, *args):
+        pass
+
+    def log_request(self, code="-", size="-"):
+        if isinstance(code, int) and code >= 400:
+            self.record.failures.append(f"request failed: {code} {self.path}")
+
+    def do_GET(self):
+        probe = self.record.probe()
+        if probe and self.path.split("?")[0] in ("/", "/index.html"):
+            page = pathlib.Path(self.directory, "index.html").read_text(encoding="utf-8")
+            body = with_probe(page, probe).encode("utf-8")
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html; charset=utf-8")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+            return
+        super().do_GET()
+
+
+class Server:
+    """The site folder over HTTP on a free port of 127.0.0.1, as scripts/web serves it; `probe`
+    gives the script written into index.html (none by default). Every request answered with an
+    error status ends up in `failures`."""
+
+    def __init__(self, folder, probe=lambda: ""):
+        self.probe = probe
+        self.failures = []
+        handler = functools.partial(QuietHandler, directory=str(folder), server_record=self)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        if self.httpd:
+            self.httpd.shutdown()
+            self.httpd.server_close()
+            self.httpd = None
+
+
+class Browser:
+    """One browser with a fresh profile in a 1000 x 800 window, or with a viewport of the given
+    size; `touch` makes taps touches where the engine can. Subclasses start their engine."""
+
+    engine = None
+    # Whether the page's errors come from ERROR_PROBE rather than from the browser's own log.
+    needs_error_probe = False
+    # What a subclass cannot do: feature -> why.
+    lacks = {}
+
+    def __init__(self, ratio=None, language=None, viewport=None, touch=False):
+        self.ratio = ratio or 1
+        self.touch = touch
+        self.errors = []
+        self.folder = pathlib.Path(tempfile.mkdtemp(prefix=f"movarel-{self.engine}-"))
+        self.zoom_level = 1
+        try:
+            self.start(language)
+            if viewport:
+                self.set_viewport(*viewport)
+        except BaseException:
+            self.quit()
+            raise
+
+    def quit(self):
+        try:
+            if getattr(self, "driver", None):
+                self.collect()
+                self.driver.quit()
+                self.driver = None
+        finally:
+            self.stop()
+            shutil.rmtree(self.folder, ignore_errors=True)
+
+    def stop(self):
+        """Anything the engine runs beside its driver."""
+
+    def collect(self):
+        """The page's errors and its requests to other origins since the last call."""
+        errors, urls = self.js(READ_PROBE)
+        self.errors += errors
+        self.errors += [f"request to another origin: {u}" for u in urls
+                        if not u.startswith(LOCAL_SCHEMES)]
+        return self.errors
+
+    def file_url(self, path):
+        """The URL that opens a local page, with the error probe in a copy where it needs one."""
+        if not self.needs_error_probe:
+            return path.resolve().as_uri()
+        copy = self.folder / path.name
+        copy.write_text(with_probe(path.read_text(encoding="utf-8"), ERROR_PROBE),
+                        encoding="utf-8")
+        return copy.as_uri()
+
+    def viewport(self):
+        return self.js("return [innerWidth, innerHeight]")
+
+    def set_viewport(self, width, height):
+        raise NotImplementedError
+
+    def zoom(self, level):
+        """Zooms the page as the browser's zoom does; the level reached, which the engine's own
+        steps may round."""
+        raise NotImplementedError
+
+    def freeze(self, frozen):
+        raise Skip(self.lacks["freeze"])
+
+    def installability_errors(self):
+        raise Skip(self.lacks["installability"])
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def wait(self, script, *args, timeout=10, what="condition"):
+        try:
+            return WebDriverWait(self.driver, timeout, poll_frequency=0.02).until(
+                lambda d: d.execute_script(script, *args))
+        except TimeoutException:
+            raise Failure(f"timed out waiting for {what}")
+
+    def open(self, url):
+        self.collect()
+        self.driver.get(url)
+        self.wait_screen("Form1")
+
+    def wait_screen(self, screen):
+        self.wait("var s = document.getElementById(arguments[0]);"
+                  "return !!s && !s.hidden && "
+                  "document.querySelectorAll('section.screen:not([hidden])').length === 1;",
+                  screen, what=f"{screen} to be the one screen shown")
+
+    def element(self, screen, name):
+        return self.driver.find_element(By.CSS_SELECTOR, f'#{screen} [data-name="{name}"]')
+
+    def click(self, screen, name):
+        self.element(screen, name).click()
+
+    def tap(self, screen, name):
+        """A tap (a touch where the engine has touch input, else a mouse click) at the middle of
+        the control as the screen shows it, which must lie inside the viewport."""
+        x, y, width, height = self.js("""
+            var r = arguments[0].getBoundingClientRect();
+            var v = window.visualViewport || { width: innerWidth, height: innerHeight };
+            return [r.left + r.width / 2, r.top + r.height / 2, v.width, v.height];""",
+                                      self.element(screen, name))
+        check(0 <= x < width and 0 <= y < height,
+              f"{screen} {name}: its middle ({x:.0f}, {y:.0f}) lies outside the "
+              f"{width:.0f} x {height:.0f} viewport")
+        kind = interaction.POINTER_TOUCH if self.touch and "touch" not in self.lacks \
+            else interaction.POINTER_MOUSE
+        actions = ActionBuilder(self.driver, mouse=PointerInput(kind, "finger"))
+        actions.pointer_action.move_to_location(int(x), int(y)).pointer_down().pointer_up()
+        actions.perform()
+
+    def open_screen(self, screen):
+        self.click("Form1", "Command2")
+        self.wait_screen("Form7")
+        self.click("Form7", MENU_BUTTON[screen])
+        self.wait_screen(screen)
+
+    def press(self, screen, keys):
+        """Presses [bar, key] pairs, each on its bar, with the bar focused."""
+        chain = ActionChains(self.driver)
+        last = None
+        for bar, key in keys:
+            if bar != last:
+                if last is not None:
+                    chain.perform()
+                    chain = ActionChains(self.driver)
+                self.js("arguments[0].focus()", self.element(screen, bar))
+                last = bar
+            chain.send_keys(KEYS[key])
+        chain.perform()
+
+    def texts(self, screen):
+        return self.js("""
+            var out = {};
+            document.getElementById(arguments[0]).querySelectorAll('[data-name]').forEach(
+                function (el) {
+                    var name = el.getAttribute('data-name');
+                    if (el.tagName === 'INPUT') out[name] = el.value;
+                    else if (el.classList.contains('label') || el.classList.contains('button'))
+                        out[name] = el.textContent;
+                    else if (el.classList.contains('picture'))
+                        out[name] = el.querySelector('[aria-live]').textContent;
+                });
+            return out;""", screen)
+
+    def picture(self, screen):
+        """The picture's canvas: width, height and its pixels, base64."""
+        return self.js("""
+            var c = document.querySelector('#' + arguments[0] + ' [data-name="Picture1"] canvas');
+            var data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+            var text = '';
+            for (var i = 0; i < data.length; i += 32768)
+                text += String.fromCharCode.apply(null, data.subarray(i, i + 32768));
+            return [c.width, c.height, btoa(text)];""", screen)
+
+    def open_popup(self, width, height, features):
+        """Moves the session to a window of its own with a viewport of width x height: the
+        engines' main windows have toolbars that keep them wider than a phone."""
+        first = self.driver.current_window_handle
+        self.js(f"window.open('about:blank', '_blank', '{features},width={width},"
+                f"height={height}')")
+        deadline = time.monotonic() + 10
+        while len(self.driver.window_handles) < 2:
+            check(time.monotonic() < deadline, "the browser opened no window for the viewport")
+            time.sleep(0.05)
+        self.driver.switch_to.window(next(h for h in self.driver.window_handles if h != first))
+        self.fit_window(width, height)
+
+    def fit_window(self, width, height):
+        """Sizes the window so that its viewport has width x height CSS pixels."""
+        self.driver.set_window_rect(width=width, height=height)
+        inner = self.viewport()
+        rect = self.driver.get_window_rect()
+        self.driver.set_window_rect(width=rect["width"] + width - inner[0],
+                                    height=rect["height"] + height - inner[1])
+        check(self.viewport() == [width, height],
+              f"{self.engine}: a viewport of {self.viewport()}, not {[width, height]}")
+
+
+class ChromiumBrowser(Browser):
+    engine = "chromium"
+    lacks = {}
+
+    def start(self, language):
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        # A blank first page, not the browser's own start page; shared memory may be small in
+        # a container.
+        flags = ["--headless=new", "--disable-background-networking",
+                 "--disable-component-update", "--disable-sync", "--no-first-run",
+                 "--disable-gpu", "--disable-dev-shm-usage", f"--user-data-dir={self.folder}",
+                 f"--window-size={WINDOW[0]},{WINDOW[1]}", "about:blank"]
+        if os.geteuid() == 0:
+            flags.append("--no-sandbox")
+        if self.ratio != 1:
+            flags.append(f"--force-device-scale-factor={self.ratio}")
+        if language:
+            flags.append(f"--accept-lang={language}")
+        for flag in flags:
+            options.add_argument(flag)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+        self.driver = webdriver.Chrome(service=ChromeService("/usr/bin/chromedriver"),
+                                       options=options)
+        self.requests = {}
+        self.window_viewport = self.viewport()
+
+    def cdp(self, command, params=None):
+        return self.driver.execute_cdp_cmd(command, params or {})
+
+    def collect(self):
+        for entry in self.driver.get_log("browser"):
+            if entry["level"] == "SEVERE":
+                self.errors.append("console: " + entry["message"])
+        # Requests of the page's documents only: the browser's own (its start page, its
+        # accounts and update services) never reach the log's page events with a URL.
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            params = message.get("params", {})
+            if message["method"] == "Network.requestWillBeSent":
+                url = params["request"]["url"]
+                document = params.get("documentURL", "")
+                if document.startswith("chrome:") or url.startswith("chrome:"):
+                    continue
+                self.requests[params["requestId"]] = url
+                if not url.startswith(LOCAL_SCHEMES):
+                    self.errors.append(f"request to another origin: {url}")
+            elif message["method"] == "Network.loadingFailed":
+                url = self.requests.get(params["requestId"])
+                if url:
+                    self.errors.append(f"request failed: {params.get('errorText')} {url}")
+            elif message["method"] == "Network.responseReceived":
+                response = params["response"]
+                if response.get("status", 200) >= 400:
+                    self.errors.append(f"request failed: {response['status']} {response['url']}")
+        return self.errors
+
+    def set_viewport(self, width, height):
+        # As the browser's device emulation does: a phone's viewport, and touch for a phone.
+        self.cdp("Emulation.setDeviceMetricsOverride",
+                 {"width": width, "height": height, "deviceScaleFactor": self.ratio,
+                  "mobile": self.touch})
+        if self.touch:
+            self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        self.window_viewport = [width, height]
+
+    def zoom(self, level):
+        # Headless Chromium has no zoom of its own to drive. What a zoom does to the page is
+        # what this does: the device pixel ratio grows by the level, the viewport shrinks by it.
+        width, height = self.window_viewport
+        self.cdp("Emulation.setDeviceMetricsOverride",
+                 {"width": round(width / level), "height": round(height / level),
+                  "deviceScaleFactor": self.ratio * level, "mobile": self.touch})
+        self.zoom_level = level
+        return level
+
+    def freeze(self, frozen):
+        self.cdp("Page.setWebLifecycleState", {"state": "frozen" if frozen else "active"})
+
+    def installability_errors(self):
+        return self.cdp("Page.getInstallabilityErrors")["installabilityErrors"]
+
+
+class FirefoxBrowser(Browser):
+    engine = "firefox"
+    needs_error_probe = True
+    lacks = {
+        "freeze": "Firefox has no command to freeze a page as a hidden tab is frozen "
+                  "(Chromium's DevTools protocol has one)",
+        "installability": "whether the browser would install the page as an app is Chromium's "
+                          "DevTools protocol's question (Firefox does not install web apps)",
+    }
+
+    def start(self, language):
+        prefs = {
+            "intl.accept_languages": language or "en-US",
+            # A window opened by the page's script: the viewport of a phone.
+            "dom.disable_open_during_load": False,
+        }
+        if self.ratio != 1:
+            prefs["layout.css.devPixelsPerPx"] = str(self.ratio)
+        if self.touch:
+            # A touch screen as the only pointer: coarse, no hover.
+            prefs["ui.primaryPointerCapabilities"] = 1
+            prefs["ui.allPointerCapabilities"] = 1
+        # The browser's own window (its zoom) is reachable only with system access.
+        self.connection = marionette.MarionetteConnection(
+            prefs, ["--remote-allow-system-access"])
+        self.driver = webdriver.Remote(command_executor=self.connection)
+        self.fit_window(*WINDOW)
+
+    def stop(self):
+        if getattr(self, "connection", None):
+            self.connection.close()
+            self.connection = None
+
+    def set_viewport(self, width, height):
+        # Firefox keeps a main window at least 500 pixels wide; a pop-up may be narrower.
+        self.open_popup(width, height, "popup")
+
+    def zoom(self, level):
+        # The browser's own full zoom, as Ctrl and + set it, kept for the site.
+        self.connection.chrome("FullZoom.setZoom(arguments[0]);", level)
+        self.wait("return Math.abs(devicePixelRatio - arguments[0]) < 0.01",
+                  self.ratio * level, what=f"Firefox's zoom to reach {level}")
+        self.zoom_level = level
+        return level
+
+
+class VirtualDisplay:
+    """An X display of this process's own (Xvfb) for the engines that need one; shared by every
+    browser of the process and ended with it."""
+
+    display = None
+    process = None
+
+    @classmethod
+    def name(cls):
+        if cls.display is None:
+            read, write = os.pipe()
+            # -displayfd: Xvfb picks a free display number and writes it back.
+            cls.process = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write), "-screen", "0", "2600x2000x24", "-nolisten",
+                 "tcp"], pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write)
+            number = b""
+            while not number.endswith(b"\n"):
+                chunk = os.read(read, 16)
+                check(chunk, "Xvfb did not start")
+                number += chunk
+            os.close(read)
+            cls.display = ":" + number.decode().strip()
+        return cls.display
+
+    @classmethod
+    def close(cls):
+        if cls.process:
+            cls.process.terminate()
+            cls.process.wait()
+            cls.process = None
+            cls.display = None
+
+    @classmethod
+    def press(cls, at, *keysyms):
+        """Presses keys together, as a keyboard does, with the pointer at `at` (X pixels), so
+        that the window under it takes them: the browser's own shortcuts, which the driver's
+        keys, sent to the page, never reach."""
+        x11 = ctypes.CDLL("libX11.so.6")
+        xtest = ctypes.CDLL("libXtst.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XStringToKeysym.restype = ctypes.c_ulong
+        x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        xtest.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                               ctypes.c_int, ctypes.c_ulong]
+        xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                            ctypes.c_ulong]
+        display = x11.XOpenDisplay(cls.name().encode())
+        check(display, "cannot open the virtual display")
+        try:
+            xtest.XTestFakeMotionEvent(display, -1, at[0], at[1], 0)
+            codes = [x11.XKeysymToKeycode(display, x11.XStringToKeysym(k.encode()))
+                     for k in keysyms]
+            for code in codes:
+                xtest.XTestFakeKeyEvent(display, code, True, 0)
+            for code in reversed(codes):
+                xtest.XTestFakeKeyEvent(display, code, False, 0)
+            x11.XFlush(display)
+        finally:
+            x11.XCloseDisplay(display)
+
+
+class WebKitBrowser(Browser):
+    engine = "webkit"
+    needs_error_probe = True
+    lacks = {
+        "freeze": "WebKitWebDriver has no command to freeze a page as a hidden tab is frozen "
+                  "(Chromium's DevTools protocol has one)",
+        "installability": "whether the browser would install the page as an app is Chromium's "
+                          "DevTools protocol's question (MiniBrowser installs no web apps)",
+        "touch": "WebKitGTK's driver turns touch input into mouse input: its taps are clicks",
+    }
+    MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+    # MiniBrowser's zoom: each Ctrl and + multiplies it by this.
+    ZOOM_STEP = 1.2
+
+    def start(self, language):
+        check(self.ratio == int(self.ratio),
+              f"WebKitGTK scales by whole device pixel ratios only, not {self.ratio}")
+        env = dict(os.environ, DISPLAY=VirtualDisplay.name(), GDK_SCALE=str(int(self.ratio)))
+        env.pop("GDK_DPI_SCALE", None)
+        env.update(self.locale(language or "en-US"))
+        options = WebKitOptions()
+        options.binary_location = self.MINIBROWSER
+        options.add_argument("--automation")
+        options.add_argument("--javascript-can-open-windows-automatically=true")
+        self.service = WebKitService("/usr/bin/WebKitWebDriver", env=env)
+        self.service.start()
+        self.driver = webdriver.Remote(command_executor=self.service.service_url,
+                                       options=options)
+        self.fit_window(*WINDOW)
+
+    def click(self, screen, name):
+        if self.zoom_level == 1:
+            return super().click(screen, name)
+        # Under MiniBrowser's zoom WebKitWebDriver puts pointer input at unzoomed coordinates,
+        # so that a click lands elsewhere; the button takes the click event of the element.
+        self.js("arguments[0].click()", self.element(screen, name))
+
+    def locale(self, language):
+        """WebKitGTK takes navigator.language from the C library's locale: the C locale reads
+        as en-US; another language needs its locale, compiled here when the system lacks it."""
+        if language == "en-US":
+            return {"LC_ALL": "C"}
+        name = language.replace("-", "_") + ".UTF-8"
+        have = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+        if name.lower().replace("utf-8", "utf8") in [n.lower() for n in have]:
+            return {"LC_ALL": name}
+        folder = self.folder / "locales"
+        folder.mkdir()
+        subprocess.run(["localedef", "-i", language.replace("-", "_"), "-f", "UTF-8",
+                        str(folder / name)], check=True, capture_output=True)
+        return {"LC_ALL": name, "LOCPATH": str(folder)}
+
+    def stop(self):
+        if getattr(self, "service", None):
+            self.service.stop()
+            self.service = None
+
+    def set_viewport(self, width, height):
+        # MiniBrowser's main window keeps its toolbar, at least 447 pixels wide; a pop-up
+        # without one takes any size.
+        self.open_popup(width, height, "toolbar=no,location=no,menubar=no")
+
+    def zoom(self, level):
+        # MiniBrowser's own zoom, by its keyboard shortcut through the X server. WebKit keeps
+        # devicePixelRatio at 1 under zoom; the viewport shrinks by the level.
+        steps = min(range(1, 8), key=lambda n: abs(self.ZOOM_STEP ** n - level))
+        width = self.viewport()[0]
+        rect = self.driver.get_window_rect()
+        for _ in range(steps):
+            VirtualDisplay.press((rect["x"] + 100, rect["y"] + 100), "Control_L", "KP_Add")
+        reached = self.zoom_level * self.ZOOM_STEP ** steps
+        self.wait("return Math.abs(innerWidth - arguments[0]) <= 1", round(width / reached),
+                  what=f"MiniBrowser's zoom to reach {reached:.3f}")
+        self.zoom_level = reached
+        return reached
+
+
+ENGINES = {cls.engine: cls for cls in (ChromiumBrowser, FirefoxBrowser, WebKitBrowser)}
