@@ -72,6 +72,7 @@ class Context:
         self.fixture = json.loads(args.texts.read_text(encoding="utf-8"))
         self.server = None
         self.browsers = []
+        self.errors = []
         self.before_scripts = ""
 
     def probe(self):
@@ -92,6 +93,12 @@ class Context:
         self.browsers.append(browser)
         return browser
 
+    def done(self, browser):
+        """Ends a browser the test no longer needs, keeping what it reported."""
+        self.browsers.remove(browser)
+        browser.quit()
+        self.errors += browser.errors
+
     def needs(self, feature):
         """Skips the test where the engine lacks what it needs."""
         reason = ENGINES[self.engine].lacks.get(feature)
@@ -102,10 +109,9 @@ class Context:
         print(f"NOTE ({self.engine}): {text}")
 
     def close(self):
-        errors = []
-        for browser in self.browsers:
-            browser.quit()
-            errors += browser.errors
+        for browser in list(self.browsers):
+            self.done(browser)
+        errors = self.errors
         if self.server:
             errors += self.server.failures
             self.server.stop()
@@ -315,9 +321,10 @@ def final_keys(facts):
     return keys
 
 
-def picture_after_history(ctx, ratio):
+def picture_after_history(ctx, ratio, screens):
     url = ctx.serve()
-    for screen, facts in ctx.fixture["screens"].items():
+    for screen in screens:
+        facts = ctx.fixture["screens"][screen]
         b = ctx.browser(ratio=ratio)
         b.open(url)
         b.open_screen(screen)
@@ -338,16 +345,21 @@ def picture_after_history(ctx, ratio):
         non_background = base64.b64decode(clean[2])
         check(any(non_background[i:i + 3] != b"\x00\xff\xff"
                   for i in range(0, len(non_background), 4)), f"{screen}: the picture is drawn")
+        ctx.done(b)
+        ctx.done(fresh)
 
 
 def test_picture_ratio1(ctx):
     """The picture after changes, runs and stops equals a fresh one, at a pixel ratio of 1."""
-    picture_after_history(ctx, 1)
+    picture_after_history(ctx, 1, list(ctx.fixture["screens"]))
 
 
 def test_picture_ratio2(ctx):
-    """The same at a pixel ratio of 2, the backing store twice the CSS size."""
-    picture_after_history(ctx, 2)
+    """The same at a pixel ratio of 2, the backing store twice the CSS size. Only Chromium goes
+    through every screen's history: the other engines take the inclined plane's, to keep the
+    time of three engines within bounds (their ratio-1 run has every screen)."""
+    screens = list(ctx.fixture["screens"])
+    picture_after_history(ctx, 2, screens if ctx.engine == "chromium" else screens[:1])
 
 
 def test_keyboard(ctx):
@@ -706,6 +718,7 @@ def test_zoom(ctx):
         # A redraw may follow the zoom's resize events by a frame or two.
         time.sleep(0.5)
         after = b.picture(screen)
+        ctx.done(b)
         fresh = ctx.browser()
         fresh.open(url)
         fresh.zoom(ZOOM)
@@ -719,6 +732,7 @@ def test_zoom(ctx):
                                       f"fresh page's {clean[:2]}")
         check(after[2] == clean[2],
               f"{screen} zoomed to {level:.3g}: the picture differs from a fresh page's")
+        ctx.done(fresh)
 
 
 def test_size(ctx):

@@ -13,6 +13,7 @@ the page's errors, and how it zooms. Firefox and WebKit have no log that their d
 so the test server writes a small probe into the page (ERROR_PROBE) that records them.
 """
 
+import atexit
 import ctypes
 import functools
 import http.server
@@ -26,7 +27,7 @@ import threading
 import time
 
 from selenium import webdriver
-from selenium.common.exceptions import TimeoutException
+from selenium.common.exceptions import TimeoutException, WebDriverException
 from selenium.webdriver.chrome.service import Service as ChromeService
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions import interaction
@@ -180,7 +181,10 @@ class Browser:
     def quit(self):
         try:
             if getattr(self, "driver", None):
-                self.collect()
+                try:
+                    self.collect()
+                except WebDriverException as error:
+                    self.errors.append(f"the browser did not answer at the end: {error.msg}")
                 self.driver.quit()
                 self.driver = None
         finally:
@@ -326,14 +330,21 @@ class Browser:
         self.fit_window(width, height)
 
     def fit_window(self, width, height):
-        """Sizes the window so that its viewport has width x height CSS pixels."""
-        self.driver.set_window_rect(width=width, height=height)
-        inner = self.viewport()
-        rect = self.driver.get_window_rect()
-        self.driver.set_window_rect(width=rect["width"] + width - inner[0],
-                                    height=rect["height"] + height - inner[1])
-        check(self.viewport() == [width, height],
-              f"{self.engine}: a viewport of {self.viewport()}, not {[width, height]}")
+        """Sizes the window so that its viewport has width x height CSS pixels. The page sees a
+        new window size a moment after the driver has set it: measure again until it holds."""
+        outer = [width, height]
+        for _ in range(10):
+            self.driver.set_window_rect(width=outer[0], height=outer[1])
+            try:
+                self.wait("return outerWidth === arguments[0] && outerHeight === arguments[1]",
+                          *outer, timeout=2, what="the window's new size")
+            except Failure:
+                pass
+            inner = self.viewport()
+            if inner == [width, height]:
+                return
+            outer = [outer[0] + width - inner[0], outer[1] + height - inner[1]]
+        raise Failure(f"{self.engine}: a viewport of {self.viewport()}, not {[width, height]}")
 
 
 class ChromiumBrowser(Browser):
@@ -488,6 +499,7 @@ class VirtualDisplay:
                 number += chunk
             os.close(read)
             cls.display = ":" + number.decode().strip()
+            atexit.register(cls.close)
         return cls.display
 
     @classmethod
