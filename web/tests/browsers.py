@@ -35,6 +35,8 @@ from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.remote.command import Command
+from selenium.webdriver.remote.remote_connection import RemoteConnection
 from selenium.webdriver.support.ui import WebDriverWait
 from selenium.webdriver.webkitgtk.options import Options as WebKitOptions
 from selenium.webdriver.webkitgtk.service import Service as WebKitService
@@ -543,6 +545,41 @@ class VirtualDisplay:
             x11.XCloseDisplay(display)
 
 
+class PacedConnection(RemoteConnection):
+    """The connection to WebKitWebDriver, which hands input on one key at a time and lets the
+    page render twice after each. WebKitGTK's web process now and then stops on an internal
+    assertion when the driver's keys come faster than the page renders what they change: in one
+    run of the WebKit tests in a few, nearly always within a chain of several keys; not once in
+    hundreds of cases with the keys paced so."""
+
+    FRAMES = """var done = arguments[arguments.length - 1];
+        requestAnimationFrame(function () { requestAnimationFrame(function () { done(); }); });"""
+
+    def execute(self, command, params):
+        if command != Command.W3C_ACTIONS:
+            return super().execute(command, params)
+        session, sources = params["sessionId"], params["actions"]
+        ticks = max(len(source["actions"]) for source in sources)
+        start = 0
+        response = None
+        for tick in range(ticks):
+            key_up = any(tick < len(source["actions"]) and
+                         source["actions"][tick]["type"] == "keyUp" for source in sources)
+            if not key_up and tick < ticks - 1:
+                continue
+            # The ticks up to this key's release, each source's actions in step.
+            batch = [dict(source, actions=source["actions"][start:tick + 1])
+                     for source in sources if start < len(source["actions"])]
+            start = tick + 1
+            response = super().execute(command, {"sessionId": session, "actions": batch})
+            if response.get("status"):
+                return response
+            if key_up:
+                super().execute(Command.W3C_EXECUTE_SCRIPT_ASYNC,
+                                {"sessionId": session, "script": self.FRAMES, "args": []})
+        return response
+
+
 class WebKitBrowser(Browser):
     engine = "webkit"
     needs_error_probe = True
@@ -567,9 +604,12 @@ class WebKitBrowser(Browser):
         options.binary_location = self.MINIBROWSER
         options.add_argument("--automation")
         options.add_argument("--javascript-can-open-windows-automatically=true")
-        self.service = WebKitService("/usr/bin/WebKitWebDriver", env=env)
+        # What MiniBrowser says, a crash of its web process among it.
+        self.log = self.folder / "minibrowser.log"
+        self.service = WebKitService("/usr/bin/WebKitWebDriver", env=env, log_path=str(self.log))
         self.service.start()
-        self.driver = webdriver.Remote(command_executor=self.service.service_url,
+        self.driver = webdriver.Remote(command_executor=PacedConnection(self.service.service_url,
+                                                                       keep_alive=True),
                                        options=options)
         self.fit_window(*WINDOW)
 
@@ -599,6 +639,9 @@ class WebKitBrowser(Browser):
         if getattr(self, "service", None):
             self.service.stop()
             self.service = None
+            text = self.log.read_text(errors="replace") if self.log.exists() else ""
+            if "WebProcess CRASHED" in text:
+                self.errors.append("WebKit's web process crashed")
 
     def set_viewport(self, width, height):
         # MiniBrowser's main window keeps its toolbar, at least 447 pixels wide; a pop-up
