@@ -556,7 +556,7 @@ class PacedConnection(RemoteConnection):
         requestAnimationFrame(function () { requestAnimationFrame(function () { done(); }); });"""
 
     def execute(self, command, params):
-        if command != Command.W3C_ACTIONS:
+        if command != Command.W3C_ACTIONS or not any(s["actions"] for s in params["actions"]):
             return super().execute(command, params)
         session, sources = params["sessionId"], params["actions"]
         ticks = max(len(source["actions"]) for source in sources)
