@@ -321,6 +321,19 @@ def final_keys(facts):
     return keys
 
 
+def check_same_picture(picture, fresh, what):
+    """Two pictures of the same size have the same pixels; else how many differ, and where."""
+    if picture[2] == fresh[2]:
+        return
+    width = picture[0]
+    a, b = base64.b64decode(picture[2]), base64.b64decode(fresh[2])
+    differ = [i // 4 for i in range(0, min(len(a), len(b)), 4) if a[i:i + 4] != b[i:i + 4]]
+    xs, ys = [i % width for i in differ], [i // width for i in differ]
+    raise Failure(f"{what} differs from a fresh page's in {len(differ)} pixels, from "
+                  f"({min(xs, default=0)}, {min(ys, default=0)}) to "
+                  f"({max(xs, default=0)}, {max(ys, default=0)})")
+
+
 def picture_after_history(ctx, ratio, screens):
     url = ctx.serve()
     for screen in screens:
@@ -340,8 +353,8 @@ def picture_after_history(ctx, ratio, screens):
                    "return [c.clientWidth, c.clientHeight];", screen)
         check(after[:2] == [math.ceil(css[0] * ratio), math.ceil(css[1] * ratio)],
               f"{screen}: the canvas has {after[:2]} device pixels for {css} CSS pixels")
-        check(after[2] == clean[2], f"{screen} at ratio {ratio}: the picture after a history "
-                                    "of changes, runs and stops differs from a fresh one")
+        check_same_picture(after, clean, f"{screen} at ratio {ratio}: the picture after a "
+                                         "history of changes, runs and stops")
         non_background = base64.b64decode(clean[2])
         check(any(non_background[i:i + 3] != b"\x00\xff\xff"
                   for i in range(0, len(non_background), 4)), f"{screen}: the picture is drawn")
@@ -730,8 +743,7 @@ def test_zoom(ctx):
         check(after[:2] == clean[:2], f"{screen} zoomed to {level:.3g} (device pixel ratio "
                                       f"{ratio:g}): a canvas of {after[:2]} device pixels, a "
                                       f"fresh page's {clean[:2]}")
-        check(after[2] == clean[2],
-              f"{screen} zoomed to {level:.3g}: the picture differs from a fresh page's")
+        check_same_picture(after, clean, f"{screen} zoomed to {level:.3g}: the picture")
         ctx.done(fresh)
 
 

@@ -492,7 +492,8 @@ class VirtualDisplay:
             # -displayfd: Xvfb picks a free display number and writes it back.
             cls.process = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write), "-screen", "0", "2600x2000x24", "-nolisten",
-                 "tcp"], pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                 "tcp"], pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                preexec_fn=marionette.die_with_parent)
             os.close(write)
             number = b""
             while not number.endswith(b"\n"):

@@ -8,9 +8,11 @@ MarionetteConnection takes selenium's place of the HTTP connection to a driver: 
 WebDriver, elements, ActionChains and waits work unchanged on top of it.
 """
 
+import ctypes
 import json
 import pathlib
 import shutil
+import signal
 import socket
 import subprocess
 import tempfile
@@ -53,6 +55,13 @@ COMMANDS = {
 }
 
 
+def die_with_parent():
+    """For a child process: ends it when the test that started it ends, however it ends (a
+    timeout's kill runs no clean-up)."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
 class MarionetteConnection:
     """One Firefox with a fresh profile, and the command channel to it."""
 
@@ -65,7 +74,8 @@ class MarionetteConnection:
             encoding="utf-8")
         self.process = subprocess.Popen(
             [FIREFOX, "--headless", "--marionette", "--no-remote", "--profile", str(self.profile),
-             *arguments, "about:blank"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+             *arguments, "about:blank"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=die_with_parent)
         port_file = self.profile / "MarionetteActivePort"
         deadline = time.monotonic() + STARTUP_S
         while True:
