@@ -59,8 +59,10 @@ KNOWN_FAILING = {
     ("chromium", "small_window"): NOT_SCALED,
     ("firefox", "small_window"): NOT_SCALED,
     ("webkit", "small_window"): NOT_SCALED,
-    ("webkit", "caption_fit"): "WebKit lays bold text out wider: \"Distancia Recorrida\" wraps "
-                               "and its second line is cut, \"Iniciar Movimiento\" wraps",
+    ("webkit", "caption_fit"): "WebKitGTK rounds each glyph's advance to a whole pixel, so lines "
+                               "run longer than the program measured them: \"Distancia "
+                               "Recorrida\" is 110 px in its 105 px box, \"Aceleración de los "
+                               "Bloques\" 107 in 105, \"Aceleración del Bloque\" 114 in 113",
     ("chromium", "zoom"): STRETCHED,
     ("firefox", "zoom"): STRETCHED,
     ("firefox", "mouse"): WHEEL,
@@ -127,6 +129,14 @@ class Context:
         reason = ENGINES[self.engine].lacks.get(feature)
         if reason:
             raise Skip(reason)
+
+    def lacks(self, feature):
+        """Whether the engine lacks what a part of the test needs: then that part is left out,
+        and the note says why."""
+        reason = ENGINES[self.engine].lacks.get(feature)
+        if reason:
+            self.note(reason)
+        return bool(reason)
 
     def note(self, text):
         """Says once why a part of the test does not apply to this engine."""
@@ -659,7 +669,7 @@ def test_cold_load(ctx):
     asked = ["index.html" if path == "/" else path.lstrip("/") for path in ctx.server.requests]
     files = sorted(str(p.relative_to(ctx.site)) for p in ctx.site.rglob("*") if p.is_file())
     twice = sorted({path for path in asked if asked.count(path) > 1})
-    check(not twice, f"asked for more than once: {twice} in {asked}")
+    check(not twice or ctx.lacks("http_cache"), f"asked for more than once: {twice} in {asked}")
     check(set(asked) <= set(files), f"asked for what the site does not have: {asked}")
     kept = b.js_async("""
         var done = arguments[arguments.length - 1];
@@ -957,11 +967,16 @@ def test_blocked_module(ctx):
     b.driver.get(url)
     failure_shown(b, "with the module blocked")
     errors = b.collect()
-    check(any("content policy violated: wasm-eval" in e or
-              "content policy violated: script-src" in e for e in errors),
-          f"the policy blocked the module: {errors}")
-    b.errors = [e for e in errors if not e.startswith("console:") and
-                "content policy violated" not in e]
+    if ctx.lacks("wasm_violation_report"):
+        blocked = any(e.startswith("console:") and "Content Security Policy" in e for e in errors)
+    else:
+        blocked = any("content policy violated: wasm-eval" in e or
+                      "content policy violated: script-src" in e for e in errors)
+    check(blocked, f"the policy blocked the module: {errors}")
+    # What the console says of the module's abort: its messages, and in Firefox and WebKit
+    # the probe's record of the runtime's rejected promise, which Chromium's console shows.
+    said = ("console:", "unhandled rejection:", "uncaught ")
+    b.errors = [e for e in errors if not e.startswith(said) and "content policy violated" not in e]
 
 
 # Where a finger goes on the screen shown (a third into its title bar, picture, first label and
@@ -1117,6 +1132,7 @@ def captions(b, screen):
 def check_captions(ctx, b, screen):
     # A 64th of a pixel is Chromium's unit of layout; the others round to less than a quarter.
     near = 0.25
+    advances = not ctx.lacks("fractional_advances")
     shown = captions(b, screen)
     for name, fitted in ctx.fixture["captions"][screen].items():
         where = f"{screen} {name}"
@@ -1131,8 +1147,10 @@ def check_captions(ctx, b, screen):
                 zip(lines, fitted["lines"])):
             line = f"{where} line {i}"
             check(boxes == 1, f"{line} breaks into {boxes}")
-            check(abs(left - fitted_left) < near, f"{line} starts at {left}, fitted {fitted_left}")
-            check(abs(width - advance) < near, f"{line} is {width} px long, measured {advance}")
+            if advances:
+                check(abs(left - fitted_left) < near,
+                      f"{line} starts at {left}, fitted {fitted_left}")
+                check(abs(width - advance) < near, f"{line} is {width} px long, measured {advance}")
             fitted_top = fitted["top"] + i * fitted["lineHeight"]
             check(abs(top - fitted_top) < near, f"{line} has its top at {top}, fitted {fitted_top}")
 
@@ -1156,9 +1174,9 @@ def test_captions(ctx):
 
 CAPTION_BOXES = """
     // Each caption against the room of its box (its padding box, where a box clips): into how
-    // many lines the browser laid it out, and the box of its glyphs' ink, from where each line's
-    // text stands and the outlines' bounds that a canvas measures in the same face. In the box's
-    // own CSS pixels, whatever transform scales the screen.
+    // many lines the browser laid its text out, and the box of its glyphs' ink, from where each
+    // piece of text stands and the outlines' bounds that a canvas measures in the same face. In
+    // the box's own CSS pixels, whatever transform scales the screen.
     var measure = document.createElement('canvas').getContext('2d');
     if ('fontKerning' in measure) measure.fontKerning = 'none';
     var out = [];
@@ -1169,21 +1187,18 @@ CAPTION_BOXES = """
             var box = el.getBoundingClientRect();
             var scale = el.offsetWidth ? box.width / el.offsetWidth : 1;
             var range = document.createRange();
-            range.selectNodeContents(text);
-            var tops = {};
-            Array.prototype.forEach.call(range.getClientRects(), function (r) {
-                if (r.width) tops[Math.round((r.top - box.top) / scale)] = true;
-            });
-            var left = Infinity, top = Infinity, right = -Infinity, bottom = -Infinity;
-            var lines = text.querySelectorAll('.line');
-            Array.prototype.forEach.call(lines.length ? lines : [text], function (line) {
-                var style = getComputedStyle(line);
+            var tops = {}, left = Infinity, top = Infinity, right = -Infinity, bottom = -Infinity;
+            var walker = document.createTreeWalker(text, NodeFilter.SHOW_TEXT);
+            for (var node = walker.nextNode(); node; node = walker.nextNode()) {
+                if (!node.data.trim()) continue;
+                var style = getComputedStyle(node.parentElement);
                 measure.font = style.fontStyle + ' ' + style.fontWeight + ' ' + style.fontSize +
                                ' ' + style.fontFamily;
-                var ink = measure.measureText(line.textContent.trim());
-                range.selectNodeContents(line);
+                var ink = measure.measureText(node.data.trim());
+                range.selectNodeContents(node);
                 Array.prototype.forEach.call(range.getClientRects(), function (r) {
                     if (!r.width) return;
+                    tops[Math.round((r.top - box.top) / scale)] = true;
                     // A text's box runs from the face's ascent above its baseline.
                     var baseline = r.top + ink.fontBoundingBoxAscent * scale;
                     left = Math.min(left, r.left - ink.actualBoundingBoxLeft * scale);
@@ -1191,7 +1206,7 @@ CAPTION_BOXES = """
                     top = Math.min(top, baseline - ink.actualBoundingBoxAscent * scale);
                     bottom = Math.max(bottom, baseline + ink.actualBoundingBoxDescent * scale);
                 });
-            });
+            }
             out.push({ name: el.getAttribute('data-name'), text: text.textContent,
                        button: el.classList.contains('button'),
                        lines: Object.keys(tops).length,

@@ -124,12 +124,19 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
     page (index.html) goes out with the server's probe in it, and its worker (sw.js) with the
     probed page's SHA-256 in place of the page's, as if the builder had sealed the probed page."""
 
+    # Whether the server's rule answered the request.
+    ruled = False
+
     def log_message(self, *args):
         pass
 
     def log_request(self, code="-", size="-"):
-        # A rule's answer is the test's own; a file the folder lacks is a failure of the page's.
-        if not self.ruled and isinstance(code, int) and code >= 400:
+        # A rule's answer is the test's own; a file the folder lacks is a failure of the page's,
+        # but for the icon that Firefox asks for of its own accord when it goes back to a page,
+        # whatever icon the page names.
+        if self.ruled or self.path == "/favicon.ico":
+            return
+        if isinstance(code, int) and code >= 400:
             self.server.record.failures.append(f"request failed: {code} {self.path}")
 
     def do_GET(self):
@@ -292,17 +299,10 @@ class Browser:
         raise Skip(self.lacks["installability"])
 
     def swipe(self, x, y, dx, dy):
-        """One finger across the page from x, y by dx, dy CSS pixels, in five moves."""
-        if "touch" in self.lacks:
-            raise Skip(self.lacks["touch"])
-        actions = ActionBuilder(self.driver, mouse=PointerInput(interaction.POINTER_TOUCH,
-                                                                "finger"))
-        finger = actions.pointer_action
-        finger.move_to_location(int(x), int(y)).pointer_down()
-        for step in range(1, 6):
-            finger.move_to_location(int(x + dx * step / 5), int(y + dy * step / 5))
-        finger.pointer_up()
-        actions.perform()
+        """One finger across the page from x, y by dx, dy CSS pixels, in five moves, as a touch
+        screen gives it: a swipe that the page does not take may pan it or go back in the
+        history."""
+        raise Skip(self.lacks["touch"])
 
     def drop_text(self, x, y, text):
         """Drops a plain text dragged from another program at x, y."""
@@ -572,6 +572,20 @@ class FirefoxBrowser(Browser):
         # Firefox keeps a main window at least 500 pixels wide; a pop-up may be narrower.
         self.open_popup(width, height, "popup")
 
+    def swipe(self, x, y, dx, dy):
+        # The driver's touch actions reach the page's script only, never the browser's panning;
+        # a native touch, through the browser's own window, goes the way a touch screen's does.
+        left, top, ratio = self.js("return [mozInnerScreenX, mozInnerScreenY, devicePixelRatio]")
+        points = [(x + dx * step / 5, y + dy * step / 5) for step in range(6)]
+        self.connection.chrome("""
+            var utils = window.windowUtils, points = arguments[0], at = arguments[1];
+            points.forEach(function (p, i) {
+                utils.sendNativeTouchPoint(1, i < points.length - 1 ? utils.TOUCH_CONTACT
+                                                                      : utils.TOUCH_REMOVE,
+                                           (at[0] + p[0]) * at[2], (at[1] + p[1]) * at[2], 1, 90,
+                                           null);
+            });""", [list(p) for p in points], [left, top, ratio])
+
     def zoom(self, level):
         # The browser's own full zoom, as Ctrl and + set it, kept for the site.
         self.connection.chrome("FullZoom.setZoom(arguments[0]);", level)
@@ -695,6 +709,16 @@ class WebKitBrowser(Browser):
         "touch": "WebKitGTK's driver turns touch input into mouse input: its taps are clicks",
         "drop": "WebKitWebDriver has no drag from another program (Chromium's DevTools protocol "
                 "drops a text into the page)",
+        "http_cache": "MiniBrowser's automation session is ephemeral and keeps no HTTP cache: "
+                      "every request reaches the server, one with cache 'only-if-cached' too, so "
+                      "a file that the page or the worker asks for again is asked again",
+        "fractional_advances": "WebKitGTK lays text out with each glyph's advance rounded to a "
+                               "whole pixel ('Movimiento' at 13 px is 89 px long where the face's "
+                               "advances add up to 86.0), so no line stands or ends where the "
+                               "program measured it to a quarter of a pixel",
+        "wasm_violation_report": "WebKit refuses the module under the policy without a "
+                                 "securitypolicyviolation report; its CompileError names the "
+                                 "policy instead",
     }
     MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
     # MiniBrowser's zoom: each Ctrl and + multiplies it by this.

@@ -26,6 +26,8 @@ STARTUP_S = 30
 # Selenium's command -> Marionette's command, and how selenium's parameters are renamed.
 COMMANDS = {
     Command.GET: ("WebDriver:Navigate", {}),
+    Command.GO_BACK: ("WebDriver:Back", {}),
+    Command.GO_FORWARD: ("WebDriver:Forward", {}),
     Command.GET_TITLE: ("WebDriver:GetTitle", {}),
     Command.GET_CURRENT_URL: ("WebDriver:GetCurrentURL", {}),
     Command.W3C_EXECUTE_SCRIPT: ("WebDriver:ExecuteScript", {}),
@@ -37,6 +39,7 @@ COMMANDS = {
     Command.FIND_CHILD_ELEMENTS: ("WebDriver:FindElements", {"id": "element"}),
     Command.W3C_GET_ACTIVE_ELEMENT: ("WebDriver:GetActiveElement", {}),
     Command.CLICK_ELEMENT: ("WebDriver:ElementClick", {}),
+    Command.SEND_KEYS_TO_ELEMENT: ("WebDriver:ElementSendKeys", {}),
     Command.IS_ELEMENT_ENABLED: ("WebDriver:IsElementEnabled", {}),
     Command.GET_ELEMENT_RECT: ("WebDriver:GetElementRect", {}),
     Command.GET_ELEMENT_PROPERTY: ("WebDriver:GetElementProperty", {}),
