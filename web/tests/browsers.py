@@ -34,6 +34,7 @@ import urllib.parse
 from selenium import webdriver
 from selenium.common.exceptions import TimeoutException, WebDriverException
 from selenium.webdriver.chrome.service import Service as ChromeService
+from selenium.webdriver.common import utils
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
@@ -59,6 +60,26 @@ LOCAL_SCHEMES = ("http://127.0.0.1:", "file:", "data:", "blob:", "about:")
 BROWSER_SCHEMES = ("chrome:", "chrome-untrusted:", "chrome-extension:", "devtools:")
 # Every browser opens in a window of this size, CSS pixels.
 WINDOW = (1000, 800)
+
+
+class Loopback:
+    """A driver's service reached at 127.0.0.1: selenium asks for `localhost`, which a minimal
+    system's /etc/hosts may not name."""
+
+    @property
+    def service_url(self):
+        return f"http://127.0.0.1:{self.port}"
+
+    def is_connectable(self):
+        return utils.is_connectable(self.port, "127.0.0.1")
+
+
+class ChromeDriverService(Loopback, ChromeService):
+    pass
+
+
+class WebKitDriverService(Loopback, WebKitService):
+    pass
 
 
 class Skip(Exception):
@@ -436,29 +457,58 @@ class ChromiumBrowser(Browser):
     lacks = {}
 
     def start(self, language):
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
         # A blank first page, not the browser's own start page; shared memory may be small in
         # a container.
-        flags = ["--headless=new", "--disable-background-networking",
-                 "--disable-component-update", "--disable-sync", "--no-first-run",
-                 "--disable-gpu", "--disable-dev-shm-usage", f"--user-data-dir={self.folder}",
-                 f"--window-size={WINDOW[0]},{WINDOW[1]}", "about:blank"]
+        flags = ["--headless=new", "--disable-component-update", "--disable-gpu",
+                 "--disable-dev-shm-usage", f"--user-data-dir={self.folder}",
+                 f"--window-size={WINDOW[0]},{WINDOW[1]}", "--remote-debugging-port=0"]
+        # What chromium-driver gives a browser it starts itself: among them no throttled
+        # timers in a page the browser takes for hidden, no popup blocker.
+        flags += ["--allow-pre-commit-input", "--disable-background-networking",
+                  "--disable-background-timer-throttling",
+                  "--disable-backgrounding-occluded-windows",
+                  "--disable-client-side-phishing-detection", "--disable-default-apps",
+                  "--disable-features=IgnoreDuplicateNavs,Prewarm", "--disable-hang-monitor",
+                  "--disable-popup-blocking", "--disable-prompt-on-repost", "--disable-sync",
+                  "--enable-automation", "--no-first-run", "--no-service-autorun",
+                  "--password-store=basic", "--test-type=webdriver", "--use-mock-keychain"]
         if os.geteuid() == 0:
             flags.append("--no-sandbox")
         if self.ratio != 1:
             flags.append(f"--force-device-scale-factor={self.ratio}")
         if language:
             flags.append(f"--accept-lang={language}")
-        for flag in flags:
-            options.add_argument(flag)
+        # The browser is started here and the driver attached to its DevTools port at 127.0.0.1:
+        # a browser the driver starts is reached at `localhost`, which a minimal system's
+        # /etc/hosts may not name.
+        self.process = subprocess.Popen(["/usr/bin/chromium", *flags, "about:blank"],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        preexec_fn=marionette.die_with_parent)
+        port_file = self.folder / "DevToolsActivePort"
+        deadline = time.monotonic() + 30
+        while not (port_file.exists() and port_file.read_text().strip()):
+            check(self.process.poll() is None and time.monotonic() < deadline,
+                  "Chromium did not open its DevTools port")
+            time.sleep(0.05)
+        options = webdriver.ChromeOptions()
+        options.debugger_address = f"127.0.0.1:{port_file.read_text().split()[0]}"
         options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-        self.driver = webdriver.Chrome(service=ChromeService("/usr/bin/chromedriver"),
+        self.driver = webdriver.Chrome(service=ChromeDriverService("/usr/bin/chromedriver"),
                                        options=options)
         self.requests = {}
         self.window_viewport = self.viewport()
         if self.touch:
             self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def stop(self):
+        if getattr(self, "process", None):
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+            self.process = None
 
     def cdp(self, command, params=None):
         return self.driver.execute_cdp_cmd(command, params or {})
@@ -736,7 +786,8 @@ class WebKitBrowser(Browser):
         options.add_argument("--javascript-can-open-windows-automatically=true")
         # What MiniBrowser says, a crash of its web process among it.
         self.log = self.folder / "minibrowser.log"
-        self.service = WebKitService("/usr/bin/WebKitWebDriver", env=env, log_path=str(self.log))
+        self.service = WebKitDriverService("/usr/bin/WebKitWebDriver", env=env,
+                                           log_path=str(self.log))
         self.service.start()
         self.driver = webdriver.Remote(command_executor=PacedConnection(self.service.service_url,
                                                                        keep_alive=True),
