@@ -68,6 +68,21 @@ KNOWN_FAILING = {
     ("firefox", "mouse"): WHEEL,
     ("webkit", "mouse"): WHEEL,
 }
+# The accessibility check's rules that the page breaks today, and why; any other rule broken is a
+# failure that KNOWN_FAILING does not cover.
+AXE_KNOWN = {
+    "page-has-heading-one": "no screen has a heading yet: each screen's caption is to be one",
+}
+NO_VALUE_TEXT = ("the page has no Module.page.setValueText yet, so a bar carries no "
+                 "aria-valuetext: the binding hands it each bar's words")
+for engine in ENGINES:
+    KNOWN_FAILING[(engine, "axe")] = "axe-core finds " + "; ".join(
+        f"{rule} ({why})" for rule, why in AXE_KNOWN.items())
+    KNOWN_FAILING[(engine, "value_texts")] = NO_VALUE_TEXT
+
+
+class Unexpected(Failure):
+    """A failure that no KNOWN_FAILING entry covers, in a test that has one."""
 
 
 class Context:
@@ -77,6 +92,7 @@ class Context:
         self.single = args.single
         self.fixture = json.loads(args.texts.read_text(encoding="utf-8"))
         self.trapping_site = args.trapping_site
+        self.axe = args.axe
         self.server = None
         self.browsers = []
         self.errors = []
@@ -1292,6 +1308,71 @@ def test_zoom(ctx):
         ctx.done(fresh)
 
 
+# The rules axe-core runs: its default set (WCAG 2 A and AA, and best practices), and one of its
+# experimental rules: a control's accessible name holds the text it shows.
+AXE_RUN = """
+    var done = arguments[arguments.length - 1];
+    axe.run(document, { rules: { 'label-content-name-mismatch': { enabled: true } } })
+        .then(function (results) {
+            done(results.violations.map(function (v) {
+                return [v.id, v.help, v.nodes.map(function (n) { return n.target.join(' '); })];
+            }));
+        }, function (error) { done(String(error)); });"""
+
+
+def test_axe(ctx):
+    """axe-core, injected into the page, finds nothing on any screen nor on the end notice."""
+    check(ctx.axe.is_file(), f"no axe-core at {ctx.axe}: scripts/test-web installs it with npm ci "
+                             "from web/tests/package-lock.json")
+    b = ctx.browser()
+    b.open(ctx.serve())
+    # A driver's script is not the page's: the content policy does not stop it.
+    b.js(ctx.axe.read_text(encoding="utf-8") + "\n;window.axe = axe;")
+    found = {}
+
+    def run(where):
+        violations = b.js_async(AXE_RUN, timeout=60)
+        check(isinstance(violations, list), f"axe-core on {where}: {violations}")
+        for rule, help_text, nodes in violations:
+            found.setdefault(rule, []).append(f"{where}: {help_text}: {', '.join(nodes)}")
+
+    seen = ["Form1"]
+    run("Form1")
+    for screen, button, then in MENU_ROUTE:
+        b.click(screen, button)
+        b.wait_screen(then)
+        if then not in seen:
+            seen.append(then)
+            run(then)
+    b.click("Form1", "Command1")
+    b.wait("return !document.getElementById('ended').hidden", what="the end notice")
+    run("the end notice")
+    listed = "\n  ".join(f"{rule}: {place}" for rule, places in sorted(found.items())
+                         for place in places)
+    unknown = set(found) - set(AXE_KNOWN)
+    if unknown:
+        raise Unexpected(f"axe-core finds {sorted(unknown)}:\n  {listed}")
+    check(not found, f"axe-core finds:\n  {listed}")
+
+
+def test_value_texts(ctx):
+    """After each bar's change every bar carries what the desktop tells screen readers for its
+    value (aria-valuetext): the words of the box beside it with their unit, in the locale's
+    numbers."""
+    b = ctx.browser(language="es-ES")
+    url = ctx.serve()
+    for case in [c for c in ctx.fixture["cases"] if not c["run"]]:
+        screen = case["screen"]
+        b.open(url)
+        b.open_screen(screen)
+        b.press(screen, case["keys"])
+        shown = {name: b.element(screen, name).get_attribute("aria-valuetext")
+                 for name in case["valueTexts"]["es"]}
+        check(shown == case["valueTexts"]["es"],
+              f"{screen} after {len(case['keys'])} keys: the bars say {shown}, the desktop "
+              f"{case['valueTexts']['es']}")
+
+
 def test_size(ctx):
     """Everything the page loads, gzip'd, stays under 300 KB; nothing comes from elsewhere."""
     total = 0
@@ -1319,16 +1400,20 @@ def main():
     parser.add_argument("--single", required=True, type=pathlib.Path)
     parser.add_argument("--texts", required=True, type=pathlib.Path)
     parser.add_argument("--trapping-site", required=True, type=pathlib.Path)
+    # axe-core's script, as npm installs it.
+    parser.add_argument("--axe", required=True, type=pathlib.Path)
     parser.add_argument("test", choices=sorted(TESTS))
     args = parser.parse_args()
     name = f"{args.test} in {args.engine}"
     started = time.monotonic()
     ctx = Context(args)
     failure = skipped = None
+    unexpected = False
     try:
         TESTS[args.test](ctx)
     except Failure as error:
         failure = str(error)
+        unexpected = isinstance(error, Unexpected)
     except Skip as reason:
         skipped = str(reason)
     except Exception:
@@ -1340,7 +1425,7 @@ def main():
         print(f"FAIL: {problem}")
     print(f"{name}: {time.monotonic() - started:.1f} s")
     known = KNOWN_FAILING.get((args.engine, args.test))
-    if problems and known:
+    if problems and known and not unexpected:
         print(f"{name}: KNOWN FAILURE, passed as such ({known}); KNOWN_FAILING lists it")
         return 0
     if problems:
