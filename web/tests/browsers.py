@@ -586,8 +586,6 @@ class FirefoxBrowser(Browser):
     engine = "firefox"
     needs_error_probe = True
     lacks = {
-        "freeze": "Firefox has no command to freeze a page as a hidden tab is frozen "
-                  "(Chromium's DevTools protocol has one)",
         "installability": "whether the browser would install the page as an app is Chromium's "
                           "DevTools protocol's question (Firefox does not install web apps)",
         "drop": "Marionette has no drag from another program (Chromium's DevTools protocol "
@@ -599,6 +597,10 @@ class FirefoxBrowser(Browser):
             "intl.accept_languages": language or "en-US",
             # A window opened by the page's script: the viewport of a phone.
             "dom.disable_open_during_load": False,
+            # A tab made inactive runs no timer for a minute (see freeze).
+            "dom.min_background_timeout_value": 60000,
+            "dom.min_background_timeout_value_without_budget_throttling": 60000,
+            "dom.timeout.enable_budget_timer_throttling": False,
         }
         if self.ratio != 1:
             prefs["layout.css.devPixelsPerPx"] = str(self.ratio)
@@ -621,6 +623,12 @@ class FirefoxBrowser(Browser):
     def set_viewport(self, width, height):
         # Firefox keeps a main window at least 500 pixels wide; a pop-up may be narrower.
         self.open_popup(width, height, "popup")
+
+    def freeze(self, frozen):
+        # Firefox has no frozen state; its background tab comes nearest: the tab made inactive,
+        # as one behind another is, with its timers held back far longer than it stays so.
+        self.connection.chrome("""
+            gBrowser.selectedBrowser.browsingContext.isActive = arguments[0];""", not frozen)
 
     def swipe(self, x, y, dx, dy):
         # The driver's touch actions reach the page's script only, never the browser's panning;
