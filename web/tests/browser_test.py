@@ -1230,7 +1230,7 @@ CAPTION_BOXES = """
                              (right - box.left) / scale, (bottom - box.top) / scale],
                        room: [el.clientLeft, el.clientTop, el.clientLeft + el.clientWidth,
                               el.clientTop + el.clientHeight],
-                       font: getComputedStyle(el).fontSize });
+                       font: getComputedStyle(text).fontSize });
         });
     return out;"""
 
