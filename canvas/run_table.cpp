@@ -67,12 +67,13 @@ RunTable runTableOf(const RunRecord& record, const NumberLocale& locale) {
          " m/s², la aceleración que calcula la pantalla, y t, el tiempo de "
          "cada marca"});
     table.columns = {kTimeColumn, kDistanceColumn, kSpeedColumn};
-    for (const RunMark& mark : record.marks) {
-        table.marks.push_back({textOfDouble(mark.timeS, locale),
-                               textOfDouble(mark.distanceM, locale),
-                               textOfDouble(mark.speedMps, locale)});
-    }
+    for (const RunMark& mark : record.marks) table.marks.push_back(markRow(mark, locale));
     return table;
+}
+
+RunTable::Row markRow(const RunMark& mark, const NumberLocale& locale) {
+    return {textOfDouble(mark.timeS, locale), textOfDouble(mark.distanceM, locale),
+            textOfDouble(mark.speedMps, locale)};
 }
 
 std::string tabSeparated(const RunTable& table) {

@@ -30,6 +30,8 @@ struct RunTable {
 
 // Empty before the screen's first run.
 RunTable runTableOf(const RunRecord& record, const NumberLocale& locale = numberLocale());
+// One mark's row: its time, distance and speed.
+RunTable::Row markRow(const RunMark& mark, const NumberLocale& locale = numberLocale());
 
 // For the clipboard: a line for each row, its cells between tabs.
 std::string tabSeparated(const RunTable& table);
