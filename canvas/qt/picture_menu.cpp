@@ -164,4 +164,11 @@ PictureMenu* attachPictureMenu(ScreenWindow& window) {
     return nullptr;
 }
 
+PictureMenu* pictureMenuOf(const ScreenWindow& window) {
+    for (QObject* child : window.children()) {
+        if (auto* menu = dynamic_cast<PictureMenu*>(child)) return menu;
+    }
+    return nullptr;
+}
+
 }  // namespace canvas::qt

@@ -69,5 +69,7 @@ class PictureMenu final : public QObject {
 // Gives a simulation screen's window its picture menu, a child of the window; other windows get
 // none. Returns the menu, or null.
 PictureMenu* attachPictureMenu(ScreenWindow& window);
+// The window's picture menu, or null.
+PictureMenu* pictureMenuOf(const ScreenWindow& window);
 
 }  // namespace canvas::qt
