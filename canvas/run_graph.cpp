@@ -198,9 +198,7 @@ void drawRunGraph(Surface& surface, const RunRecord& record, DipSize size,
 }
 
 std::string runGraphTitle(const std::string& screenCaption) {
-    std::string screen = screenCaption;
-    if (!screen.empty() && screen.back() == '.') screen.pop_back();
-    return "Gráfica: " + screen;
+    return "Gráfica: " + screenTitle(screenCaption);
 }
 
 std::string describeRunGraph(const RunRecord& record, const NumberLocale& locale) {

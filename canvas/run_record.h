@@ -35,6 +35,10 @@ struct RunMark {
     friend bool operator==(const RunMark&, const RunMark&) = default;
 };
 
+// A screen's caption without its final stop, as the run's data, its graph and its files name the
+// screen: "Plano Inclinado".
+std::string screenTitle(const std::string& caption);
+
 struct RunRecord {
     // The screen's caption without its final stop ("Plano Inclinado"); empty before the first
     // run of the screen.

@@ -85,13 +85,12 @@ void SimulationScreen::recordMark(double distanceM) {
 }
 
 void SimulationScreen::beginRecord() {
-    std::string screen = caption();
-    if (!screen.empty() && screen.back() == '.') screen.pop_back();
-    record_ = {std::move(screen), runQuantities(), {}};
+    record_ = {screenTitle(caption()), runQuantities(), {}};
     runChanged();
 }
 
-void SimulationScreen::runChanged() const {
+void SimulationScreen::runChanged() {
+    ++runChanges_;
     if (runObserver_) runObserver_();
 }
 

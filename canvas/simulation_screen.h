@@ -35,6 +35,8 @@ class SimulationScreen : public Screen {
     const RunRecord& runRecord() const { return record_; }
     // Called after the record changes: a start, the first tick, a mark.
     void setRunObserver(std::function<void()> observer) { runObserver_ = std::move(observer); }
+    // How many times the record has changed, for a page that asks rather than being told.
+    long runChanges() const { return runChanges_; }
 
   protected:
     // When the stop button can be pressed: from the start on, or from the first tick on.
@@ -81,7 +83,7 @@ class SimulationScreen : public Screen {
     void onBack();
     void enableFor(RunState state);
     void beginRecord();
-    void runChanged() const;
+    void runChanged();
 
     // The controls a run enables and disables.
     struct RunControls {
@@ -98,6 +100,7 @@ class SimulationScreen : public Screen {
     double prevSimTime_ = 0;
     RunRecord record_;
     std::function<void()> runObserver_;
+    long runChanges_ = 0;
 };
 
 }  // namespace canvas

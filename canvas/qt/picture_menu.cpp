@@ -25,11 +25,9 @@ QString qs(const char* s) {
     return QString::fromUtf8(s);
 }
 
-// The screen's caption without its final stop, as a file name: "Plano Inclinado".
+// The screen's title as a file name: "Plano Inclinado".
 QString fileStem(const Screen& screen) {
-    QString stem = QString::fromStdString(screen.caption());
-    if (stem.endsWith('.')) stem.chop(1);
-    return stem;
+    return QString::fromStdString(screenTitle(screen.caption()));
 }
 
 QString askWithDialog(QWidget* parent, const QString& title, const QString& suggested,
