@@ -203,19 +203,26 @@ std::string runGraphTitle(const std::string& screenCaption) {
 
 std::string describeRunGraph(const RunRecord& record, const NumberLocale& locale) {
     if (!record.started()) return "Todavía no hay una corrida en esta pantalla.";
-    const std::string a = textOfDouble(record.quantities.accelerationMps2, locale);
+    // The numbers as the graph's table reads them.
+    const std::string a = formatFixed(record.quantities.accelerationMps2, 3, locale);
     std::string text = "Distancia y velocidad contra el tiempo en la corrida de " + record.screen;
     const std::size_t marks = record.marks.size();
     if (marks == 0) {
         text += ": todavía sin marcas";
     } else {
-        text += ": " + textOfInteger(static_cast<long long>(marks)) +
-                (marks == 1 ? " marca, a los " : " marcas, de ") +
-                textOfDouble(record.marks.front().timeS, locale) + " s" +
-                (marks == 1 ? "" : " a " + textOfDouble(record.marks.back().timeS, locale) + " s");
+        text +=
+            ": " + textOfInteger(static_cast<long long>(marks)) +
+            (marks == 1 ? " marca, a los " : " marcas, de ") +
+            formatFixed(record.marks.front().timeS, 2, locale) + " s" +
+            (marks == 1 ? "" : " a " + formatFixed(record.marks.back().timeS, 2, locale) + " s");
     }
     return text + ", sobre las curvas exactas " + kDistanceFormula + " y " + kSpeedFormula +
            " con a = " + a + " m/s².";
+}
+
+RunTable::Row graphRow(const RunMark& mark, const NumberLocale& locale) {
+    return {formatFixed(mark.timeS, 2, locale), formatFixed(mark.distanceM, 3, locale),
+            formatFixed(mark.speedMps, 3, locale)};
 }
 
 }  // namespace canvas

@@ -10,6 +10,7 @@
 #include "canvas/device_pixels.h"
 #include "canvas/numbers.h"
 #include "canvas/run_record.h"
+#include "canvas/run_table.h"
 #include "canvas/surface.h"
 
 namespace canvas {
@@ -26,8 +27,12 @@ void drawRunGraph(Surface& surface, const RunRecord& record, DipSize size = kRun
 // The graph's title: "Gráfica: Plano Inclinado".
 std::string runGraphTitle(const std::string& screenCaption);
 
-// What the graph shows, in words for a screen reader; its points are the marks' rows of the
-// run's table (canvas/run_table.h).
+// What the graph shows, in words for a screen reader.
 std::string describeRunGraph(const RunRecord& record, const NumberLocale& locale = numberLocale());
+
+// A point of the graph as its table reads it, under the heads kTimeColumn, kDistanceColumn and
+// kSpeedColumn: the time as the time boxes show it ("#,##0.00"), the distance and the speed with
+// three decimals ("#,##0.000"). The run's data keeps every digit (canvas/run_table.h).
+RunTable::Row graphRow(const RunMark& mark, const NumberLocale& locale = numberLocale());
 
 }  // namespace canvas

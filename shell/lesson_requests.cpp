@@ -78,10 +78,11 @@ const std::string& LessonRequests::graphDescription() {
 const std::string& LessonRequests::graphPoints() {
     const canvas::SimulationScreen* shown = shownSimulation();
     if (!shown) return text_[kPoints] = "";
-    const canvas::RunTable all = canvas::runTableOf(shown->runRecord());
     canvas::RunTable points;
     points.columns = {canvas::kTimeColumn, canvas::kDistanceColumn, canvas::kSpeedColumn};
-    points.marks = all.marks;
+    for (const canvas::RunMark& mark : shown->runRecord().marks) {
+        points.marks.push_back(canvas::graphRow(mark));
+    }
     return text_[kPoints] = canvas::tabSeparated(points);
 }
 

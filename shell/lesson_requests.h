@@ -45,7 +45,7 @@ class LessonRequests {
     const std::string& graphTitle();
     const std::string& graphDescription();
     // The graph's points for a screen reader's table: the column heads, then a line for each
-    // mark, cells between tabs.
+    // mark as canvas::graphRow writes it, cells between tabs.
     const std::string& graphPoints();
 
   private:

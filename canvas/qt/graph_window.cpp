@@ -95,7 +95,7 @@ void GraphWindow::refresh() {
     if (marks < table_->rowCount()) table_->setRowCount(0);
     for (int row = table_->rowCount(); row < marks; ++row) {
         table_->insertRow(row);
-        const RunTable::Row cells = markRow(record.marks[static_cast<std::size_t>(row)]);
+        const RunTable::Row cells = graphRow(record.marks[static_cast<std::size_t>(row)]);
         for (int column = 0; column < 3; ++column) {
             table_->setItem(row, column,
                             new QTableWidgetItem(qs(cells[static_cast<std::size_t>(column)])));

@@ -217,7 +217,7 @@ TEST_F(PictureMenuTest, TheGraphWindowShowsTheCoresPixelsAndFollowsTheRun) {
     for (int tick = 0; tick < 25; ++tick) timer.fire();
     EXPECT_EQ(graph->table().rowCount(), 2);
     EXPECT_TRUE(sameAsTheCore());
-    const canvas::RunTable::Row second = canvas::markRow(screen->runRecord().marks[1]);
+    const canvas::RunTable::Row second = canvas::graphRow(screen->runRecord().marks[1]);
     for (int column = 0; column < 3; ++column) {
         EXPECT_EQ(graph->table().item(1, column)->text().toStdString(),
                   second[static_cast<std::size_t>(column)]);

@@ -164,12 +164,16 @@ TEST(RunGraph, BeforeTheFirstRunOnlyTheAxesAndANote) {
 
 TEST(RunGraph, TheDescriptionSaysWhatTheGraphShows) {
     canvas::setNumberLocale({",", "."});
-    EXPECT_EQ(canvas::describeRunGraph(runOf(4.9, 6)),
-              "Distancia y velocidad contra el tiempo en la corrida de Plano Inclinado: 6 marcas, "
-              "de 0,1 s a 0,6 s, sobre las curvas exactas d = a·t²/2 y v = a·t con a = 4,9 m/s².");
+    EXPECT_EQ(
+        canvas::describeRunGraph(runOf(4.9, 6)),
+        "Distancia y velocidad contra el tiempo en la corrida de Plano Inclinado: 6 marcas, "
+        "de 0,10 s a 0,60 s, sobre las curvas exactas d = a·t²/2 y v = a·t con a = 4,900 m/s².");
     EXPECT_EQ(canvas::describeRunGraph(runOf(2, 0)),
               "Distancia y velocidad contra el tiempo en la corrida de Plano Inclinado: todavía "
-              "sin marcas, sobre las curvas exactas d = a·t²/2 y v = a·t con a = 2 m/s².");
+              "sin marcas, sobre las curvas exactas d = a·t²/2 y v = a·t con a = 2,000 m/s².");
+    // The table of the points reads as the screens' boxes do.
+    EXPECT_EQ(canvas::graphRow({0.09999999999999999, 0.0245000519577675, 0.490001039155351}),
+              (canvas::RunTable::Row{"0,10", "0,025", "0,490"}));
     canvas::setNumberLocale({});
     EXPECT_EQ(canvas::runGraphTitle("Plano Inclinado."), "Gráfica: Plano Inclinado");
 }
