@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "canvas/numbers.h"
+#include "canvas/picture_menu_entries.h"
 #include "canvas/run_graph.h"
 #include "canvas/web/web_host.h"
 #include "shell/lesson_requests.h"
@@ -62,6 +63,13 @@ EMSCRIPTEN_KEEPALIVE const char* movarel_open_setup(const char* address, int byt
         program->lesson.openSetup(std::string_view(address, static_cast<std::size_t>(bytes)));
     program->host.paintDirty();
     return line.c_str();
+}
+
+// The text of the picture menu's entry `index` in order, the page's own "Copiar enlace" first;
+// empty past the last.
+EMSCRIPTEN_KEEPALIVE const char* movarel_picture_menu(int index) {
+    constexpr int kEntries = sizeof canvas::kPictureMenu / sizeof canvas::kPictureMenu[0];
+    return index >= 0 && index < kEntries ? canvas::kPictureMenu[index].text : "";
 }
 
 // csv: 0 for the clipboard's tab-separated text, 1 for a CSV file.

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
+#include "canvas/picture_menu_entries.h"
 #include "canvas/qt/graph_window.h"
 #include "canvas/qt/picture_widget.h"
 #include "canvas/qt/screen_window.h"
@@ -58,24 +59,47 @@ QMenu* PictureMenu::open(const QPoint& globalPos) {
     menu->setObjectName(QStringLiteral("pictureMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool ran = screen_.runRecord().started();
-    const auto add = [&](const char* text, const char* name, bool enabled, auto action) {
-        QAction* entry = menu->addAction(qs(text), this, action);
-        entry->setObjectName(QString::fromLatin1(name));
-        entry->setEnabled(enabled);
-    };
-    add(kCopyData, "copyData", ran, [this] { copyData(); });
-    add(kSaveData, "saveData", ran, [this] {
-        save(QStringLiteral("Guardar datos"), fileStem(screen_) + QStringLiteral(".csv"),
-             QStringLiteral("Datos separados por comas (*.csv)"), &PictureMenu::saveData);
-    });
-    menu->addSeparator();
-    add(kCopyPicture, "copyPicture", true, [this] { copyPicture(); });
-    add(kSavePicture, "savePicture", true, [this] {
-        save(QStringLiteral("Guardar imagen"), fileStem(screen_) + QStringLiteral(".png"),
-             QStringLiteral("Imagen PNG (*.png)"), &PictureMenu::savePicture);
-    });
-    menu->addSeparator();
-    add(kShowGraph, "showGraph", true, [this] { showGraph(); });
+    for (const PictureMenuText& item : kPictureMenu) {
+        if (item.webOnly) continue;
+        QAction* entry = menu->addAction(qs(item.text));
+        switch (item.entry) {
+            case PictureMenuEntry::CopyLink:
+                break;
+            case PictureMenuEntry::CopyData:
+                entry->setObjectName(QStringLiteral("copyData"));
+                entry->setEnabled(ran);
+                connect(entry, &QAction::triggered, this, [this] { copyData(); });
+                break;
+            case PictureMenuEntry::SaveData:
+                entry->setObjectName(QStringLiteral("saveData"));
+                entry->setEnabled(ran);
+                connect(entry, &QAction::triggered, this, [this] {
+                    save(QStringLiteral("Guardar datos"),
+                         fileStem(screen_) + QStringLiteral(".csv"),
+                         QStringLiteral("Datos separados por comas (*.csv)"),
+                         &PictureMenu::saveData);
+                });
+                menu->addSeparator();
+                break;
+            case PictureMenuEntry::CopyPicture:
+                entry->setObjectName(QStringLiteral("copyPicture"));
+                connect(entry, &QAction::triggered, this, [this] { copyPicture(); });
+                break;
+            case PictureMenuEntry::SavePicture:
+                entry->setObjectName(QStringLiteral("savePicture"));
+                connect(entry, &QAction::triggered, this, [this] {
+                    save(QStringLiteral("Guardar imagen"),
+                         fileStem(screen_) + QStringLiteral(".png"),
+                         QStringLiteral("Imagen PNG (*.png)"), &PictureMenu::savePicture);
+                });
+                menu->addSeparator();
+                break;
+            case PictureMenuEntry::ShowGraph:
+                entry->setObjectName(QStringLiteral("showGraph"));
+                connect(entry, &QAction::triggered, this, [this] { showGraph(); });
+                break;
+        }
+    }
     menu->popup(globalPos);
     return menu;
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The context menu of a simulation's picture: the run's data copied as tab-separated text or
+// The context menu of a simulation's picture (its entries: canvas/picture_menu_entries.h): the
+// run's data copied as tab-separated text or
 // saved as CSV, the picture copied as an image or saved as a PNG, exactly the retained image's
 // pixels at its pixel ratio, and the graph of the run in a window that follows it. A right click
 // on the picture opens it, and so do the menu key and Shift+F10 wherever the focus is in the
@@ -24,13 +25,6 @@ class ScreenWindow;
 
 class PictureMenu final : public QObject {
   public:
-    // The texts of the menu's entries.
-    static constexpr const char* kCopyData = "Copiar datos";
-    static constexpr const char* kSaveData = "Guardar datos…";
-    static constexpr const char* kCopyPicture = "Copiar imagen";
-    static constexpr const char* kSavePicture = "Guardar imagen…";
-    static constexpr const char* kShowGraph = "Ver gráfica";
-
     PictureMenu(ScreenWindow& window, SimulationScreen& screen, PictureWidget& picture);
     ~PictureMenu() override;
 
