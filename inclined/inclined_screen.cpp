@@ -123,8 +123,21 @@ void InclinedScreen::moveOneTick() {
     moveScene(s.scene, setup(), W(), simTime(), prevSimTime());
     eraseScene(kErasedByATick);
     drawScene(kDrawnParts);
-    if (tenthTick()) drawMarks(picture, s.scene);
-    distanceBox.setText(canvas::format2(distanceAt(setup(), simTime())));
+    const double distance = distanceAt(setup(), simTime());
+    if (tenthTick()) {
+        drawMarks(picture, s.scene);
+        recordMark(distance);
+    }
+    distanceBox.setText(canvas::format2(distance));
+}
+
+canvas::RunQuantities InclinedScreen::runQuantities() const {
+    const Setup now = setup();
+    const double acceleration = accelerationMps2(now);
+    return {.settings = {{angleLabel.Caption(), "grados", static_cast<double>(now.angleDeg)},
+                         {frictionLabel.Caption(), "", now.frictionCoef}},
+            .results = {{accelerationLabel.Caption(), "m/s²", acceleration}},
+            .accelerationMps2 = acceleration};
 }
 
 void InclinedScreen::runOver(PictureMoment how) {

@@ -50,6 +50,7 @@ class InclinedScreen final : public canvas::SimulationScreen {
     canvas::TickStep nextTick() override;
     void moveOneTick() override;
     void runOver(canvas::PictureMoment how) override;
+    canvas::RunQuantities runQuantities() const override;
 
   private:
     void onAngleChange();
