@@ -49,6 +49,10 @@ class WebScreenHost final : public ScreenHost {
     // The host that receives the page's events, or null.
     static WebScreenHost* current();
 
+    // Sends every rectangle drawn since the last call to the page: the user's actions above do
+    // it themselves, anything else that drives the screens (opening a set-up) calls it after.
+    void paintDirty();
+
   private:
     struct Bound {
         Control* control = nullptr;
@@ -62,8 +66,6 @@ class WebScreenHost final : public ScreenHost {
     void bind(Control& control, int screenId, Window& window);
     template <typename T>
     T* boundAs(int controlId, ControlKind kind) const;
-    // Sends every rectangle drawn since the last call to the page.
-    void paintDirty();
 
     std::map<const Screen*, Window> windows_;
     std::vector<Screen*> screens_;
