@@ -136,7 +136,29 @@ void AtwoodScreen::moveOneTick() {
     drawScene(kDrawnByATick);
     s.distance = distanceAt(setup(), simTime());
     distanceBox.setText(canvas::format3(s.distance));
-    if (tenthTick()) drawMarks(picture, s.scene);
+    if (tenthTick()) {
+        drawMarks(picture, s.scene);
+        recordMark(s.distance);
+    }
+}
+
+canvas::RunQuantities AtwoodScreen::runQuantities() const {
+    const Setup now = setup();
+    const AtwoodState& s = state_;
+    canvas::RunQuantities quantities{
+        .settings = {{mass1Label.Caption(), "kg", static_cast<double>(now.mass1)},
+                     {mass2Label.Caption(), "kg", static_cast<double>(now.mass2)}},
+        .results = {},
+        .accelerationMps2 = 0};
+    // The signed accelerations the two boxes show, from the same results as the screen's; with
+    // no solution the boxes show none, and nothing moves.
+    const Results results = resultsFor(now);
+    if (!results.solvable) return quantities;
+    quantities.results = {{acceleration1Label.Caption(), "m/s²", results.block1AccelerationMps2},
+                          {acceleration2Label.Caption(), "m/s²", results.block2AccelerationMps2},
+                          {tensionLabel.Caption(), "N", s.tension}};
+    quantities.accelerationMps2 = s.acceleration;
+    return quantities;
 }
 
 void AtwoodScreen::runOver(PictureMoment how) {

@@ -65,6 +65,7 @@ class AtwoodScreen final : public canvas::SimulationScreen {
     canvas::TickStep nextTick() override;
     void moveOneTick() override;
     void runOver(canvas::PictureMoment how) override;
+    canvas::RunQuantities runQuantities() const override;
     void leaving() override;
 
   private:

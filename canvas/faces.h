@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The faces the program carries for its controls' text (DejaVu Sans, cut down to Latin-1 at
-// build time by canvas/fonts/make_faces.py, which writes these tables from the same files that
-// the desktop compiles in and the web page serves): each glyph's advance and the bounds of its
-// outline, in font units with y upward. The same integers natively and in WebAssembly.
+// The faces the program carries for its controls' text (DejaVu Sans, cut down to Latin-1, and the
+// ellipsis of the picture's menu, at build time by canvas/fonts/make_faces.py, which writes these
+// tables from the same files that the desktop compiles in and the web page serves): each Latin-1
+// glyph's advance and the bounds of its outline, in font units with y upward. The same integers
+// natively and in WebAssembly.
 #pragma once
 
 #include <cstddef>

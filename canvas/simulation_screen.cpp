@@ -41,11 +41,13 @@ void SimulationScreen::onStart() {
     simTime_ = 0;
     prevSimTime_ = 0;
     enableFor(RunState::Armed);
+    beginRecord();
 }
 
 void SimulationScreen::onTick() {
     switch (nextTick()) {
         case TickStep::Move:
+            if (prevSimTime_ == 0) beginRecord();
             simTime_ = simTime_ + kTimeStepS;
             moveOneTick();
             prevSimTime_ = simTime_;
@@ -74,6 +76,22 @@ void SimulationScreen::onBack() {
     run_.timer->setEnabled(false);
     leaving();
     switchTo(kMenu);
+}
+
+void SimulationScreen::recordMark(double distanceM) {
+    const double speedMps = record_.quantities.accelerationMps2 * simTime_;
+    record_.marks.push_back({simTime_, distanceM, speedMps});
+    runChanged();
+}
+
+void SimulationScreen::beginRecord() {
+    record_ = {screenTitle(caption()), runQuantities(), {}};
+    runChanged();
+}
+
+void SimulationScreen::runChanged() {
+    ++runChanges_;
+    if (runObserver_) runObserver_();
 }
 
 // Idle: everything but the stop button. Armed: as idle, the stop button too where it works from

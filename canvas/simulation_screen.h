@@ -3,12 +3,15 @@
 // not yet come) or running; the screen's bars and buttons are enabled as the state says; the
 // simulated clock advances 0.01 s a tick as a running sum; the stop, return and close buttons
 // end it. A screen supplies only what a start and a tick do to its figure, and what it says
-// about the picture when a run ends.
+// about the picture when a run ends. The run's record keeps the screen's settings and results and
+// every tenth-of-a-second mark, for the run's data and its graph.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "canvas/run_record.h"
 #include "canvas/screen.h"
 
 namespace canvas {
@@ -27,6 +30,13 @@ class SimulationScreen : public Screen {
     // Seconds of simulated time since the start of the run, and at the previous tick.
     double simTime() const { return simTime_; }
     double prevSimTime() const { return prevSimTime_; }
+
+    // The current or the last run; not started before the screen's first run.
+    const RunRecord& runRecord() const { return record_; }
+    // Called after the record changes: a start, the first tick, a mark.
+    void setRunObserver(std::function<void()> observer) { runObserver_ = std::move(observer); }
+    // How many times the record has changed, for a page that asks rather than being told.
+    long runChanges() const { return runChanges_; }
 
   protected:
     // When the stop button can be pressed: from the start on, or from the first tick on.
@@ -56,6 +66,12 @@ class SimulationScreen : public Screen {
     virtual void runOver(PictureMoment how) = 0;
     // The student returns to the menu, the controls already idle.
     virtual void leaving() {}
+    // The settings and results of the run about to move, as the screen has computed them; asked
+    // at the start and again at the first tick, since the bars may move in between.
+    virtual RunQuantities runQuantities() const = 0;
+    // A tenth-of-a-second mark of the run, with the distance the screen has computed for this
+    // tick; the speed is the run's acceleration times simTime().
+    void recordMark(double distanceM);
 
     // Closing the window stops the timer and ends the program.
     void onUnload() override;
@@ -66,6 +82,8 @@ class SimulationScreen : public Screen {
     void onStop();
     void onBack();
     void enableFor(RunState state);
+    void beginRecord();
+    void runChanged();
 
     // The controls a run enables and disables.
     struct RunControls {
@@ -80,6 +98,9 @@ class SimulationScreen : public Screen {
     RunState runState_ = RunState::Idle;
     double simTime_ = 0;
     double prevSimTime_ = 0;
+    RunRecord record_;
+    std::function<void()> runObserver_;
+    long runChanges_ = 0;
 };
 
 }  // namespace canvas

@@ -159,9 +159,23 @@ void HorizontalScreen::moveOneTick() {
     eraseScene(kErasedByATick);
     moveScene(s.scene, setup(), W(), H(), s.motionRefY, simTime(), prevSimTime());
     drawScene(kDrawnParts);
-    if (tenthTick()) drawMarks(picture, s.scene);
     s.distance = distanceAt(setup(), simTime());
+    if (tenthTick()) {
+        drawMarks(picture, s.scene);
+        recordMark(s.distance);
+    }
     distanceBox.setText(canvas::format3(s.distance));
+}
+
+canvas::RunQuantities HorizontalScreen::runQuantities() const {
+    const Setup now = setup();
+    const HorizontalState& s = state_;
+    return {.settings = {{mass1Label.Caption(), "kg", static_cast<double>(now.mass1)},
+                         {mass2Label.Caption(), "kg", static_cast<double>(now.mass2)},
+                         {frictionLabel.Caption(), "", now.frictionSteps * kFrictionScale}},
+            .results = {{accelerationLabel.Caption(), "m/s²", s.acceleration},
+                        {tensionLabel.Caption(), "N", s.tension}},
+            .accelerationMps2 = s.acceleration};
 }
 
 void HorizontalScreen::runOver(PictureMoment how) {

@@ -66,6 +66,7 @@ void InclinedScreen::onLoad() {
     picture.DrawWidth = 2;
     picture.FontSize = 15;
     s.scene = loadScene(W(), H());
+    s.shownDistance = 0;
     drawFirstPicture(picture, firstFigureOf(s.scene, W(), H(), s.piValue));
     // What the first change erases: the figure of the loaded scene at the bar's angle.
     s.drawnFigure = figureOf(s.scene, setup(), W(), H(), s.piValue);
@@ -93,6 +94,7 @@ void InclinedScreen::refreshScene(bool fromAngleBar) {
     state_.scene = homeScene(setup(), W(), H());
     eraseScene(kErasedByAChange);
     drawScene(kDrawnParts);
+    state_.shownDistance = 0;
     computeResults(fromAngleBar);
     describePicture(PictureMoment::AtRest);
 }
@@ -123,8 +125,22 @@ void InclinedScreen::moveOneTick() {
     moveScene(s.scene, setup(), W(), simTime(), prevSimTime());
     eraseScene(kErasedByATick);
     drawScene(kDrawnParts);
-    if (tenthTick()) drawMarks(picture, s.scene);
-    distanceBox.setText(canvas::format2(distanceAt(setup(), simTime())));
+    const double distance = distanceAt(setup(), simTime());
+    s.shownDistance = distance;
+    if (tenthTick()) {
+        drawMarks(picture, s.scene);
+        recordMark(distance);
+    }
+    distanceBox.setText(canvas::format2(distance));
+}
+
+canvas::RunQuantities InclinedScreen::runQuantities() const {
+    const Setup now = setup();
+    const double acceleration = accelerationMps2(now);
+    return {.settings = {{angleLabel.Caption(), "grados", static_cast<double>(now.angleDeg)},
+                         {frictionLabel.Caption(), "", now.frictionCoef}},
+            .results = {{accelerationLabel.Caption(), "m/s²", acceleration}},
+            .accelerationMps2 = acceleration};
 }
 
 void InclinedScreen::runOver(PictureMoment how) {
@@ -140,6 +156,12 @@ void InclinedScreen::describePicture(PictureMoment moment) {
         case PictureMoment::AtRest:
             if (now.angleDeg == 0) {
                 text += " El plano está horizontal y el bloque no se mueve.";
+            } else if (canSlide(now) && state_.shownDistance > 0) {
+                // A start stopped before its first tick leaves the block where a run left it.
+                text += " El bloque sigue donde quedó, a " + canvas::format2(state_.shownDistance) +
+                        " m de lo alto del plano; al iniciar el movimiento vuelve arriba y baja "
+                        "con una aceleración de " +
+                        canvas::format2(accelerationMps2(now)) + " m/s².";
             } else if (canSlide(now)) {
                 text +=
                     " El bloque está en reposo arriba del plano; al soltarlo bajaría con una "

@@ -16,6 +16,9 @@ struct InclinedState {
     InclinedScene scene;         // where the block and its arrows are now
     InclinedFigure drawnFigure;  // what is on the picture; erasing draws it in the background
     double piValue = 0;
+    // How far down the slope the drawn block is, m: a start puts the scene back at the top, but
+    // the block is drawn there only by the first tick.
+    double shownDistance = 0;
 };
 
 class InclinedScreen final : public canvas::SimulationScreen {
@@ -50,6 +53,7 @@ class InclinedScreen final : public canvas::SimulationScreen {
     canvas::TickStep nextTick() override;
     void moveOneTick() override;
     void runOver(canvas::PictureMoment how) override;
+    canvas::RunQuantities runQuantities() const override;
 
   private:
     void onAngleChange();

@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "canvas/qt/look.h"
 #include "canvas/qt/qt_host.h"
 #include "shell/navigation.h"
+#include "shell/setup_link.h"
 
 namespace shell {
 
@@ -66,6 +68,15 @@ int runProgram(int argc, char** argv, const StartHook& afterStart) {
     shell.start("Form1");
     if (afterStart) afterStart(host, shell);
     return QApplication::exec();
+}
+
+void openCommandLineSetup(canvas::qt::QtScreenHost&, Shell& shell) {
+    // Qt has taken out the options it understands.
+    std::vector<std::string> words;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) words.push_back(arguments[i].toStdString());
+    const std::string line = ignoredLine(openSetup(shell, resolveSetup(wordsOfArguments(words))));
+    if (!line.empty()) std::fprintf(stderr, "movarel: %s\n", line.c_str());
 }
 
 }  // namespace shell

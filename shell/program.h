@@ -19,4 +19,8 @@ using StartHook = std::function<void(canvas::qt::QtScreenHost&, Shell&)>;
 // Returns the program's exit code; 1 with a one-line message when there is no display.
 int runProgram(int argc, char** argv, const StartHook& afterStart = {});
 
+// The program's own start: opens the set-up its command line names (shell/setup_link.h), and says
+// on stderr, in one line, what it left out.
+void openCommandLineSetup(canvas::qt::QtScreenHost& host, Shell& shell);
+
 }  // namespace shell

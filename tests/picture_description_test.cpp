@@ -162,6 +162,23 @@ TEST(PictureDescriptionBeforeTheFirstTick, IsThePictureAtRest) {
         EXPECT_EQ(describe(*screen), atRest);
         EXPECT_EQ(describe(*screen).find("se detuvo"), std::string::npos) << describe(*screen);
     }
+    {
+        // After a run that moved the block, the block stays drawn where that run left it until
+        // the next run's first tick: the description says so, not that it rests at the top.
+        auto screen = shell::makeProgramScreen("Form2");
+        screen->raiseLoad();
+        testing_support::bringBarsTo(*screen, {30, 0});
+        screen->control<canvas::CommandButton>("Command1").click();
+        for (int tick = 0; tick < 25; ++tick) screen->control<canvas::Timer>("Timer1").fire();
+        screen->control<canvas::CommandButton>("Command3").click();
+        const std::string left = screen->control<canvas::TextBox>("Text5").Text();
+        ASSERT_NE(describe(*screen).find("se detuvo a " + left + " m"), std::string::npos)
+            << describe(*screen);
+        screen->control<canvas::CommandButton>("Command1").click();
+        screen->control<canvas::CommandButton>("Command3").click();
+        EXPECT_NE(describe(*screen).find("sigue donde quedó, a " + left + " m"), std::string::npos)
+            << describe(*screen);
+    }
     struct Early {
         const char* screen;
         std::vector<int> moving;

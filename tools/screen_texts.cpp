@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Prints, as JSON, what the simulation screens show after a table of settings reached by the
 // keyboard (and one run to its end): every text box, label and button caption and the picture's
-// description, with the separators of two locales; where every control of every screen sits, in
-// device-independent pixels; and how every caption is fitted. The web page's browser tests press
-// the same
-// keys and compare the page with these texts; a test of this build keeps the checked-in copy in
-// web/tests/native_texts.json up to date.
+// description, and what a screen reader says for each bar's value, with the separators of two
+// locales; where every control of every screen sits, in device-independent pixels; and how every
+// caption is fitted. The web page's browser tests press the same keys and compare the page with
+// these texts; a test of this build keeps the checked-in copy in web/tests/native_texts.json up
+// to date.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -44,6 +44,7 @@ const std::vector<Case> kCases = {
     {"Form6", {{"HScroll1", 30}, {"HScroll2", 70}}, false},
     {"Form6", {{"HScroll1", 101}, {"HScroll2", 1}}, false},
     {"Form6", {{"HScroll1", 51}, {"HScroll2", 51}}, false},
+    {"Form2", {{"HScroll1", 1}, {"HScroll2", 300}}, false},
     {"Form2", {{"HScroll1", 30}}, true},
 };
 
@@ -127,8 +128,20 @@ std::string textsOf(const canvas::Screen& screen) {
     return "{" + out + "}";
 }
 
+// What a screen reader says for each bar's value, as JSON members.
+std::string valueTextsOf(const canvas::Screen& screen) {
+    std::string out;
+    for (const canvas::Control* control : screen.controls()) {
+        if (control->kind() != canvas::ControlKind::HScrollBar) continue;
+        out += (out.empty() ? "" : ", ") + quoted(control->name()) + ": " +
+               quoted(static_cast<const canvas::HScrollBar*>(control)->accessibleValueText());
+    }
+    return "{" + out + "}";
+}
+
 struct Outcome {
     std::string texts;
+    std::string valueTexts;
     int ticks = 0;
 };
 
@@ -146,6 +159,7 @@ Outcome play(const Case& c, const std::vector<std::pair<std::string, std::string
         }
     }
     outcome.texts = textsOf(screen);
+    outcome.valueTexts = valueTextsOf(screen);
     return outcome;
 }
 
@@ -254,7 +268,7 @@ int main() {
             keyList += (keyList.empty() ? "" : ", ") + std::string("[") + quoted(bar) + ", " +
                        quoted(key) + "]";
         }
-        std::string texts;
+        std::string texts, valueTexts;
         int ticks = 0;
         for (const Locale& locale : kLocales) {
             canvas::setNumberLocale(locale.separators);
@@ -262,10 +276,13 @@ int main() {
             ticks = outcome.ticks;
             texts += (texts.empty() ? "" : ",\n") + std::string("      ") + quoted(locale.name) +
                      ": " + outcome.texts;
+            valueTexts +=
+                (valueTexts.empty() ? "" : ", ") + quoted(locale.name) + ": " + outcome.valueTexts;
         }
         out += "    {\"screen\": " + quoted(c.screen) + ", \"run\": " + (c.run ? "true" : "false") +
                ", \"ticks\": " + std::to_string(ticks) + ",\n     \"keys\": [" + keyList +
-               "],\n     \"texts\": {\n" + texts + "}}" + (i + 1 < kCases.size() ? ",\n" : "\n");
+               "],\n     \"texts\": {\n" + texts + "},\n     \"valueTexts\": {" + valueTexts +
+               "}}" + (i + 1 < kCases.size() ? ",\n" : "\n");
     }
     out += "  ],\n  \"locales\": {";
     for (const Locale& locale : kLocales) {

@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program in a web page: the page starts it once its fonts are in (page.js), with the
-// separators of the reader's language, and starts it afresh after it has ended.
+// separators of the reader's language, and starts it afresh after it has ended. The lesson's
+// requests (shell/lesson_requests.h) answer from the program running now.
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "canvas/numbers.h"
+#include "canvas/picture_menu_entries.h"
+#include "canvas/run_graph.h"
 #include "canvas/web/web_host.h"
+#include "shell/lesson_requests.h"
 #include "shell/navigation.h"
 
 namespace {
@@ -14,9 +21,13 @@ namespace {
 struct Program {
     canvas::web::WebScreenHost host;
     shell::Shell shell{host};
+    shell::LessonRequests lesson{shell};
 };
 
 std::unique_ptr<Program> program;
+// The device pixels of the graph last drawn.
+int graphWidth = 0;
+int graphHeight = 0;
 
 void begin() {
     // The screens and their panels go before a new program's are made.
@@ -37,5 +48,80 @@ EMSCRIPTEN_KEEPALIVE void movarel_start(const char* decimalSeparator, const char
 
 EMSCRIPTEN_KEEPALIVE void movarel_restart() {
     begin();
+}
+
+// The lesson's requests. A text comes back as UTF-8 in the module's heap and stays there until
+// the same request is made again; an address goes in as `bytes` of UTF-8 in the heap.
+
+EMSCRIPTEN_KEEPALIVE const char* movarel_setup_address() {
+    return program ? program->lesson.setupAddress().c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* movarel_open_setup(const char* address, int bytes) {
+    if (!program || bytes < 0) return "";
+    const std::string& line =
+        program->lesson.openSetup(std::string_view(address, static_cast<std::size_t>(bytes)));
+    program->host.paintDirty();
+    return line.c_str();
+}
+
+// The text of the picture menu's entry `index` in order, the page's own "Copiar enlace" first;
+// empty past the last.
+EMSCRIPTEN_KEEPALIVE const char* movarel_picture_menu(int index) {
+    constexpr int kEntries = sizeof canvas::kPictureMenu / sizeof canvas::kPictureMenu[0];
+    return index >= 0 && index < kEntries ? canvas::kPictureMenu[index].text : "";
+}
+
+// csv: 0 for the clipboard's tab-separated text, 1 for a CSV file.
+EMSCRIPTEN_KEEPALIVE const char* movarel_run_data(int csv) {
+    return program ? program->lesson.runData(csv != 0).c_str() : "";
+}
+
+// picture: 0 for the data's file, 1 for the picture's.
+EMSCRIPTEN_KEEPALIVE const char* movarel_file_name(int picture) {
+    return program ? program->lesson.fileName(picture != 0).c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE double movarel_run_version() {
+    return program ? static_cast<double>(program->lesson.runVersion()) : 0;
+}
+
+// The graph's RGBA rows at the ratio, movarel_graph_width() x movarel_graph_height() device
+// pixels, shown at movarel_graph_css_width() x movarel_graph_css_height() CSS pixels; null on the
+// title and the menu.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* movarel_graph(double devicePixelRatio) {
+    if (!program) return nullptr;
+    const canvas::pixels::PixelSurface* graph = program->lesson.graph(devicePixelRatio);
+    graphWidth = graph ? graph->width() : 0;
+    graphHeight = graph ? graph->height() : 0;
+    return graph ? graph->rgba() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE int movarel_graph_width() {
+    return graphWidth;
+}
+
+EMSCRIPTEN_KEEPALIVE int movarel_graph_height() {
+    return graphHeight;
+}
+
+EMSCRIPTEN_KEEPALIVE int movarel_graph_css_width() {
+    return canvas::kRunGraphSize.width;
+}
+
+EMSCRIPTEN_KEEPALIVE int movarel_graph_css_height() {
+    return canvas::kRunGraphSize.height;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* movarel_graph_title() {
+    return program ? program->lesson.graphTitle().c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* movarel_graph_description() {
+    return program ? program->lesson.graphDescription().c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* movarel_graph_points() {
+    return program ? program->lesson.graphPoints().c_str() : "";
 }
 }

@@ -5,8 +5,8 @@
     make_faces.py faces --source DIR --family NAME --out DIR --metrics FILE.cpp FACE...
     make_faces.py woff2 FACE.ttf FACE.woff2
 
-`faces` cuts each FACE (a file name without .ttf, such as DejaVuSans-Bold) down to Latin-1,
-without hinting and without layout features (no kerning, no ligatures), so that every engine
+`faces` cuts each FACE (a file name without .ttf, such as DejaVuSans-Bold) down to Latin-1 and
+the ellipsis of the picture menu's "Guardar datos…" and "Guardar imagen…", without hinting and without layout features (no kerning, no ligatures), so that every engine
 advances the pen by the glyphs' own widths; names the family NAME, which no installed font
 has; gives the OS/2 table the ascent and descent of the hhea table, so that every engine
 places lines alike; and writes FACE.ttf into DIR. FILE.cpp gets each face's advances and ink
@@ -21,6 +21,8 @@ from fontTools import subset
 from fontTools.ttLib import TTFont
 
 LATIN1 = list(range(0x20, 0x7F)) + list(range(0xA0, 0x100))
+# The picture menu's entries end in an ellipsis; no caption uses it, so the metrics stay Latin-1.
+ELLIPSIS = [0x2026]
 # macStyle bits of the head table.
 BOLD, ITALIC = 1, 2
 # Name records: family, subfamily, unique name, full name, PostScript name, and the typographic
@@ -38,7 +40,7 @@ def cut(source, family):
     # The same bytes from every build: the head table keeps its own dates.
     font = TTFont(source, recalcTimestamp=False)
     subsetter = subset.Subsetter(options)
-    subsetter.populate(unicodes=LATIN1)
+    subsetter.populate(unicodes=LATIN1 + ELLIPSIS)
     subsetter.subset(font)
 
     names = font["name"]

@@ -8,11 +8,15 @@
 #include <QWindow>
 #include <optional>
 
+#include "canvas/qt/picture_menu.h"
+
 namespace canvas::qt {
 
 void QtScreenHost::prepare(Screen& screen) {
     if (windows_.count(&screen)) return;
-    windows_[&screen] = std::make_unique<ScreenWindow>(screen, [this] { return !ended_; });
+    auto window = std::make_unique<ScreenWindow>(screen, [this] { return !ended_; });
+    attachPictureMenu(*window);
+    windows_[&screen] = std::move(window);
 }
 
 namespace {

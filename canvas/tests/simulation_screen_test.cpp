@@ -58,12 +58,23 @@ class ScriptedRun final : public canvas::SimulationScreen {
         script.erase(script.begin());
         return next;
     }
-    void moveOneTick() override { note("move"); }
+    void moveOneTick() override {
+        note("move");
+        // The scripted screen's distance is its clock, so each mark says which tick left it.
+        if (tenthTick()) recordMark(simTime());
+    }
     void runOver(PictureMoment how) override {
         note(how == PictureMoment::Ended ? "ended" : "stopped");
         lastShown = shownMoment(how);
     }
     void leaving() override { note("leaving"); }
+    // The bar is the setting and, in tenths, the acceleration.
+    canvas::RunQuantities runQuantities() const override {
+        const double value = bar.Value();
+        return {.settings = {{"Barra", "", value}},
+                .results = {{"Aceleración", "m/s²", value / 10}},
+                .accelerationMps2 = value / 10};
+    }
 
   private:
     void note(const std::string& what) {
@@ -187,6 +198,54 @@ TEST(SimulationScreenAtRest, ARunOverBeforeItsFirstMoveShowsThePictureAtRest) {
     endedAtOnce.startButton.click();
     endedAtOnce.timer.fire();
     EXPECT_EQ(endedAtOnce.lastShown, PictureMoment::AtRest);
+}
+
+TEST_F(SimulationScreenTest, TheRecordKeepsEachTenthMarkWithTheSpeedOfTheRunsAcceleration) {
+    screen.bar.setValue(30);
+    screen.startButton.click();
+    for (int i = 0; i < 35; ++i) screen.timer.fire();
+    const canvas::RunRecord& record = screen.runRecord();
+    EXPECT_EQ(record.screen, "Probe");
+    EXPECT_EQ(record.quantities.settings, (std::vector<canvas::RunQuantity>{{"Barra", "", 30}}));
+    ASSERT_EQ(record.marks.size(), 3u);
+    std::vector<double> tenthTimes;
+    for (const Event& e : screen.events) {
+        if (e.what == "move" && e.tenthTick) tenthTimes.push_back(e.simTime);
+    }
+    for (std::size_t i = 0; i < record.marks.size(); ++i) {
+        SCOPED_TRACE(i);
+        const canvas::RunMark& mark = record.marks[i];
+        EXPECT_EQ(mark.timeS, tenthTimes[i]) << "the clock's own running sum";
+        EXPECT_EQ(mark.distanceM, tenthTimes[i]);
+        EXPECT_EQ(mark.speedMps, 30.0 / 10 * tenthTimes[i]);
+    }
+}
+
+TEST_F(SimulationScreenTest, TheRecordTakesTheBarsAsTheFirstTickFindsThemAndKeepsTheLastRun) {
+    int changes = 0;
+    screen.setRunObserver([&] { ++changes; });
+    EXPECT_FALSE(screen.runRecord().started());
+    screen.bar.setValue(30);
+    screen.startButton.click();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(screen.runRecord().quantities.accelerationMps2, 3);
+    screen.bar.setValue(50);  // armed: the bars still move
+    screen.timer.fire();
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(screen.runRecord().quantities.accelerationMps2, 5);
+    for (int i = 0; i < 19; ++i) screen.timer.fire();
+    EXPECT_EQ(changes, 4) << "one more for each mark";
+    screen.stopButton.click();
+    screen.bar.setValue(70);
+    screen.canStart = false;
+    screen.startButton.click();
+    EXPECT_EQ(screen.runRecord().quantities.accelerationMps2, 5) << "the last run";
+    EXPECT_EQ(screen.runRecord().marks.size(), 2u);
+    screen.canStart = true;
+    screen.startButton.click();
+    EXPECT_EQ(screen.runRecord().quantities.accelerationMps2, 7);
+    EXPECT_TRUE(screen.runRecord().marks.empty()) << "a start begins a new record";
+    EXPECT_EQ(changes, 5);
 }
 
 TEST_F(SimulationScreenTest, TheReturnIdlesTheRunThenLetsTheScreenResetThenSwitches) {

@@ -69,6 +69,10 @@ class WebScreenHost final : public ScreenHost {
     // The host that receives the page's events, or null.
     static WebScreenHost* current();
 
+    // Sends every rectangle drawn since the last call to the page: the user's actions above do
+    // it themselves, anything else that drives the screens (opening a set-up) calls it after.
+    void paintDirty();
+
   private:
     void bind(Control& control, int screenId);
     template <typename T>
@@ -76,8 +80,6 @@ class WebScreenHost final : public ScreenHost {
     // The bar of a control id, shown again and painted after `act`; what `act` returns.
     template <typename Act>
     auto onBar(int controlId, Act act);
-    // Sends every rectangle drawn since the last call to the page.
-    void paintDirty();
 
     std::map<const Screen*, int> screenIds_;
     std::vector<Screen*> screens_;

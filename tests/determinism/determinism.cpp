@@ -5,7 +5,9 @@
 // each event, and of the pixel buffer: one line per screen for its settings and one for its runs,
 // then one line per part of the walk (the load, each position of the first bar, each run) with
 // the hash of its calls after each of its first 32 calls, then after 64, 128, 256... of them,
-// and a line for how every caption of every screen is fitted. The desktop and the web build must
+// a line for how every caption of every screen is fitted, and one per screen for what its runs
+// leave for the lesson: the graph's pixels at ratios 1 and 2, the data table and the set-up's
+// words. The desktop and the web build must
 // print the same lines.
 //
 //   movarel_determinism                  prints the hashes
@@ -25,9 +27,13 @@
 
 #include "canvas/caption.h"
 #include "canvas/pixels/pixel_surface.h"
+#include "canvas/run_graph.h"
+#include "canvas/run_table.h"
 #include "canvas/screen.h"
+#include "canvas/simulation_screen.h"
 #include "canvas/surface.h"
 #include "shell/navigation.h"
+#include "shell/setup_link.h"
 #include "tests/support/pixel_pictures.h"
 
 namespace {
@@ -280,6 +286,32 @@ class Walked {
         }
     }
 
+    // What the run just ended leaves for the lesson: its graph at ratios 1 and 2, its data table
+    // and the set-up's words.
+    void hashLesson() {
+        const auto& simulation = dynamic_cast<const canvas::SimulationScreen&>(*screen_);
+        const canvas::RunRecord& record = simulation.runRecord();
+        lessonRuns_ += 1;
+        marks_ += static_cast<long>(record.marks.size());
+        for (const double ratio : {1.0, 2.0}) {
+            canvas::pixels::PixelSurface graph(canvas::kRunGraphSize, ratio,
+                                               canvas::kRunGraphBackground);
+            canvas::drawRunGraph(graph, record);
+            graphs_.bytes(graph.rgba(), graph.rgbaSize());
+        }
+        tables_.add(canvas::tabSeparated(canvas::runTableOf(record)));
+        links_.add(shell::setupAddressOf(*screen_));
+    }
+
+    std::string lessonLine() const {
+        char out[200];
+        std::snprintf(out, sizeof out,
+                      "%s lesson: runs %ld marks %ld | graphs %s tables %s links %s",
+                      screen_->name().c_str(), lessonRuns_, marks_, hex(graphs_.value()).c_str(),
+                      hex(tables_.value()).c_str(), hex(links_.value()).c_str());
+        return out;
+    }
+
     void startPart() {
         surface_->startPart();
         texts_.startPart();
@@ -321,6 +353,11 @@ class Walked {
     long ticks_ = 0;
     long partStartEvents_ = 0;
     std::string where_;
+    long lessonRuns_ = 0;
+    long marks_ = 0;
+    Hash graphs_;
+    Hash tables_;
+    Hash links_;
 };
 
 // Visits every value of the bars from `level` on, the last fastest, sweeping each back and forth
@@ -424,8 +461,10 @@ WalkResult walk(const ScreenWalk& w, Recording* recording = nullptr) {
         begin(name);
         screen.run(w.bars, values);
         end();
+        screen.hashLesson();
     }
     result.summaries.push_back(screen.line("runs"));
+    result.summaries.push_back(screen.lessonLine());
     return result;
 }
 

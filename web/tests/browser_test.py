@@ -1,282 +1,103 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The web page in headless Chromium, driven through Debian's chromium-driver and selenium.
+"""The web page in three browser engines: Chromium, Firefox and WebKit (see browsers.py).
 
-    browser_test.py --site DIR --single FILE --texts native_texts.json
+    browser_test.py --engine ENGINE --site DIR --single FILE --texts native_texts.json
                     --trapping-site DIR TEST
 
-Each TEST (see TESTS below) starts its own server on a free port and a fresh browser profile,
-and fails on any console error, failed request or content policy violation as well as on its own
-checks. The expected texts come from the desktop build (tools/screen_texts); see
-native_texts.json. The trapping site is the page built with a module whose buttons trap.
+Each TEST (see TESTS below) is a plain function of the test's context, the same in every engine.
+It starts its own server on a free port and fresh browser profiles, and fails on any console
+error, failed request or content policy violation as well as on its own checks. The expected
+texts come from the desktop build (tools/screen_texts); see native_texts.json. The trapping site
+is the page built with a module whose buttons trap.
+
+A test that cannot apply to an engine says why and exits with SKIP (77), which CTest shows as
+skipped. A test listed in KNOWN_FAILING for its engine passes when it fails, with the failure and
+the entry's reason printed, and fails when it passes: the entry goes once the page is fixed.
 """
 
 import argparse
 import base64
-import functools
 import gzip
-import http.server
 import json
 import math
-import os
 import pathlib
 import shutil
 import sys
 import tempfile
-import threading
 import time
+import traceback
 
-from selenium import webdriver
-from selenium.common.exceptions import TimeoutException, WebDriverException
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from browsers import (ENGINES, KEYS, MENU_BUTTON, Server, Skip, VirtualDisplay,  # noqa: E402
+                      check)
 # The tests of new builds seal their sites with the builder's own worker.
-from common import WEB_SOURCE, Failure, check, make_site
+from common import WEB_SOURCE, Failure, make_site  # noqa: E402
 
-CHROMIUM = "/usr/bin/chromium"
-CHROMEDRIVER = "/usr/bin/chromedriver"
-KEYS = {"Home": Keys.HOME, "End": Keys.END, "PageDown": Keys.PAGE_DOWN, "PageUp": Keys.PAGE_UP,
-        "ArrowRight": Keys.ARROW_RIGHT, "ArrowLeft": Keys.ARROW_LEFT}
-# The menu's button for each simulation screen.
-MENU_BUTTON = {"Form2": "Command1", "Form3": "Command2", "Form6": "Command3"}
 TICK_S = 0.1
-# Where the page may load from: its own server (127.0.0.1), its own file, its inlined data.
-LOCAL_SCHEMES = ("http://127.0.0.1:", "file:", "data:", "blob:", "about:")
-# The browser's own pages (its new-tab page, on some versions, asks for more of them).
-BROWSER_SCHEMES = ("chrome:", "chrome-untrusted:", "chrome-extension:", "devtools:")
 # Keys that make a screen at rest a set-up that moves: the plane tilted, the masses unequal.
 MOVABLE = {"Form2": [["HScroll1", "PageDown"]] * 6, "Form3": [],
            "Form6": [["HScroll1", "PageDown"]]}
 # Everything the page loads, gzip'd, stays under this many bytes.
 SIZE_LIMIT = 300 * 1024
-# Every document records the content policy violations it reports.
-VIOLATION_PROBE = """
-    window.movarelViolations = [];
-    document.addEventListener('securitypolicyviolation', function (event) {
-        movarelViolations.push(event.effectiveDirective + ' blocked ' + event.blockedURI);
-    });"""
+SKIP = 77
+
+# (engine, test) -> why it fails today. Such a failure passes with a notice; a pass fails.
+KNOWN_FAILING = {
+    ("webkit", "caption_fit"): "WebKitGTK rounds each glyph's advance to a whole pixel, so lines "
+                               "run longer than the program measured them: \"Distancia "
+                               "Recorrida\" is 110 px in its 105 px box, \"Aceleración de los "
+                               "Bloques\" 107 in 105, \"Aceleración del Bloque\" 114 in 113",
+}
+# The accessibility check's rules that the page breaks today, and why; any other rule broken is a
+# failure that KNOWN_FAILING does not cover.
+AXE_KNOWN = {}
+for engine in ENGINES:
+    if AXE_KNOWN:
+        KNOWN_FAILING[(engine, "axe")] = "axe-core finds " + "; ".join(
+            f"{rule} ({why})" for rule, why in AXE_KNOWN.items())
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    """Serves files as a static server does, recording every path asked for; the server's rule may
-    answer a path itself with (status, headers, body), and its headers go with every file."""
-
-    def log_message(self, *args):
-        pass
-
-    def do_GET(self):
-        self.server.requests.append(self.path)
-        answer = self.server.rule(self.path) if self.server.rule else None
-        if answer is None:
-            return super().do_GET()
-        status, headers, body = answer
-        self.send_response(status)
-        for name, value in headers.items():
-            self.send_header(name, value)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def end_headers(self):
-        for name, value in self.server.headers.items():
-            self.send_header(name, value)
-        super().end_headers()
-
-
-class Server:
-    """The site folder over HTTP on a free port of 127.0.0.1, as scripts/web serves it."""
-
-    def __init__(self, folder, rule=None, headers=None):
-        handler = functools.partial(QuietHandler, directory=str(folder))
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.httpd.rule = rule
-        self.httpd.headers = headers or {}
-        self.httpd.requests = []
-        self.requests = self.httpd.requests
-        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
-        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
-        self.thread.start()
-
-    def stop(self):
-        if self.httpd:
-            self.httpd.shutdown()
-            self.httpd.server_close()
-            self.httpd = None
-
-
-class Browser:
-    def __init__(self, ratio=None, language=None, before_scripts=None):
-        self.profile = tempfile.mkdtemp(prefix="movarel-chromium-")
-        options = webdriver.ChromeOptions()
-        options.binary_location = CHROMIUM
-        # A blank first page, not the browser's own start page; shared memory may be small in
-        # a container.
-        flags = ["--headless=new", "--disable-background-networking",
-                 "--disable-component-update", "--disable-sync", "--no-first-run",
-                 "--disable-gpu", "--disable-dev-shm-usage", f"--user-data-dir={self.profile}",
-                 "--window-size=1000,800", "about:blank"]
-        if os.geteuid() == 0:
-            flags.append("--no-sandbox")
-        if ratio:
-            flags.append(f"--force-device-scale-factor={ratio}")
-        if language:
-            flags.append(f"--accept-lang={language}")
-        for flag in flags:
-            options.add_argument(flag)
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-        self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
-        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                    {"source": VIOLATION_PROBE + (before_scripts or "")})
-        self.errors = []
-        self.console = []
-        self.requests = {}
-
-    def quit(self):
-        try:
-            self.collect()
-            self.driver.quit()
-        finally:
-            shutil.rmtree(self.profile, ignore_errors=True)
-
-    def collect(self):
-        """Console errors, failed requests and content policy violations since the last call;
-        every console message goes to self.console."""
-        self.violations()
-        for entry in self.driver.get_log("browser"):
-            self.console.append(entry)
-            if entry["level"] == "SEVERE":
-                self.errors.append("console: " + entry["message"])
-        # Requests of the page's documents only: the browser's own (its start page, its
-        # accounts and update services) never reach the log's page events with a URL.
-        for entry in self.driver.get_log("performance"):
-            message = json.loads(entry["message"])["message"]
-            params = message.get("params", {})
-            if message["method"] == "Network.requestWillBeSent":
-                url = params["request"]["url"]
-                document = params.get("documentURL", "")
-                if document.startswith(BROWSER_SCHEMES) or url.startswith(BROWSER_SCHEMES):
-                    continue
-                self.requests[params["requestId"]] = url
-                if not url.startswith(LOCAL_SCHEMES):
-                    self.errors.append(f"request to another origin: {url}")
-            elif message["method"] == "Network.loadingFailed":
-                url = self.requests.get(params["requestId"])
-                if url:
-                    self.errors.append(f"request failed: {params.get('errorText')} {url}")
-            elif message["method"] == "Network.responseReceived":
-                response = params["response"]
-                if response.get("status", 200) >= 400:
-                    self.errors.append(f"request failed: {response['status']} {response['url']}")
-        return self.errors
-
-    def violations(self):
-        """The content policy violations the page shown has reported since the last call."""
-        try:
-            found = self.js("return window.movarelViolations ? movarelViolations.splice(0) : []")
-        except WebDriverException:
-            found = []
-        self.errors += [f"content policy violated: {v}" for v in found]
-
-    def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
-
-    def js_async(self, script, *args, timeout=15):
-        self.driver.set_script_timeout(timeout)
-        return self.driver.execute_async_script(script, *args)
-
-    def wait(self, script, *args, timeout=10, what="condition"):
-        try:
-            return WebDriverWait(self.driver, timeout, poll_frequency=0.02).until(
-                lambda d: d.execute_script(script, *args))
-        except TimeoutException:
-            raise Failure(f"timed out waiting for {what}")
-
-    def open(self, url):
-        self.driver.get(url)
-        self.wait_screen("Form1")
-        self.violations()
-
-    def wait_screen(self, screen):
-        self.wait("var s = document.getElementById(arguments[0]);"
-                  "return !!s && !s.hidden && "
-                  "document.querySelectorAll('section.screen:not([hidden])').length === 1;",
-                  screen, what=f"{screen} to be the one screen shown")
-
-    def element(self, screen, name):
-        return self.driver.find_element(By.CSS_SELECTOR, f'#{screen} [data-name="{name}"]')
-
-    def click(self, screen, name):
-        self.element(screen, name).click()
-
-    def open_screen(self, screen):
-        self.click("Form1", "Command2")
-        self.wait_screen("Form7")
-        self.click("Form7", MENU_BUTTON[screen])
-        self.wait_screen(screen)
-
-    def press(self, screen, keys):
-        """Presses [bar, key] pairs, each on its bar, with the bar focused."""
-        chain = ActionChains(self.driver)
-        last = None
-        for bar, key in keys:
-            if bar != last:
-                if last is not None:
-                    chain.perform()
-                    chain = ActionChains(self.driver)
-                self.js("arguments[0].focus()", self.element(screen, bar))
-                last = bar
-            chain.send_keys(KEYS[key])
-        chain.perform()
-
-    def texts(self, screen):
-        return self.js("""
-            var out = {};
-            document.getElementById(arguments[0]).querySelectorAll('[data-name]').forEach(
-                function (el) {
-                    var name = el.getAttribute('data-name');
-                    if (el.tagName === 'INPUT') out[name] = el.value;
-                    else if (el.classList.contains('label') || el.classList.contains('button'))
-                        out[name] = el.textContent;
-                    else if (el.classList.contains('picture'))
-                        out[name] = el.querySelector('[aria-live]').textContent;
-                });
-            return out;""", screen)
-
-    def picture(self, screen):
-        """The picture's canvas: width, height and its pixels, base64."""
-        return self.js("""
-            var c = document.querySelector('#' + arguments[0] + ' [data-name="Picture1"] canvas');
-            var data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-            var text = '';
-            for (var i = 0; i < data.length; i += 32768)
-                text += String.fromCharCode.apply(null, data.subarray(i, i + 32768));
-            return [c.width, c.height, btoa(text)];""", screen)
-
-
-def same_texts(actual, expected, where):
-    for name, text in expected.items():
-        check(actual.get(name) == text,
-              f"{where}: {name} shows {actual.get(name)!r}, the desktop {text!r}")
+class Unexpected(Failure):
+    """A failure that no KNOWN_FAILING entry covers, in a test that has one."""
 
 
 class Context:
     def __init__(self, args):
+        self.engine = args.engine
         self.site = args.site
         self.single = args.single
         self.fixture = json.loads(args.texts.read_text(encoding="utf-8"))
         self.trapping_site = args.trapping_site
+        self.axe = args.axe
         self.server = None
         self.browsers = []
+        self.errors = []
         self.copies = []
+        self.notes = []
+        self.before_scripts = ""
+
+    def probe(self):
+        """What the server writes into the page before its own scripts."""
+        return ENGINES[self.engine].probe() + self.before_scripts
 
     def serve(self, folder=None, rule=None, headers=None):
-        self.server = Server(folder or self.site, rule, headers)
+        """Serves the folder (the site by default) on a server of its own, which replaces the
+        test's last one; its address."""
+        if self.server:
+            self.errors += self.server.failures
+            self.server.stop()
+        self.server = Server(folder or self.site, self.probe, rule, headers)
         return self.server.url
+
+    def file_url(self, b, path):
+        """The address that opens a page from its file, with the probe."""
+        return b.file_url(path, self.probe())
 
     def site_copy(self, within=""):
         """A copy of the site, in the folder `within` of a temporary root, removed at the end:
@@ -286,21 +107,56 @@ class Context:
         shutil.copytree(self.site, root / within, dirs_exist_ok=True)
         return root / within, root
 
-    def browser(self, **options):
-        browser = Browser(**options)
+    def browser(self, before_scripts=None, **options):
+        """A new browser of the test's engine; `before_scripts` run in every page the test's
+        server serves, before the page's own."""
+        if before_scripts:
+            self.before_scripts += before_scripts
+        browser = ENGINES[self.engine](**options)
         self.browsers.append(browser)
         return browser
 
+    def done(self, browser):
+        """Ends a browser the test no longer needs, keeping what it reported."""
+        self.browsers.remove(browser)
+        browser.quit()
+        self.errors += browser.errors
+
+    def needs(self, feature):
+        """Skips the test where the engine lacks what it needs."""
+        reason = ENGINES[self.engine].lacks.get(feature)
+        if reason:
+            raise Skip(reason)
+
+    def lacks(self, feature):
+        """Whether the engine lacks what a part of the test needs: then that part is left out,
+        and the note says why."""
+        reason = ENGINES[self.engine].lacks.get(feature)
+        if reason:
+            self.note(reason)
+        return bool(reason)
+
+    def note(self, text):
+        """Says once why a part of the test does not apply to this engine."""
+        if text not in self.notes:
+            self.notes.append(text)
+            print(f"NOTE ({self.engine}): {text}")
+
     def close(self):
-        errors = []
-        for browser in self.browsers:
-            browser.quit()
-            errors += browser.errors
+        for browser in list(self.browsers):
+            self.done(browser)
+        errors = self.errors
         if self.server:
+            errors += self.server.failures
             self.server.stop()
         for root in self.copies:
             shutil.rmtree(root, ignore_errors=True)
+        VirtualDisplay.close()
         return errors
+def same_texts(actual, expected, where):
+    for name, text in expected.items():
+        check(actual.get(name) == text,
+              f"{where}: {name} shows {actual.get(name)!r}, the desktop {text!r}")
 
 
 def check_places(ctx, b, screen):
@@ -406,34 +262,6 @@ def test_comma_locale(ctx):
     run_cases(ctx, b, url, "es", [c for c in ctx.fixture["cases"] if not c["run"]][:4])
 
 
-# Each bar's box and the unit a screen reader hears after the box's number.
-BAR_WORDS = {"Form2": {"HScroll1": ("Text1", " grados"), "HScroll2": ("Text2", "")},
-             "Form3": {"HScroll1": ("Text1", " kg"), "HScroll3": ("Text3", ""),
-                       "HScroll2": ("Text2", " kg")},
-             "Form6": {"HScroll1": ("Text1", " kg"), "HScroll2": ("Text2", " kg")}}
-
-
-def test_value_texts(ctx):
-    """After each change every bar carries its value in the screen's words as its
-    aria-valuetext, the same number as the box beside it, in the reader's language (Spanish,
-    comma decimals): "30 grados", "1 grado", "50 kg", "0,25"."""
-    b = ctx.browser(language="es-ES")
-    b.open(ctx.serve())
-    for screen, bars in BAR_WORDS.items():
-        b.open_screen(screen)
-        for name, (box, unit) in bars.items():
-            for key in ("PageDown", "ArrowRight", "Home", "ArrowRight"):
-                b.press(screen, [[name, key]])
-                number = b.element(screen, box).get_attribute("value")
-                words = number + (" grado" if unit == " grados" and number == "1" else unit)
-                said = b.element(screen, name).get_attribute("aria-valuetext")
-                check(said == words, f"{screen} {name} after {key}: {said!r}, not {words!r}")
-        b.click(screen, "Command2")
-        b.wait_screen("Form7")
-        b.click("Form7", "Command4")
-        b.wait_screen("Form1")
-
-
 def open_run_case(ctx):
     """A new browser on the fixture's case with a run, its bars set: the browser and the case."""
     case = next(c for c in ctx.fixture["cases"] if c["run"])
@@ -526,14 +354,15 @@ def test_hidden_tab(ctx):
     """A page frozen in the middle of a run, as a hidden tab is: one late tick when it comes
     back and then the 100 ms spacing again, no burst of catch-up ticks; the run still ends with
     the desktop's time and distance."""
+    ctx.needs("freeze")
     b, case = open_run_case(ctx)
     screen = case["screen"]
     b.js(TICK_PROBE)
     b.click(screen, "Command1")
     time.sleep(1)
-    b.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
+    b.freeze(True)
     time.sleep(2)
-    b.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "active"})
+    b.freeze(False)
     b.wait("return arguments[0].disabled", b.element(screen, "Command3"), timeout=15,
            what="the end of the run")
     ticks = b.js("return window.ticks")
@@ -574,9 +403,23 @@ def final_keys(facts):
     return keys
 
 
-def picture_after_history(ctx, ratio):
+def check_same_picture(picture, fresh, what):
+    """Two pictures of the same size have the same pixels; else how many differ, and where."""
+    if picture[2] == fresh[2]:
+        return
+    width = picture[0]
+    a, b = base64.b64decode(picture[2]), base64.b64decode(fresh[2])
+    differ = [i // 4 for i in range(0, min(len(a), len(b)), 4) if a[i:i + 4] != b[i:i + 4]]
+    xs, ys = [i % width for i in differ], [i // width for i in differ]
+    raise Failure(f"{what} differs from a fresh page's in {len(differ)} pixels, from "
+                  f"({min(xs, default=0)}, {min(ys, default=0)}) to "
+                  f"({max(xs, default=0)}, {max(ys, default=0)})")
+
+
+def picture_after_history(ctx, ratio, screens):
     url = ctx.serve()
-    for screen, facts in ctx.fixture["screens"].items():
+    for screen in screens:
+        facts = ctx.fixture["screens"][screen]
         b = ctx.browser(ratio=ratio)
         b.open(url)
         b.open_screen(screen)
@@ -592,21 +435,26 @@ def picture_after_history(ctx, ratio):
                    "return [c.clientWidth, c.clientHeight];", screen)
         check(after[:2] == [math.ceil(css[0] * ratio), math.ceil(css[1] * ratio)],
               f"{screen}: the canvas has {after[:2]} device pixels for {css} CSS pixels")
-        check(after[2] == clean[2], f"{screen} at ratio {ratio}: the picture after a history "
-                                    "of changes, runs and stops differs from a fresh one")
+        check_same_picture(after, clean, f"{screen} at ratio {ratio}: the picture after a "
+                                         "history of changes, runs and stops")
         non_background = base64.b64decode(clean[2])
         check(any(non_background[i:i + 3] != b"\x00\xff\xff"
                   for i in range(0, len(non_background), 4)), f"{screen}: the picture is drawn")
+        ctx.done(b)
+        ctx.done(fresh)
 
 
 def test_picture_ratio1(ctx):
     """The picture after changes, runs and stops equals a fresh one, at a pixel ratio of 1."""
-    picture_after_history(ctx, 1)
+    picture_after_history(ctx, 1, list(ctx.fixture["screens"]))
 
 
 def test_picture_ratio2(ctx):
-    """The same at a pixel ratio of 2, the backing store twice the CSS size."""
-    picture_after_history(ctx, 2)
+    """The same at a pixel ratio of 2, the backing store twice the CSS size. Only Chromium goes
+    through every screen's history: the other engines take the inclined plane's, to keep the
+    time of three engines within bounds (their ratio-1 run has every screen)."""
+    screens = list(ctx.fixture["screens"])
+    picture_after_history(ctx, 2, screens if ctx.engine == "chromium" else screens[:1])
 
 
 # What Tab has focused: its name and, in a box, whether its whole text is selected.
@@ -891,11 +739,16 @@ def test_wheel(ctx):
 
 
 IDLE_PROBE = """
+    // Counts the page's own calls: those with a frame of a script the page loaded. A driver's
+    // script runs without one (WebKit's sets a timeout of its own around each of them).
     window.wakeUps = 0;
     ['setTimeout', 'setInterval', 'requestAnimationFrame'].forEach(function (name) {
         var original = window[name];
-        window[name] = function () {
-            window.wakeUps += 1;
+        window[name] = function movarelProbe() {
+            var frames = String(new Error().stack).split('\\n').filter(function (line) {
+                return line.indexOf('movarelProbe') < 0 && /(https?|file|blob):/.test(line);
+            });
+            if (frames.length) window.wakeUps += 1;
             return original.apply(window, arguments);
         };
     });"""
@@ -950,16 +803,22 @@ def test_offline(ctx):
     b.open(url)
     b.wait("return navigator.serviceWorker.controller !== null", timeout=15,
            what="the service worker to take control of the page")
-    errors = b.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
-    check(not errors, f"Chromium would not install the page: {errors}")
-    manifest = json.loads(b.driver.execute_cdp_cmd("Page.getAppManifest", {})["data"])
+    try:
+        errors = b.installability_errors()
+        check(not errors, f"Chromium would not install the page: {errors}")
+    except Skip as reason:
+        ctx.note(f"the installability check does not apply: {reason}")
+    b.driver.set_script_timeout(15)
+    manifest = b.driver.execute_async_script("""
+        var done = arguments[0];
+        fetch(document.querySelector('link[rel=manifest]').href)
+            .then(function (r) { return r.json(); }).then(done);""")
     check(manifest["name"] == "Movarel" and manifest["display"] == "standalone" and
           manifest["lang"] == "es" and
           {i["sizes"] for i in manifest["icons"]} >= {"192x192", "512x512"},
           f"the manifest: {manifest}")
     ctx.server.stop()
-    b.driver.get(url)
-    b.wait_screen("Form1")
+    b.open(url)
     b.open_screen("Form3")
     pixels = base64.b64decode(b.picture("Form3")[2])
     check(pixels[:3] == b"\x00\xff\xff", "the picture is drawn offline")
@@ -1054,7 +913,7 @@ def test_cold_load(ctx):
     asked = ["index.html" if path == "/" else path.lstrip("/") for path in ctx.server.requests]
     files = sorted(str(p.relative_to(ctx.site)) for p in ctx.site.rglob("*") if p.is_file())
     twice = sorted({path for path in asked if asked.count(path) > 1})
-    check(not twice, f"asked for more than once: {twice} in {asked}")
+    check(not twice or ctx.lacks("http_cache"), f"asked for more than once: {twice} in {asked}")
     check(set(asked) <= set(files), f"asked for what the site does not have: {asked}")
     kept = b.js_async("""
         var done = arguments[arguments.length - 1];
@@ -1193,16 +1052,14 @@ def test_no_worker(ctx):
         b.errors = [e for e in errors if "sw.js" not in e and reported not in e]
         ctx.server.stop()
 
-def chromium(b, command, **params):
-    """A command of Chromium's DevTools protocol: what the WebDriver standard cannot do (touch,
-    a drop from another program)."""
-    return b.driver.execute_cdp_cmd(command, params)
-
 
 # The desktop's longest text in a box, which the page takes too (canvas/controls.h).
 MAX_TEXT = 32767
+
+
 # What a student might leave on a box: typed, pasted or dropped.
 LONG_TEXT = 2_000_000
+
 
 BY_INPUT_EVENTS = """
     // Puts text into the box as the editing a script does would, past the length the browser
@@ -1221,7 +1078,7 @@ def empty_box(b, box):
     check(b.js("return arguments[0].value", box) == "", "the box is emptied by the user")
 
 
-def fill_box(b, box, where):
+def fill_box(ctx, b, box, where):
     """2 million characters typed, pasted and dropped into the box; after each it holds the
     desktop's longest text."""
     def holds(how):
@@ -1243,11 +1100,12 @@ def fill_box(b, box, where):
     empty_box(b, box)
     x, y = b.js("var r = arguments[0].getBoundingClientRect();"
                 "return [r.left + r.width / 2, r.top + r.height / 2];", box)
-    data = {"items": [{"mimeType": "text/plain", "data": "d" * LONG_TEXT}],
-            "dragOperationsMask": 1}
-    for kind in ("dragEnter", "dragOver", "drop"):
-        chromium(b, "Input.dispatchDragEvent", type=kind, x=x, y=y, data=data)
-    holds("dropping")
+    try:
+        b.drop_text(x, y, "d" * LONG_TEXT)
+        holds("dropping")
+    except Skip as reason:
+        # The drop's input events below still reach the page as a drop's.
+        ctx.note(f"no text dropped from another program: {reason}")
     b.js(BY_INPUT_EVENTS, box, LONG_TEXT, LONG_TEXT, "insertFromDrop")
     holds("dropping past the browser's limit")
 
@@ -1264,7 +1122,7 @@ def test_long_text(ctx):
         boxes = b.driver.find_elements(By.CSS_SELECTOR, f"#{screen} input")
         check(boxes, f"{screen} has text boxes")
         for box in boxes:
-            fill_box(b, box, f"{screen} {box.get_attribute('data-name')}")
+            fill_box(ctx, b, box, f"{screen} {box.get_attribute('data-name')}")
         b.click(screen, "Command2")
         b.wait_screen("Form7")
         b.click("Form7", "Command4")
@@ -1331,11 +1189,15 @@ def test_trap(ctx):
     b.open(ctx.serve(ctx.trapping_site))
     b.click("Form1", "Command2")
     failure_shown(b, "after a trap")
+    # The notice's console message is gone with the page that "Empezar de nuevo" replaces.
+    errors = b.collect()
     b.driver.find_element(By.ID, "restart").click()
     b.wait_screen("Form1")
     errors = b.collect()
     trapped = [e for e in errors if "Movarel se ha detenido" in e]
-    check(len(trapped) == 1 and "unreachable" in trapped[0], f"the console said {errors}")
+    # The engines name the trap "unreachable" (Chromium, Firefox) or "Unreachable code" (WebKit).
+    check(len(trapped) == 1 and "unreachable" in trapped[0].lower(),
+          f"the console said {errors}")
     b.errors = [e for e in errors if e not in trapped]
 
 
@@ -1343,24 +1205,22 @@ def test_blocked_module(ctx):
     """A server's content policy that does not let the module compile: the page says that
     something went wrong rather than staying blank."""
     b = ctx.browser()
-    url = ctx.serve(headers={"Content-Security-Policy": "script-src 'self'"})
+    url = ctx.serve()
+    # The policy lets the test's probe run, and nothing more than the site's own scripts.
+    ctx.server.headers["Content-Security-Policy"] = f"script-src 'self' {ctx.server.probe_source()}"
     b.driver.get(url)
     failure_shown(b, "with the module blocked")
     errors = b.collect()
-    check(any("content policy violated: wasm-eval" in e or
-              "content policy violated: script-src" in e for e in errors),
-          f"the policy blocked the module: {errors}")
-    b.errors = [e for e in errors if not e.startswith("console:") and
-                "content policy violated" not in e]
-
-
-def swipe(b, x, y, dx, dy):
-    """One finger across the page from x, y by dx, dy CSS pixels."""
-    chromium(b, "Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
-    for step in range(1, 6):
-        chromium(b, "Input.dispatchTouchEvent", type="touchMove",
-                 touchPoints=[{"x": x + dx * step / 5, "y": y + dy * step / 5}])
-    chromium(b, "Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    if ctx.lacks("wasm_violation_report"):
+        blocked = any(e.startswith("console:") and "Content Security Policy" in e for e in errors)
+    else:
+        blocked = any("content policy violated: wasm-eval" in e or
+                      "content policy violated: script-src" in e for e in errors)
+    check(blocked, f"the policy blocked the module: {errors}")
+    # What the console says of the module's abort: its messages, and in Firefox and WebKit
+    # the probe's record of the runtime's rejected promise, which Chromium's console shows.
+    said = ("console:", "unhandled rejection:", "uncaught ")
+    b.errors = [e for e in errors if not e.startswith(said) and "content policy violated" not in e]
 
 
 # Where a finger goes on the screen shown (a third into its title bar, picture, first label and
@@ -1384,8 +1244,8 @@ def test_touch(ctx):
     """Swipes with one finger on every screen: sideways beside it, where the browser would go
     back or forward, and in every direction on it in a window smaller than the page, where the
     page would pan; the page neither leaves nor moves."""
-    b = ctx.browser()
-    chromium(b, "Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    ctx.needs("touch")
+    b = ctx.browser(touch=True)
     url = ctx.serve()
     # A page before and one after in the history, for a swipe to go back or forward to.
     b.driver.get("about:blank")
@@ -1406,22 +1266,22 @@ def test_touch(ctx):
         elif screen == "Form7":
             b.click("Form1", "Command2")
         b.wait_screen(screen)
-        b.driver.set_window_size(1000, 800)
+        b.fit_window(1000, 800)
         before = b.js(TOUCH_PLACES)
         width, middle = b.js(
             "var r = document.getElementById(arguments[0]).getBoundingClientRect();"
             "return [innerWidth, (innerWidth - r.width) / 2];", screen)
         check(abs(before[1][0] - middle) <= 1, f"{screen} is centred: its left at {before[1][0]}")
         for x, dx in ((20, 600), (width - 20, -600)):
-            swipe(b, x, 400, dx, 0)
+            b.swipe(x, 400, dx, 0)
             time.sleep(1)
             unmoved(screen, before, f"a swipe by {dx} beside it")
-        b.driver.set_window_size(600, 500)
+        b.fit_window(600, 500)
         before = b.js(TOUCH_PLACES)
         check(min(before[1]) >= 0, f"{screen}: its top left is in a small window: {before[1]}")
         for x, y in before[0]:
             for dx, dy in ((-250, 0), (250, 0), (0, -200), (0, 200)):
-                swipe(b, x, y, dx, dy)
+                b.swipe(x, y, dx, dy)
                 time.sleep(0.15)
                 unmoved(screen, before, f"a swipe by {dx, dy} at {x:.0f}, {y:.0f}")
         b.wait_screen(screen)
@@ -1433,13 +1293,58 @@ def test_touch(ctx):
 def test_single_file(ctx):
     """movarel.html opens from file:// with no server and shows the desktop's texts."""
     b = ctx.browser()
-    b.open(ctx.single.resolve().as_uri())
+    b.open(ctx.file_url(b, ctx.single))
     case = next(c for c in ctx.fixture["cases"] if not c["run"])
     b.open_screen(case["screen"])
     b.press(case["screen"], case["keys"])
     same_texts(b.texts(case["screen"]), case["texts"]["C"], "the single file")
     check(b.js("return document.fonts.check('bold 13px \"DejaVu Sans\"')"),
           "the bundled fonts load from data URLs")
+
+
+# Through the menu to every screen and back, by the buttons a teacher presses: (screen, button,
+# the screen it shows).
+MENU_ROUTE = [("Form1", "Command2", "Form7"), ("Form7", "Command1", "Form2"),
+              ("Form2", "Command2", "Form7"), ("Form7", "Command2", "Form3"),
+              ("Form3", "Command2", "Form7"), ("Form7", "Command3", "Form6"),
+              ("Form6", "Command2", "Form7"), ("Form7", "Command4", "Form1")]
+
+
+def check_inside_viewport(b, screen):
+    """The screen, title bar included, lies wholly inside the viewport, unscrolled."""
+    left, top, right, bottom, width, height = b.js("""
+        window.scrollTo(0, 0);
+        var r = document.getElementById(arguments[0]).getBoundingClientRect();
+        var v = window.visualViewport || { width: innerWidth, height: innerHeight };
+        return [r.left, r.top, r.right, r.bottom, v.width, v.height];""", screen)
+    slack = 0.01
+    check(left >= -slack and top >= -slack and right <= width + slack and
+          bottom <= height + slack,
+          f"{screen} spans ({left:.1f}, {top:.1f}) to ({right:.1f}, {bottom:.1f}), outside the "
+          f"{width:.0f} x {height:.0f} viewport")
+
+
+def small_window(ctx, width, height, touch):
+    b = ctx.browser(viewport=(width, height), touch=touch, ratio=2 if touch else None)
+    if touch and "touch" in b.lacks:
+        ctx.note(b.lacks["touch"])
+    b.open(ctx.serve())
+    check_inside_viewport(b, "Form1")
+    for screen, button, then in MENU_ROUTE:
+        b.tap(screen, button)
+        b.wait_screen(then)
+        check_inside_viewport(b, then)
+
+
+def test_phone(ctx):
+    """A phone, 412 x 915 CSS pixels at a pixel ratio of 2 with touch: every screen shows whole
+    and unscrolled, and a tap on every menu button opens its screen."""
+    small_window(ctx, 412, 915, touch=True)
+
+
+def test_small_window(ctx):
+    """The same in a 600 x 800 window, with the mouse."""
+    small_window(ctx, 600, 800, touch=False)
 
 
 def captions(b, screen):
@@ -1471,6 +1376,7 @@ def captions(b, screen):
 def check_captions(ctx, b, screen):
     # A 64th of a pixel is Chromium's unit of layout; the others round to less than a quarter.
     near = 0.25
+    advances = not ctx.lacks("fractional_advances")
     shown = captions(b, screen)
     for name, fitted in ctx.fixture["captions"][screen].items():
         where = f"{screen} {name}"
@@ -1485,8 +1391,10 @@ def check_captions(ctx, b, screen):
                 zip(lines, fitted["lines"])):
             line = f"{where} line {i}"
             check(boxes == 1, f"{line} breaks into {boxes}")
-            check(abs(left - fitted_left) < near, f"{line} starts at {left}, fitted {fitted_left}")
-            check(abs(width - advance) < near, f"{line} is {width} px long, measured {advance}")
+            if advances:
+                check(abs(left - fitted_left) < near,
+                      f"{line} starts at {left}, fitted {fitted_left}")
+                check(abs(width - advance) < near, f"{line} is {width} px long, measured {advance}")
             fitted_top = fitted["top"] + i * fitted["lineHeight"]
             check(abs(top - fitted_top) < near, f"{line} has its top at {top}, fitted {fitted_top}")
 
@@ -1506,6 +1414,191 @@ def test_captions(ctx):
         check_captions(ctx, b, screen)
         b.click(screen, "Command2")
         b.wait_screen("Form7")
+
+
+CAPTION_BOXES = """
+    // Each caption against the room of its box (its padding box, where a box clips): into how
+    // many lines the browser laid its text out, and the box of its glyphs' ink, from where each
+    // piece of text stands and the outlines' bounds that a canvas measures in the same face. In
+    // the box's own CSS pixels, whatever transform scales the screen.
+    var measure = document.createElement('canvas').getContext('2d');
+    if ('fontKerning' in measure) measure.fontKerning = 'none';
+    var out = [];
+    document.getElementById(arguments[0]).querySelectorAll('.label, .button').forEach(
+        function (el) {
+            var text = el.querySelector('.text') || el;
+            if (!text.textContent.trim()) return;
+            var box = el.getBoundingClientRect();
+            var scale = el.offsetWidth ? box.width / el.offsetWidth : 1;
+            var range = document.createRange();
+            var tops = {}, left = Infinity, top = Infinity, right = -Infinity, bottom = -Infinity;
+            var walker = document.createTreeWalker(text, NodeFilter.SHOW_TEXT);
+            for (var node = walker.nextNode(); node; node = walker.nextNode()) {
+                if (!node.data.trim()) continue;
+                var style = getComputedStyle(node.parentElement);
+                measure.font = style.fontStyle + ' ' + style.fontWeight + ' ' + style.fontSize +
+                               ' ' + style.fontFamily;
+                var ink = measure.measureText(node.data.trim());
+                range.selectNodeContents(node);
+                Array.prototype.forEach.call(range.getClientRects(), function (r) {
+                    if (!r.width) return;
+                    tops[Math.round((r.top - box.top) / scale)] = true;
+                    // A text's box runs from the face's ascent above its baseline.
+                    var baseline = r.top + ink.fontBoundingBoxAscent * scale;
+                    left = Math.min(left, r.left - ink.actualBoundingBoxLeft * scale);
+                    right = Math.max(right, r.left + ink.actualBoundingBoxRight * scale);
+                    top = Math.min(top, baseline - ink.actualBoundingBoxAscent * scale);
+                    bottom = Math.max(bottom, baseline + ink.actualBoundingBoxDescent * scale);
+                });
+            }
+            out.push({ name: el.getAttribute('data-name'), text: text.textContent,
+                       button: el.classList.contains('button'),
+                       lines: Object.keys(tops).length,
+                       ink: [(left - box.left) / scale, (top - box.top) / scale,
+                             (right - box.left) / scale, (bottom - box.top) / scale],
+                       room: [el.clientLeft, el.clientTop, el.clientLeft + el.clientWidth,
+                              el.clientTop + el.clientHeight],
+                       font: getComputedStyle(text).fontSize });
+        });
+    return out;"""
+
+
+# The buttons whose caption the desktop breaks onto two lines, as its screenshots show; every
+# other button's caption is one line there. A label's box is as tall as its lines.
+TWO_LINE_BUTTONS = {("Form7", "Command3"), ("Form3", "Command3"), ("Form6", "Command1"),
+                    ("Form6", "Command3")}
+
+
+def misfit_captions(b, screen):
+    misfits = []
+    # Ink half a pixel past an edge would be drawn there, as the program's fit rule has it.
+    cut = 0.5
+    for caption in b.js(CAPTION_BOXES, screen):
+        ink, room = caption["ink"], caption["room"]
+        clipped = ink[0] <= room[0] - cut or ink[1] <= room[1] - cut or \
+            ink[2] >= room[2] + cut or ink[3] >= room[3] + cut
+        lines = 2 if (screen, caption["name"]) in TWO_LINE_BUTTONS else 1
+        if clipped or (caption["button"] and caption["lines"] != lines):
+            misfits.append(f"{screen} {caption['name']} {caption['text']!r} at "
+                           f"{caption['font']}: {caption['lines']} lines over "
+                           f"{[round(v, 1) for v in ink]}, room {room}")
+    return misfits
+
+
+def test_caption_fit(ctx):
+    """On every screen every label's and button's caption has its ink inside its box, nothing
+    clipped, and each button's caption takes as many lines as on the desktop."""
+    b = ctx.browser()
+    b.open(ctx.serve())
+    misfits = misfit_captions(b, "Form1")
+    b.click("Form1", "Command2")
+    b.wait_screen("Form7")
+    misfits += misfit_captions(b, "Form7")
+    for screen, button in MENU_BUTTON.items():
+        b.click("Form7", button)
+        b.wait_screen(screen)
+        misfits += misfit_captions(b, screen)
+        b.click(screen, "Command2")
+        b.wait_screen("Form7")
+    check(not misfits, "captions that do not fit their box:\n  " + "\n  ".join(misfits))
+
+
+# The zoom a teacher sets before a projector, as a factor.
+ZOOM = 1.5
+
+
+def test_zoom(ctx):
+    """After a zoom, each picture equals a fresh page's at that zoom: size and every pixel."""
+    url = ctx.serve()
+    for screen, facts in ctx.fixture["screens"].items():
+        keys = final_keys(facts)
+        b = ctx.browser()
+        b.open(url)
+        b.open_screen(screen)
+        b.press(screen, keys)
+        level = b.zoom(ZOOM)
+        # A redraw may follow the zoom's resize events by a frame or two.
+        time.sleep(0.5)
+        after = b.picture(screen)
+        ctx.done(b)
+        fresh = ctx.browser()
+        fresh.open(url)
+        fresh.zoom(ZOOM)
+        fresh.open(url)
+        fresh.open_screen(screen)
+        fresh.press(screen, keys)
+        clean = fresh.picture(screen)
+        ratio = fresh.js("return devicePixelRatio")
+        check(after[:2] == clean[:2], f"{screen} zoomed to {level:.3g} (device pixel ratio "
+                                      f"{ratio:g}): a canvas of {after[:2]} device pixels, a "
+                                      f"fresh page's {clean[:2]}")
+        check_same_picture(after, clean, f"{screen} zoomed to {level:.3g}: the picture")
+        ctx.done(fresh)
+
+
+# The rules axe-core runs: its default set (WCAG 2 A and AA, and best practices), and one of its
+# experimental rules: a control's accessible name holds the text it shows.
+AXE_RUN = """
+    var done = arguments[arguments.length - 1];
+    axe.run(document, { rules: { 'label-content-name-mismatch': { enabled: true } } })
+        .then(function (results) {
+            done(results.violations.map(function (v) {
+                return [v.id, v.help, v.nodes.map(function (n) { return n.target.join(' '); })];
+            }));
+        }, function (error) { done(String(error)); });"""
+
+
+def test_axe(ctx):
+    """axe-core, injected into the page, finds nothing on any screen nor on the end notice."""
+    check(ctx.axe.is_file(), f"no axe-core at {ctx.axe}: scripts/test-web installs it with npm ci "
+                             "from web/tests/package-lock.json")
+    b = ctx.browser()
+    b.open(ctx.serve())
+    # A driver's script is not the page's: the content policy does not stop it.
+    b.js(ctx.axe.read_text(encoding="utf-8") + "\n;window.axe = axe;")
+    found = {}
+
+    def run(where):
+        violations = b.js_async(AXE_RUN, timeout=60)
+        check(isinstance(violations, list), f"axe-core on {where}: {violations}")
+        for rule, help_text, nodes in violations:
+            found.setdefault(rule, []).append(f"{where}: {help_text}: {', '.join(nodes)}")
+
+    seen = ["Form1"]
+    run("Form1")
+    for screen, button, then in MENU_ROUTE:
+        b.click(screen, button)
+        b.wait_screen(then)
+        if then not in seen:
+            seen.append(then)
+            run(then)
+    b.click("Form1", "Command1")
+    b.wait("return !document.getElementById('ended').hidden", what="the end notice")
+    run("the end notice")
+    listed = "\n  ".join(f"{rule}: {place}" for rule, places in sorted(found.items())
+                         for place in places)
+    unknown = set(found) - set(AXE_KNOWN)
+    if unknown:
+        raise Unexpected(f"axe-core finds {sorted(unknown)}:\n  {listed}")
+    check(not found, f"axe-core finds:\n  {listed}")
+
+
+def test_value_texts(ctx):
+    """After each bar's change every bar carries what the desktop tells screen readers for its
+    value (aria-valuetext): the words of the box beside it with their unit, in the locale's
+    numbers."""
+    b = ctx.browser(language="es-ES")
+    url = ctx.serve()
+    for case in [c for c in ctx.fixture["cases"] if not c["run"]]:
+        screen = case["screen"]
+        b.open(url)
+        b.open_screen(screen)
+        b.press(screen, case["keys"])
+        shown = {name: b.element(screen, name).get_attribute("aria-valuetext")
+                 for name in case["valueTexts"]["es"]}
+        check(shown == case["valueTexts"]["es"],
+              f"{screen} after {len(case['keys'])} keys: the bars say {shown}, the desktop "
+              f"{case['valueTexts']['es']}")
 
 
 def test_size(ctx):
@@ -1530,27 +1623,48 @@ TESTS = {name[len("test_"):]: f for name, f in globals().items() if name.startsw
 
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("--engine", choices=sorted(ENGINES), default="chromium")
     parser.add_argument("--site", required=True, type=pathlib.Path)
     parser.add_argument("--single", required=True, type=pathlib.Path)
     parser.add_argument("--texts", required=True, type=pathlib.Path)
     parser.add_argument("--trapping-site", required=True, type=pathlib.Path)
+    # axe-core's script, as npm installs it.
+    parser.add_argument("--axe", required=True, type=pathlib.Path)
     parser.add_argument("test", choices=sorted(TESTS))
     args = parser.parse_args()
+    name = f"{args.test} in {args.engine}"
+    started = time.monotonic()
     ctx = Context(args)
-    failure = None
+    failure = skipped = None
+    unexpected = False
     try:
         TESTS[args.test](ctx)
     except Failure as error:
         failure = str(error)
+        unexpected = isinstance(error, Unexpected)
+    except Skip as reason:
+        skipped = str(reason)
+    except Exception:
+        failure = traceback.format_exc()
     finally:
         errors = ctx.close()
-    for error in errors:
-        print(f"FAIL: {error}")
-    if failure:
-        print(f"FAIL: {failure}")
-    if failure or errors:
+    problems = errors + ([failure] if failure else [])
+    for problem in problems:
+        print(f"FAIL: {problem}")
+    print(f"{name}: {time.monotonic() - started:.1f} s")
+    known = KNOWN_FAILING.get((args.engine, args.test))
+    if problems and known and not unexpected:
+        print(f"{name}: KNOWN FAILURE, passed as such ({known}); KNOWN_FAILING lists it")
+        return 0
+    if problems:
         return 1
-    print(f"{args.test}: passed")
+    if known:
+        print(f"FAIL: {name} passed, but KNOWN_FAILING says it fails ({known}): remove the entry")
+        return 1
+    if skipped:
+        print(f"{name}: SKIPPED: {skipped}")
+        return SKIP
+    print(f"{name}: passed")
     return 0
 
 

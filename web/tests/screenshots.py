@@ -1,80 +1,106 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Pictures of the web page for the documentation, taken in headless Chromium.
+"""Pictures of the web page for the documentation, taken in any of the test engines.
 
-    screenshots.py SITE_DIR OUTPUT_DIR [RATIO]
+    screenshots.py SITE_DIR OUTPUT_DIR [--engine chromium|firefox|webkit] [--ratio R] [--phone]
 
 Saves web-title.png, web-menu.png, web-inclined.png (30 degrees, friction 0.25, half-way down),
 web-horizontal.png, web-atwood.png and web-ended.png: each the panel of one screen as the page
-shows it, at the device pixel ratio given (1 by default; at another ratio, r, each name ends in
--<r>x, as web-inclined-2x.png).
+shows it. Another engine than Chromium adds its name (web-firefox-title.png), another device pixel
+ratio than 1 adds -<r>x (web-inclined-2x.png). --phone takes the whole viewport of a phone,
+412 x 915 CSS pixels, instead of the panel (web-phone-title.png).
 """
 
+import argparse
 import pathlib
 import sys
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-import browser_test as harness  # noqa: E402
+import browsers  # noqa: E402
+
+PHONE = (412, 915)
 
 
-def save(browser, selector, path):
-    if browser.ratio != 1:
-        path = path.with_name(f"{path.stem}-{browser.ratio:g}x{path.suffix}")
-    element = browser.driver.find_element(harness.By.CSS_SELECTOR, selector)
-    path.write_bytes(element.screenshot_as_png)
-    print(path)
+class Camera:
+    def __init__(self, browser, out, engine, ratio, phone):
+        self.b = browser
+        self.prefix = "web" + ("" if engine == "chromium" else f"-{engine}") + \
+            ("-phone" if phone else "")
+        self.suffix = "" if ratio == 1 else f"-{ratio:g}x"
+        self.out = out
+        self.phone = phone
 
+    def save(self, selector, name):
+        path = self.out / f"{self.prefix}-{name}{self.suffix}.png"
+        if self.phone:
+            path.write_bytes(self.b.driver.get_screenshot_as_png())
+        else:
+            element = self.b.driver.find_element(browsers.By.CSS_SELECTOR, selector)
+            path.write_bytes(element.screenshot_as_png)
+        print(path)
 
-def run_and_save(browser, menu_button, screen, keys, seconds, path):
-    """Opens a simulation from the menu, sets its bars by keys, runs it for `seconds` and saves
-    its panel, stopped if the run has not ended by then."""
-    browser.click("Form7", menu_button)
-    browser.wait_screen(screen)
-    browser.press(screen, keys)
-    browser.click(screen, "Command1")
-    time.sleep(seconds)
-    if browser.element(screen, "Command3").is_enabled():
-        browser.click(screen, "Command3")
-    save(browser, "#" + screen, path)
+    def press(self, screen, name):
+        # The element's own click: on a phone the page may show a button where no tap reaches.
+        self.b.js("arguments[0].click()", self.b.element(screen, name))
+
+    def run_and_save(self, menu_button, screen, keys, seconds, name):
+        """Opens a simulation from the menu, sets its bars by keys, runs it for `seconds` and
+        saves its panel, stopped if the run has not ended by then."""
+        self.press("Form7", menu_button)
+        self.b.wait_screen(screen)
+        self.b.press(screen, keys)
+        self.press(screen, "Command1")
+        time.sleep(seconds)
+        if self.b.element(screen, "Command3").is_enabled():
+            self.press(screen, "Command3")
+        self.save("#" + screen, name)
+
+    def back_to_menu(self, screen):
+        self.press(screen, "Command2")
+        self.b.wait_screen("Form7")
 
 
 def main():
-    site, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-    ratio = float(sys.argv[3]) if len(sys.argv) > 3 else 1
-    out.mkdir(parents=True, exist_ok=True)
-    server = harness.Server(site)
-    b = harness.Browser(ratio=ratio, language="es-ES")
-    b.ratio = ratio
+    parser = argparse.ArgumentParser()
+    parser.add_argument("site", type=pathlib.Path)
+    parser.add_argument("out", type=pathlib.Path)
+    parser.add_argument("--engine", choices=sorted(browsers.ENGINES), default="chromium")
+    parser.add_argument("--ratio", type=float, default=1)
+    parser.add_argument("--phone", action="store_true")
+    args = parser.parse_args()
+    args.out.mkdir(parents=True, exist_ok=True)
+    engine = browsers.ENGINES[args.engine]
+    server = browsers.Server(args.site, engine.probe)
+    b = engine(ratio=args.ratio, language="es-ES", viewport=PHONE if args.phone else None,
+               touch=args.phone)
+    camera = Camera(b, args.out, args.engine, args.ratio, args.phone)
     try:
         b.open(server.url)
-        save(b, "#Form1", out / "web-title.png")
-        b.click("Form1", "Command2")
+        camera.save("#Form1", "title")
+        camera.press("Form1", "Command2")
         b.wait_screen("Form7")
-        save(b, "#Form7", out / "web-menu.png")
-
-        run_and_save(b, "Command1", "Form2",
-                     [["HScroll1", "PageDown"]] * 7 + [["HScroll2", "PageDown"]] * 5, 3.2,
-                     out / "web-inclined.png")
-        b.click("Form2", "Command2")
-        b.wait_screen("Form7")
-        run_and_save(b, "Command2", "Form3",
-                     [["HScroll1", "PageUp"]] * 4 + [["HScroll3", "PageDown"]] * 2, 3,
-                     out / "web-horizontal.png")
-        b.click("Form3", "Command2")
-        b.wait_screen("Form7")
-        run_and_save(b, "Command3", "Form6", [["HScroll1", "PageDown"]] * 4, 3,
-                     out / "web-atwood.png")
-
-        b.driver.find_element(harness.By.CSS_SELECTOR, "#Form6 .titlebar .close").click()
+        camera.save("#Form7", "menu")
+        camera.run_and_save("Command1", "Form2",
+                            [["HScroll1", "PageDown"]] * 7 + [["HScroll2", "PageDown"]] * 5, 3.2,
+                            "inclined")
+        camera.back_to_menu("Form2")
+        camera.run_and_save("Command2", "Form3",
+                            [["HScroll1", "PageUp"]] * 4 + [["HScroll3", "PageDown"]] * 2, 3,
+                            "horizontal")
+        camera.back_to_menu("Form3")
+        camera.run_and_save("Command3", "Form6", [["HScroll1", "PageDown"]] * 4, 3, "atwood")
+        b.js("arguments[0].click()",
+             b.driver.find_element(browsers.By.CSS_SELECTOR, "#Form6 .titlebar .close"))
         b.wait("return !document.getElementById('ended').hidden", what="the end notice")
-        save(b, "#ended", out / "web-ended.png")
+        camera.save("#ended", "ended")
     finally:
         b.quit()
         server.stop()
-    for error in b.errors:
+        browsers.VirtualDisplay.close()
+    for error in b.errors + server.failures:
         print(f"error: {error}")
-    return 1 if b.errors else 0
+    return 1 if b.errors or server.failures else 0
 
 
 if __name__ == "__main__":

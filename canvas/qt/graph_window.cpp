@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "canvas/qt/graph_window.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QTableWidget>
+
+#include "canvas/qt/look.h"
+#include "canvas/run_graph.h"
+#include "canvas/run_table.h"
+
+namespace canvas::qt {
+
+namespace {
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// Room for the table's three columns beside the graph, device-independent pixels.
+constexpr int kTableWidth = 360;
+
+}  // namespace
+
+// The graph's pixel buffer on the screen, as it is.
+class GraphWindow::View final : public QWidget {
+  public:
+    View(const GraphWindow& window, QWidget* parent) : QWidget(parent), window_(window) {
+        setFixedSize(kRunGraphSize.width, kRunGraphSize.height);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        const pixels::PixelSurface& pixels = window_.pixels();
+        QImage image(pixels.rgba(), pixels.width(), pixels.height(), pixels.width() * 4,
+                     QImage::Format_RGBA8888);
+        image.setDevicePixelRatio(pixels.devicePixelRatio());
+        QPainter(this).drawImage(QPointF(0, 0), image);
+    }
+
+  private:
+    const GraphWindow& window_;
+};
+
+GraphWindow::GraphWindow(const SimulationScreen& screen)
+    : QWidget(nullptr, Qt::Window), screen_(screen) {
+    setObjectName(QStringLiteral("Graph"));
+    setWindowTitle(qs(runGraphTitle(screen.caption())));
+    setWindowIcon(programIcon());
+
+    description_ = new QLabel(this);
+    description_->setWordWrap(true);
+    view_ = new View(*this, this);
+    view_->setObjectName(QStringLiteral("GraphPicture"));
+    view_->setAccessibleName(windowTitle());
+    table_ = new QTableWidget(0, 3, this);
+    table_->setObjectName(QStringLiteral("GraphTable"));
+    table_->setAccessibleName(QStringLiteral("Puntos de la gráfica"));
+    table_->setHorizontalHeaderLabels({QString::fromUtf8(kTimeColumn),
+                                       QString::fromUtf8(kDistanceColumn),
+                                       QString::fromUtf8(kSpeedColumn)});
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->setVisible(false);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table_->setFixedWidth(kTableWidth);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(description_, 0, 0, 1, 2);
+    layout->addWidget(view_, 1, 0);
+    layout->addWidget(table_, 1, 1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    refresh();
+}
+
+GraphWindow::~GraphWindow() = default;
+
+void GraphWindow::refresh() {
+    const RunRecord& record = screen_.runRecord();
+    const double ratio = devicePixelRatioF();
+    if (!pixels_ || pixels_->devicePixelRatio() != ratio) {
+        pixels_ = std::make_unique<pixels::PixelSurface>(kRunGraphSize, ratio, kRunGraphBackground);
+    }
+    drawRunGraph(*pixels_, record);
+    const QString description = qs(describeRunGraph(record));
+    description_->setText(description);
+    view_->setAccessibleDescription(description);
+    view_->update();
+
+    // A new run starts with no marks; a mark only adds a row.
+    const int marks = static_cast<int>(record.marks.size());
+    if (marks < table_->rowCount()) table_->setRowCount(0);
+    for (int row = table_->rowCount(); row < marks; ++row) {
+        table_->insertRow(row);
+        const RunTable::Row cells = graphRow(record.marks[static_cast<std::size_t>(row)]);
+        for (int column = 0; column < 3; ++column) {
+            table_->setItem(row, column,
+                            new QTableWidgetItem(qs(cells[static_cast<std::size_t>(column)])));
+        }
+    }
+}
+
+}  // namespace canvas::qt

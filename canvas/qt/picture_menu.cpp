@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "canvas/qt/picture_menu.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include "canvas/picture_menu_entries.h"
+#include "canvas/qt/graph_window.h"
+#include "canvas/qt/picture_widget.h"
+#include "canvas/qt/screen_window.h"
+#include "canvas/run_table.h"
+
+namespace canvas::qt {
+
+namespace {
+
+QString qs(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// The screen's title as a file name: "Plano Inclinado".
+QString fileStem(const Screen& screen) {
+    return QString::fromStdString(screenTitle(screen.caption()));
+}
+
+QString askWithDialog(QWidget* parent, const QString& title, const QString& suggested,
+                      const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, title, suggested, filter);
+}
+
+}  // namespace
+
+PictureMenu::PictureMenu(ScreenWindow& window, SimulationScreen& screen, PictureWidget& picture)
+    : QObject(&window), window_(window), screen_(screen), picture_(picture) {
+    setObjectName(QStringLiteral("PictureMenu"));
+    askPath_ = [this](const QString& title, const QString& suggested, const QString& filter) {
+        return askWithDialog(&window_, title, suggested, filter);
+    };
+    window.installEventFilter(this);
+    screen.setRunObserver([this] {
+        if (graph_) graph_->refresh();
+    });
+}
+
+PictureMenu::~PictureMenu() {
+    screen_.setRunObserver({});
+}
+
+QMenu* PictureMenu::open(const QPoint& globalPos) {
+    auto* menu = new QMenu(&window_);
+    menu->setObjectName(QStringLiteral("pictureMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool ran = screen_.runRecord().started();
+    for (const PictureMenuText& item : kPictureMenu) {
+        if (item.webOnly) continue;
+        QAction* entry = menu->addAction(qs(item.text));
+        switch (item.entry) {
+            case PictureMenuEntry::CopyLink:
+                break;
+            case PictureMenuEntry::CopyData:
+                entry->setObjectName(QStringLiteral("copyData"));
+                entry->setEnabled(ran);
+                connect(entry, &QAction::triggered, this, [this] { copyData(); });
+                break;
+            case PictureMenuEntry::SaveData:
+                entry->setObjectName(QStringLiteral("saveData"));
+                entry->setEnabled(ran);
+                connect(entry, &QAction::triggered, this, [this] {
+                    save(QStringLiteral("Guardar datos"),
+                         fileStem(screen_) + QStringLiteral(".csv"),
+                         QStringLiteral("Datos separados por comas (*.csv)"),
+                         &PictureMenu::saveData);
+                });
+                menu->addSeparator();
+                break;
+            case PictureMenuEntry::CopyPicture:
+                entry->setObjectName(QStringLiteral("copyPicture"));
+                connect(entry, &QAction::triggered, this, [this] { copyPicture(); });
+                break;
+            case PictureMenuEntry::SavePicture:
+                entry->setObjectName(QStringLiteral("savePicture"));
+                connect(entry, &QAction::triggered, this, [this] {
+                    save(QStringLiteral("Guardar imagen"),
+                         fileStem(screen_) + QStringLiteral(".png"),
+                         QStringLiteral("Imagen PNG (*.png)"), &PictureMenu::savePicture);
+                });
+                menu->addSeparator();
+                break;
+            case PictureMenuEntry::ShowGraph:
+                entry->setObjectName(QStringLiteral("showGraph"));
+                connect(entry, &QAction::triggered, this, [this] { showGraph(); });
+                break;
+        }
+    }
+    menu->popup(globalPos);
+    return menu;
+}
+
+void PictureMenu::copyData() const {
+    QGuiApplication::clipboard()->setText(
+        QString::fromStdString(tabSeparated(runTableOf(screen_.runRecord()))));
+}
+
+bool PictureMenu::saveData(const QString& path) const {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const std::string csv = commaSeparated(runTableOf(screen_.runRecord()));
+    const auto size = static_cast<qint64>(csv.size());
+    return file.write(csv.data(), size) == size && file.flush();
+}
+
+void PictureMenu::copyPicture() const {
+    QGuiApplication::clipboard()->setImage(picture_.image());
+}
+
+bool PictureMenu::savePicture(const QString& path) const {
+    return picture_.image().save(path, "PNG");
+}
+
+GraphWindow& PictureMenu::showGraph() {
+    if (!graph_) graph_ = std::make_unique<GraphWindow>(screen_);
+    graph_->refresh();
+    graph_->show();
+    graph_->raise();
+    graph_->activateWindow();
+    return *graph_;
+}
+
+void PictureMenu::save(const QString& title, const QString& suggested, const QString& filter,
+                       bool (PictureMenu::*write)(const QString&) const) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = askPath_(title, QDir(folder).filePath(suggested), filter);
+    if (path.isEmpty() || (this->*write)(path)) return;
+    QMessageBox::warning(
+        &window_, title,
+        QStringLiteral("No se pudo guardar «%1».").arg(QDir::toNativeSeparators(path)));
+}
+
+bool PictureMenu::eventFilter(QObject*, QEvent* event) {
+    const QPoint centre = picture_.mapToGlobal(picture_.rect().center());
+    switch (event->type()) {
+        case QEvent::ContextMenu: {
+            // A right click counts on the picture only; the menu key anywhere in the window.
+            auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+            if (menuEvent->reason() == QContextMenuEvent::Keyboard) {
+                open(centre);
+            } else if (picture_.geometry().contains(menuEvent->pos())) {
+                open(menuEvent->globalPos());
+            } else {
+                return false;
+            }
+            return true;
+        }
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier) return false;
+            open(centre);
+            return true;
+        }
+        case QEvent::Hide:
+            // The graph goes with its screen.
+            if (graph_) graph_->hide();
+            return false;
+        default:
+            return false;
+    }
+}
+
+PictureMenu* attachPictureMenu(ScreenWindow& window) {
+    auto* screen = dynamic_cast<SimulationScreen*>(&window.screen());
+    if (!screen) return nullptr;
+    for (Control* control : screen->controls()) {
+        if (control->kind() != ControlKind::PictureBox) continue;
+        if (auto* picture = dynamic_cast<PictureWidget*>(window.widgetFor(control->name()))) {
+            return new PictureMenu(window, *screen, *picture);
+        }
+    }
+    return nullptr;
+}
+
+PictureMenu* pictureMenuOf(const ScreenWindow& window) {
+    for (QObject* child : window.children()) {
+        if (auto* menu = dynamic_cast<PictureMenu*>(child)) return menu;
+    }
+    return nullptr;
+}
+
+}  // namespace canvas::qt

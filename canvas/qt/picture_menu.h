@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The context menu of a simulation's picture (its entries: canvas/picture_menu_entries.h): the
+// run's data copied as tab-separated text or
+// saved as CSV, the picture copied as an image or saved as a PNG, exactly the retained image's
+// pixels at its pixel ratio, and the graph of the run in a window that follows it. A right click
+// on the picture opens it, and so do the menu key and Shift+F10 wherever the focus is in the
+// screen's window. Nothing of the screen's own controls changes: the menu comes and goes on top.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "canvas/simulation_screen.h"
+
+class QMenu;
+class QPoint;
+
+namespace canvas::qt {
+
+class GraphWindow;
+class PictureWidget;
+class ScreenWindow;
+
+class PictureMenu final : public QObject {
+  public:
+    PictureMenu(ScreenWindow& window, SimulationScreen& screen, PictureWidget& picture);
+    ~PictureMenu() override;
+
+    // Opens the menu at a point of the desktop; it closes itself and goes once an entry is chosen
+    // or it is dismissed.
+    QMenu* open(const QPoint& globalPos);
+
+    // What the entries do.
+    void copyData() const;
+    bool saveData(const QString& path) const;
+    void copyPicture() const;
+    bool savePicture(const QString& path) const;
+    GraphWindow& showGraph();
+    GraphWindow* graph() const { return graph_.get(); }
+
+    // Where "Guardar datos…" and "Guardar imagen…" ask for the file to write: a file dialog,
+    // unless set otherwise. An empty path saves nothing.
+    using AskPath = std::function<QString(const QString& title, const QString& suggested,
+                                          const QString& filter)>;
+    void setAskPath(AskPath ask) { askPath_ = std::move(ask); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void save(const QString& title, const QString& suggested, const QString& filter,
+              bool (PictureMenu::*write)(const QString&) const);
+
+    ScreenWindow& window_;
+    SimulationScreen& screen_;
+    PictureWidget& picture_;
+    std::unique_ptr<GraphWindow> graph_;
+    AskPath askPath_;
+};
+
+// Gives a simulation screen's window its picture menu, a child of the window; other windows get
+// none. Returns the menu, or null.
+PictureMenu* attachPictureMenu(ScreenWindow& window);
+// The window's picture menu, or null.
+PictureMenu* pictureMenuOf(const ScreenWindow& window);
+
+}  // namespace canvas::qt

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The graph of a run: distance against time above, speed against time below, a point at each
+// tenth-of-a-second mark and the exact curves d = a·t²/2 and v = a·t of the run's acceleration,
+// on axes labelled in Spanish with the locale's numbers. Drawn through a Surface, so that both
+// bindings draw it into the same pixel buffer and show the same pixels.
+#pragma once
+
+#include <string>
+
+#include "canvas/device_pixels.h"
+#include "canvas/numbers.h"
+#include "canvas/run_record.h"
+#include "canvas/run_table.h"
+#include "canvas/surface.h"
+
+namespace canvas {
+
+// The graph's size, device-independent pixels.
+inline constexpr DipSize kRunGraphSize{640, 480};
+inline constexpr Rgb kRunGraphBackground{255, 255, 255};
+
+// Draws the whole graph afresh over a surface whose interior is `size`: the graph of the run so
+// far, and empty axes before the screen's first run.
+void drawRunGraph(Surface& surface, const RunRecord& record, DipSize size = kRunGraphSize,
+                  const NumberLocale& locale = numberLocale());
+
+// The graph's title: "Gráfica: Plano Inclinado".
+std::string runGraphTitle(const std::string& screenCaption);
+
+// What the graph shows, in words for a screen reader.
+std::string describeRunGraph(const RunRecord& record, const NumberLocale& locale = numberLocale());
+
+// A point of the graph as its table reads it, under the heads kTimeColumn, kDistanceColumn and
+// kSpeedColumn: the time as the time boxes show it ("#,##0.00"), the distance and the speed with
+// three decimals ("#,##0.000"). The run's data keeps every digit (canvas/run_table.h).
+RunTable::Row graphRow(const RunMark& mark, const NumberLocale& locale = numberLocale());
+
+}  // namespace canvas

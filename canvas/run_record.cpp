@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "canvas/run_record.h"
+
+namespace canvas {
+
+std::string screenTitle(const std::string& caption) {
+    return caption.ends_with('.') ? caption.substr(0, caption.size() - 1) : caption;
+}
+
+}  // namespace canvas

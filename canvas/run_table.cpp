@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "canvas/run_table.h"
+
+namespace canvas {
+
+namespace {
+
+// A label's caption as a table's cell: without the spaces around it, with its unit.
+std::string nameWithUnit(const RunQuantity& quantity) {
+    const std::string& name = quantity.name;
+    const std::size_t first = name.find_first_not_of(' ');
+    const std::size_t last = name.find_last_not_of(' ');
+    std::string out = first == std::string::npos ? "" : name.substr(first, last - first + 1);
+    if (!quantity.unit.empty()) out += " (" + quantity.unit + ")";
+    return out;
+}
+
+std::string joined(const std::vector<RunTable::Row>& rows, const std::string& separator,
+                   const std::string& lineEnd,
+                   std::string (*cell)(const std::string&, const std::string&)) {
+    std::string out;
+    for (const RunTable::Row& row : rows) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i > 0) out += separator;
+            out += cell(row[i], separator);
+        }
+        out += lineEnd;
+    }
+    return out;
+}
+
+std::vector<RunTable::Row> allRows(const RunTable& table) {
+    std::vector<RunTable::Row> rows = table.above;
+    if (!table.columns.empty()) rows.push_back(table.columns);
+    rows.insert(rows.end(), table.marks.begin(), table.marks.end());
+    return rows;
+}
+
+std::string asIs(const std::string& text, const std::string&) {
+    return text;
+}
+
+std::string quotedWhereNeeded(const std::string& text, const std::string& separator) {
+    if (text.find_first_of(separator + "\"\r\n") == std::string::npos) return text;
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+RunTable runTableOf(const RunRecord& record, const NumberLocale& locale) {
+    RunTable table;
+    if (!record.started()) return table;
+    const RunQuantities& q = record.quantities;
+    table.above.push_back({record.screen});
+    for (const auto* group : {&q.settings, &q.results}) {
+        for (const RunQuantity& quantity : *group) {
+            table.above.push_back({nameWithUnit(quantity), textOfDouble(quantity.value, locale)});
+        }
+    }
+    table.above.push_back(
+        {"Velocidad: v = a·t, con a = " + textOfDouble(q.accelerationMps2, locale) +
+         " m/s², la aceleración que calcula la pantalla, y t, el tiempo de "
+         "cada marca"});
+    table.columns = {kTimeColumn, kDistanceColumn, kSpeedColumn};
+    for (const RunMark& mark : record.marks) table.marks.push_back(markRow(mark, locale));
+    return table;
+}
+
+RunTable::Row markRow(const RunMark& mark, const NumberLocale& locale) {
+    return {textOfDouble(mark.timeS, locale), textOfDouble(mark.distanceM, locale),
+            textOfDouble(mark.speedMps, locale)};
+}
+
+std::string tabSeparated(const RunTable& table) {
+    return joined(allRows(table), "\t", "\n", asIs);
+}
+
+std::string commaSeparated(const RunTable& table, const NumberLocale& locale) {
+    const std::string separator = locale.decimalSeparator == "," ? ";" : ",";
+    return "\xEF\xBB\xBF" + joined(allRows(table), separator, "\r\n", quotedWhereNeeded);
+}
+
+}  // namespace canvas

@@ -1,0 +1,232 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The picture's context menu on the real windows: opened by a right click on the picture and by
+// the keyboard from anywhere in the window; the run's data on the clipboard and in a CSV file as
+// the core writes them; the picture on the clipboard and in a PNG, pixel for pixel the retained
+// image at the window's ratio (this test runs again at ratio 2); and the graph window, which
+// shows the core's pixels and follows the run.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <optional>
+
+#include "canvas/pixels/pixel_surface.h"
+#include "canvas/qt/graph_window.h"
+#include "canvas/qt/picture_menu.h"
+#include "canvas/qt/picture_widget.h"
+#include "canvas/qt/qt_host.h"
+#include "canvas/run_graph.h"
+#include "canvas/run_table.h"
+#include "shell/navigation.h"
+#include "shell/setup_link.h"
+
+namespace {
+
+using canvas::qt::PictureMenu;
+
+class PictureMenuTest : public ::testing::Test {
+  protected:
+    // The program on the screen of `address`.
+    void open(const std::string& address) {
+        program.emplace(host);
+        shell::addProgramScreens(*program);
+        program->start("Form1");
+        shell::openSetup(*program, shell::resolveSetup(shell::wordsOfAddress(address)));
+        screen = dynamic_cast<canvas::SimulationScreen*>(program->visible());
+        window = host.window(*screen);
+        picture = dynamic_cast<canvas::qt::PictureWidget*>(window->widgetFor("Picture1"));
+        menu = canvas::qt::pictureMenuOf(*window);
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    void TearDown() override {
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        QApplication::processEvents();
+    }
+
+    void runToEnd() {
+        screen->control<canvas::CommandButton>("Command1").click();
+        auto& timer = screen->control<canvas::Timer>("Timer1");
+        while (timer.ticking()) timer.fire();
+    }
+
+    // The menu that is open now, or null.
+    static QMenu* shownMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+    static QAction* entry(const char* name) {
+        QMenu* menu = shownMenu();
+        return menu ? menu->findChild<QAction*>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    canvas::qt::QtScreenHost host;
+    std::optional<shell::Shell> program;
+    canvas::SimulationScreen* screen = nullptr;
+    canvas::qt::ScreenWindow* window = nullptr;
+    canvas::qt::PictureWidget* picture = nullptr;
+    PictureMenu* menu = nullptr;
+};
+
+QImage asRgb(const QImage& image) {
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(PictureMenuTest, OpensByARightClickOnThePictureAndFromTheKeyboardAnywhere) {
+    open("#plano-inclinado?angulo=30");
+    ASSERT_NE(menu, nullptr);
+    struct Way {
+        const char* name;
+        std::function<void()> act;
+        bool opens;
+    };
+    auto* bar = window->widgetFor("HScroll1");
+    const auto rightClick = [&](QPoint at) {
+        QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at);
+    };
+    const Way ways[] = {
+        // Through the window, as the platform delivers a click, so that Qt makes it a context
+        // menu event.
+        {"right click on the picture", [&] { rightClick(picture->geometry().center()); }, true},
+        {"right click on a button",
+         [&] { rightClick(window->widgetFor("Command1")->geometry().center()); }, false},
+        {"Shift+F10 on a bar",
+         [&] {
+             bar->setFocus();
+             QTest::keyClick(bar, Qt::Key_F10, Qt::ShiftModifier);
+         },
+         true},
+        {"F10 alone", [&] { QTest::keyClick(bar, Qt::Key_F10); }, false},
+        {"the menu key on a bar, as the platform sends it",
+         [&] {
+             bar->setFocus();
+             QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                                     bar->mapToGlobal(QPoint(2, 2)));
+             QApplication::sendEvent(bar, &event);
+         },
+         true},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.act();
+        QApplication::processEvents();
+        ASSERT_EQ(shownMenu() != nullptr, way.opens);
+        if (!way.opens) continue;
+        QStringList texts;
+        for (QAction* action : shownMenu()->actions()) {
+            if (!action->isSeparator()) texts << action->text();
+        }
+        EXPECT_EQ(texts, (QStringList{"Copiar datos", "Guardar datos…", "Copiar imagen",
+                                      "Guardar imagen…", "Ver gráfica"}));
+        EXPECT_FALSE(entry("copyData")->isEnabled()) << "no run yet";
+        EXPECT_FALSE(entry("saveData")->isEnabled());
+        EXPECT_TRUE(entry("copyPicture")->isEnabled());
+        shownMenu()->close();
+        QApplication::processEvents();
+    }
+    runToEnd();
+    menu->open(QPoint(10, 10));
+    EXPECT_TRUE(entry("copyData")->isEnabled());
+    EXPECT_TRUE(entry("saveData")->isEnabled());
+}
+
+TEST_F(PictureMenuTest, TheDataGoToTheClipboardAndToAFileAsTheCoreWritesThem) {
+    open("#plano-inclinado?angulo=30&friccion=0");
+    runToEnd();
+    const canvas::RunTable table = canvas::runTableOf(screen->runRecord());
+    menu->open(QPoint(10, 10));
+    entry("copyData")->trigger();
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_EQ(copied.toStdString(), canvas::tabSeparated(table));
+    EXPECT_TRUE(copied.contains("\n0.1\t0.0245000519577675\t0.490001039155351\n"));
+
+    QTemporaryDir folder;
+    QString asked;
+    menu->setAskPath([&](const QString& title, const QString& suggested, const QString&) {
+        asked = title + " " + QFileInfo(suggested).fileName();
+        return folder.filePath("datos.csv");
+    });
+    menu->open(QPoint(10, 10));
+    entry("saveData")->trigger();
+    EXPECT_EQ(asked, "Guardar datos Plano Inclinado.csv");
+    QFile file(folder.filePath("datos.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), canvas::commaSeparated(table));
+    EXPECT_FALSE(menu->saveData(folder.filePath("no/such/folder.csv")));
+}
+
+TEST_F(PictureMenuTest, ThePictureGoesOutPixelForPixelAtTheWindowsRatio) {
+    open("#maquina-de-atwood?masa1=70&masa2=20");
+    runToEnd();
+    const QImage& shown = picture->image();
+    const qreal ratio = window->devicePixelRatioF();
+    EXPECT_EQ(shown.devicePixelRatio(), ratio);
+    if (const char* factor = std::getenv("QT_SCALE_FACTOR")) {
+        EXPECT_EQ(ratio, std::atof(factor)) << "the ratio this run is for";
+    }
+    const QSize interior = picture->size() - QSize(4, 4);
+    EXPECT_EQ(shown.size(), interior * ratio);
+
+    menu->open(QPoint(10, 10));
+    entry("copyPicture")->trigger();
+    EXPECT_EQ(asRgb(QGuiApplication::clipboard()->image()), asRgb(shown));
+
+    QTemporaryDir folder;
+    menu->setAskPath([&](const QString&, const QString& suggested, const QString&) {
+        EXPECT_EQ(QFileInfo(suggested).fileName(), "Máquina de Atwood.png");
+        return folder.filePath("imagen.png");
+    });
+    menu->open(QPoint(10, 10));
+    entry("savePicture")->trigger();
+    QImage saved;
+    ASSERT_TRUE(saved.load(folder.filePath("imagen.png"), "PNG"));
+    EXPECT_EQ(saved.size(), shown.size());
+    EXPECT_EQ(asRgb(saved), asRgb(shown));
+}
+
+TEST_F(PictureMenuTest, TheGraphWindowShowsTheCoresPixelsAndFollowsTheRun) {
+    open("#plano-horizontal?masa1=10&masa2=40&friccion=0.1");
+    runToEnd();
+    menu->open(QPoint(10, 10));
+    entry("showGraph")->trigger();
+    canvas::qt::GraphWindow* graph = menu->graph();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(graph->isVisible());
+    EXPECT_EQ(graph->windowTitle(), "Gráfica: Plano Horizontal");
+    const auto sameAsTheCore = [&] {
+        canvas::pixels::PixelSurface expected(canvas::kRunGraphSize, graph->devicePixelRatioF(),
+                                              canvas::kRunGraphBackground);
+        canvas::drawRunGraph(expected, screen->runRecord());
+        const canvas::pixels::PixelSurface& shown = graph->pixels();
+        return shown.rgbaSize() == expected.rgbaSize() &&
+               std::equal(shown.rgba(), shown.rgba() + shown.rgbaSize(), expected.rgba());
+    };
+    EXPECT_TRUE(sameAsTheCore());
+    const std::size_t marks = screen->runRecord().marks.size();
+    ASSERT_GT(marks, 0u);
+    EXPECT_EQ(graph->table().rowCount(), static_cast<int>(marks));
+
+    // A new run: the graph empties at the start, then gains a row at each mark.
+    screen->control<canvas::CommandButton>("Command1").click();
+    EXPECT_EQ(graph->table().rowCount(), 0);
+    auto& timer = screen->control<canvas::Timer>("Timer1");
+    for (int tick = 0; tick < 25; ++tick) timer.fire();
+    EXPECT_EQ(graph->table().rowCount(), 2);
+    EXPECT_TRUE(sameAsTheCore());
+    const canvas::RunTable::Row second = canvas::graphRow(screen->runRecord().marks[1]);
+    for (int column = 0; column < 3; ++column) {
+        EXPECT_EQ(graph->table().item(1, column)->text().toStdString(),
+                  second[static_cast<std::size_t>(column)]);
+    }
+    EXPECT_EQ(graph->findChild<QWidget*>("GraphPicture")->accessibleDescription().toStdString(),
+              canvas::describeRunGraph(screen->runRecord()));
+
+    screen->control<canvas::CommandButton>("Command2").click();  // Regresar
+    EXPECT_FALSE(graph->isVisible()) << "the graph goes with its screen";
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The graph of a run, on the calls that reach the surface: a point at each mark, placed in
+// proportion to its time and its value from the axes' corner, on the exact curve of the run's
+// acceleration; the axes reaching past the last mark; the Spanish names and the locale's numbers;
+// and each drawing made afresh over whatever the surface held.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "canvas/numbers.h"
+#include "canvas/pixels/pixel_surface.h"
+#include "canvas/run_graph.h"
+#include "canvas/run_table.h"
+#include "tests/support/pixel_pictures.h"
+#include "tests/support/recording_surface.h"
+
+namespace {
+
+using testing_support::DrawCall;
+using Kind = DrawCall::Kind;
+
+// A run of acceleration a with a mark every tenth of a second up to `marks` tenths.
+canvas::RunRecord runOf(double a, int marks) {
+    canvas::RunRecord record;
+    record.screen = "Plano Inclinado";
+    record.quantities.accelerationMps2 = a;
+    double t = 0;
+    for (int tick = 1; tick <= marks * 10; ++tick) {
+        t = t + 0.01;
+        if (tick % 10 == 0) record.marks.push_back({t, a * t * t / 2, a * t});
+    }
+    return record;
+}
+
+std::vector<DrawCall> drawn(const canvas::RunRecord& record) {
+    testing_support::RecordingSurface surface;
+    canvas::drawRunGraph(surface, record);
+    return surface.calls();
+}
+
+// One panel as the calls show it: the corner of its axes, then its points and its curve.
+struct Panel {
+    float axisX = 0;
+    float axisY = 0;
+    std::vector<const DrawCall*> points;
+    std::vector<const DrawCall*> curve;
+};
+
+// The two panels, top first: each starts where its vertical axis is drawn in black.
+std::vector<Panel> panelsOf(const std::vector<DrawCall>& calls) {
+    std::vector<Panel> panels;
+    for (const DrawCall& c : calls) {
+        if (c.kind == Kind::Line && c.colour == canvas::kBlack && c.x1 == c.x2) {
+            panels.push_back({c.x1, std::max(c.y1, c.y2), {}, {}});
+        }
+        if (panels.empty()) continue;
+        if (c.kind == Kind::Circle) panels.back().points.push_back(&c);
+        if (c.kind == Kind::Line && c.penWidth == 2) panels.back().curve.push_back(&c);
+    }
+    return panels;
+}
+
+TEST(RunGraph, EachMarkIsAPointInProportionToItsTimeAndValueOnTheExactCurve) {
+    const canvas::RunRecord record = runOf(4.9, 6);
+    const std::vector<DrawCall> calls = drawn(record);
+    const std::vector<Panel> panels = panelsOf(calls);
+    ASSERT_EQ(panels.size(), 2u);
+    for (std::size_t p = 0; p < panels.size(); ++p) {
+        SCOPED_TRACE(p == 0 ? "distance" : "speed");
+        const Panel& panel = panels[p];
+        ASSERT_EQ(panel.points.size(), record.marks.size());
+        const double xPerSecond = (panel.points[0]->cx - panel.axisX) / record.marks[0].timeS;
+        const auto valueOf = [&](const canvas::RunMark& m) {
+            return p == 0 ? m.distanceM : m.speedMps;
+        };
+        const double yPerUnit = (panel.axisY - panel.points[0]->cy) / valueOf(record.marks[0]);
+        for (std::size_t i = 0; i < record.marks.size(); ++i) {
+            SCOPED_TRACE(i);
+            const DrawCall& point = *panel.points[i];
+            const canvas::RunMark& mark = record.marks[i];
+            EXPECT_NEAR(point.cx - panel.axisX, xPerSecond * mark.timeS, 0.5);
+            EXPECT_NEAR(panel.axisY - point.cy, yPerUnit * valueOf(mark), 0.5);
+            // The curve's segment over the point passes through it, within a pixel.
+            const auto over = std::find_if(
+                panel.curve.begin(), panel.curve.end(),
+                [&](const DrawCall* s) { return s->x1 <= point.cx && point.cx <= s->x2; });
+            ASSERT_NE(over, panel.curve.end());
+            const DrawCall& s = **over;
+            const double y = s.y1 + (s.y2 - s.y1) * (point.cx - s.x1) / (s.x2 - s.x1);
+            EXPECT_NEAR(y, point.cy, canvas::kTwipsPerPixel);
+        }
+        // The curve starts at the axes' corner and runs across the whole time axis.
+        EXPECT_EQ(panel.curve.front()->x1, panel.axisX);
+        EXPECT_EQ(panel.curve.front()->y1, panel.axisY);
+        EXPECT_GT(panel.curve.back()->x2, panel.points.back()->cx);
+    }
+}
+
+TEST(RunGraph, TheAxesReachPastTheLastMarkInTheLocalesNumbers) {
+    canvas::setNumberLocale({",", "."});
+    const std::vector<DrawCall> calls = drawn(runOf(0.75, 23));
+    canvas::setNumberLocale({});
+    const std::vector<Panel> panels = panelsOf(calls);
+    ASSERT_EQ(panels.size(), 2u);
+    std::vector<std::string> texts;
+    // The numbers under the top panel's time axis, and those left of each value axis.
+    std::vector<std::string> times, distances, speeds;
+    for (const DrawCall& c : calls) {
+        if (c.kind != Kind::Text) continue;
+        texts.push_back(c.text);
+        const bool number = c.text.find_first_not_of("0123456789,") == std::string::npos;
+        if (!number) continue;
+        // The time labels hang below their axis, the value labels stand beside their ticks.
+        const float below = panels[0].axisY + 20 * canvas::kTwipsPerPixel;
+        if (c.y > panels[0].axisY && c.y < below) {
+            times.push_back(c.text);
+        } else if (c.y <= panels[0].axisY) {
+            distances.push_back(c.text);
+        } else if (c.y >= below && c.y <= panels[1].axisY) {
+            speeds.push_back(c.text);
+        }
+    }
+    for (const char* name : {canvas::kTimeColumn, canvas::kDistanceColumn, canvas::kSpeedColumn,
+                             "puntos: marcas cada 0,1 s; línea: d = a·t²/2",
+                             "puntos: marcas cada 0,1 s; línea: v = a·t"}) {
+        EXPECT_NE(std::find(texts.begin(), texts.end(), name), texts.end()) << name;
+    }
+    // 2.3 s of marks: the time axis ends at 2.5 s; the curves reach 0.75 x 2.5² / 2 = 2.34 m and
+    // 0.75 x 2.5 = 1.875 m/s.
+    EXPECT_EQ(times, (std::vector<std::string>{"0", "0,5", "1", "1,5", "2", "2,5"}));
+    EXPECT_EQ(distances, (std::vector<std::string>{"0", "0,5", "1", "1,5", "2", "2,5"}));
+    EXPECT_EQ(speeds, (std::vector<std::string>{"0", "0,5", "1", "1,5", "2"}));
+}
+
+TEST(RunGraph, EachDrawingIsMadeAfreshOverTheLast) {
+    const canvas::DipSize size = canvas::kRunGraphSize;
+    for (const double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        canvas::pixels::PixelSurface reused(size, ratio, canvas::kBlack);
+        canvas::drawRunGraph(reused, runOf(9.8, 14));
+        canvas::drawRunGraph(reused, runOf(1.5, 3));
+        canvas::pixels::PixelSurface fresh(size, ratio, canvas::kRunGraphBackground);
+        canvas::drawRunGraph(fresh, runOf(1.5, 3));
+        EXPECT_EQ(testing_support::differingPixels(reused, fresh), 0);
+        EXPECT_GT(testing_support::pixelsNotOf(fresh, canvas::kRunGraphBackground), 0);
+    }
+}
+
+TEST(RunGraph, BeforeTheFirstRunOnlyTheAxesAndANote) {
+    const std::vector<DrawCall> calls = drawn(canvas::RunRecord{});
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const DrawCall& c) { return c.kind == Kind::Circle; }),
+              0);
+    EXPECT_NE(std::find_if(calls.begin(), calls.end(),
+                           [](const DrawCall& c) {
+                               return c.text == "Todavía no hay una corrida en esta pantalla.";
+                           }),
+              calls.end());
+    EXPECT_EQ(canvas::describeRunGraph(canvas::RunRecord{}),
+              "Todavía no hay una corrida en esta pantalla.");
+}
+
+TEST(RunGraph, TheDescriptionSaysWhatTheGraphShows) {
+    canvas::setNumberLocale({",", "."});
+    EXPECT_EQ(
+        canvas::describeRunGraph(runOf(4.9, 6)),
+        "Distancia y velocidad contra el tiempo en la corrida de Plano Inclinado: 6 marcas, "
+        "de 0,10 s a 0,60 s, sobre las curvas exactas d = a·t²/2 y v = a·t con a = 4,900 m/s².");
+    EXPECT_EQ(canvas::describeRunGraph(runOf(2, 0)),
+              "Distancia y velocidad contra el tiempo en la corrida de Plano Inclinado: todavía "
+              "sin marcas, sobre las curvas exactas d = a·t²/2 y v = a·t con a = 2,000 m/s².");
+    // The table of the points reads as the screens' boxes do.
+    EXPECT_EQ(canvas::graphRow({0.09999999999999999, 0.0245000519577675, 0.490001039155351}),
+              (canvas::RunTable::Row{"0,10", "0,025", "0,490"}));
+    canvas::setNumberLocale({});
+    EXPECT_EQ(canvas::runGraphTitle("Plano Inclinado."), "Gráfica: Plano Inclinado");
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A set-up in words: which simulation, and where its bars stand in the units the student reads
+// beside them. The web page's address carries it (#plano-inclinado?angulo=30&friccion=0.2), the
+// desktop program's command line takes the same words (movarel plano-inclinado angulo=30
+// friccion=0.2). Opening one goes from the title through the menu to the screen as the student
+// does, then moves each named bar there through the bar's user path, so its Change handler runs.
+// Whatever cannot apply is left out with a reason in Spanish, and the rest applies.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "canvas/screen.h"
+
+namespace shell {
+
+class Shell;
+
+// A bar as the words name it: the student's number is (position - offset) / 10^decimals.
+struct LinkBar {
+    const char* word;  // "angulo"
+    const char* bar;   // "HScroll1"
+    int offset;
+    int decimals;
+    const char* unit;  // "grados", "kg", or "" for a coefficient
+};
+
+struct LinkScreen {
+    const char* word;    // "plano-inclinado"
+    const char* screen;  // "Form2"
+    // In the order a written set-up names them.
+    std::vector<LinkBar> bars;
+};
+
+// The three simulations.
+const std::vector<LinkScreen>& linkScreens();
+
+// The words of a set-up as given, before anything is checked.
+struct SetupWords {
+    std::string screen;              // "plano-inclinado"
+    std::vector<std::string> items;  // "angulo=30", "friccion=0.2"
+    std::string whole;               // everything, for saying that it all was left out
+};
+
+// From an address: "#plano-inclinado?angulo=30&friccion=0.2", with or without its '#', or a whole
+// web address whose fragment that is; percent escapes are decoded after the split.
+SetupWords wordsOfAddress(std::string_view address);
+// From the command line after the program's name: "plano-inclinado", "angulo=30"... One argument
+// holding a '#' or a '?' is an address.
+SetupWords wordsOfArguments(const std::vector<std::string>& arguments);
+
+// A set-up checked against the screen's bars.
+struct SetupRequest {
+    const LinkScreen* screen = nullptr;  // null: nothing to open
+    struct Position {
+        const LinkBar* bar;
+        int value;  // the bar's position
+    };
+    std::vector<Position> positions;
+    // One phrase for each word left out, with the reason: "«angulo=95» se ignora: angulo va de
+    // 0 a 90 grados".
+    std::vector<std::string> ignored;
+};
+
+// Words match with or without accents and capitals; a number takes a point or a comma.
+SetupRequest resolveSetup(const SetupWords& words);
+
+// Shows the request's screen by its buttons (a simulation's "Regresar", the title's "Continuar",
+// the menu's button) and moves each named bar to its position in the screen's reading order.
+// Returns what was left out: the request's own, and a bar that a run holds.
+std::vector<std::string> openSetup(Shell& shell, const SetupRequest& request);
+
+// The shown set-up as an address after its '#', every bar named: "plano-inclinado?angulo=30&
+// friccion=0.2"; empty for a screen that is not a simulation.
+std::string setupAddressOf(const canvas::Screen& screen);
+// The same as command-line words: "plano-inclinado angulo=30 friccion=0.2".
+std::string setupArgumentsOf(const canvas::Screen& screen);
+
+// The phrases in one line, joined by "; ", with a final stop; empty when there are none.
+std::string ignoredLine(const std::vector<std::string>& ignored);
+
+}  // namespace shell

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the web page asks of the running program for the lesson, on the whole program: the
+// address follows the shown set-up and opens one, the data and the file names are the shown
+// screen's, the version moves with its run, and the graph is the core's drawing of that run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "canvas/pixels/pixel_surface.h"
+#include "canvas/run_graph.h"
+#include "canvas/run_table.h"
+#include "canvas/simulation_screen.h"
+#include "shell/lesson_requests.h"
+#include "shell/navigation.h"
+#include "tests/support/headless_host.h"
+
+namespace {
+
+class LessonRequestsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        shell::addProgramScreens(program);
+        program.start("Form1");
+    }
+    canvas::SimulationScreen& shown() {
+        return dynamic_cast<canvas::SimulationScreen&>(*program.visible());
+    }
+    void run() {
+        shown().control<canvas::CommandButton>("Command1").click();
+        auto& timer = shown().control<canvas::Timer>("Timer1");
+        while (timer.ticking()) timer.fire();
+    }
+
+    testing_support::HeadlessHost host;
+    shell::Shell program{host};
+    shell::LessonRequests lesson{program};
+};
+
+TEST_F(LessonRequestsTest, TheTitleHasNoSetUpNoDataAndNoGraph) {
+    EXPECT_EQ(lesson.setupAddress(), "");
+    EXPECT_EQ(lesson.runData(false), "");
+    EXPECT_EQ(lesson.fileName(true), "");
+    EXPECT_EQ(lesson.graph(1), nullptr);
+    EXPECT_EQ(lesson.graphTitle(), "");
+}
+
+TEST_F(LessonRequestsTest, TheAddressOpensAndFollowsTheShownSetUp) {
+    EXPECT_EQ(lesson.openSetup("#plano-inclinado?angulo=30&friccion=2"),
+              "«friccion=2» se ignora: friccion va de 0 a 1.");
+    EXPECT_EQ(lesson.setupAddress(), "plano-inclinado?angulo=30&friccion=0");
+    shown().control<canvas::HScrollBar>("HScroll2").userStepLarge(+1);
+    EXPECT_EQ(lesson.setupAddress(), "plano-inclinado?angulo=30&friccion=0.05");
+    EXPECT_EQ(lesson.openSetup("maquina-de-atwood?masa2=3"), "");
+    EXPECT_EQ(lesson.setupAddress(), "maquina-de-atwood?masa1=50&masa2=3");
+}
+
+TEST_F(LessonRequestsTest, TheDataAndTheFilesAreTheShownScreensLastRun) {
+    lesson.openSetup("plano-horizontal?masa1=10&masa2=40");
+    EXPECT_EQ(lesson.runData(false), "") << "no run yet";
+    EXPECT_EQ(lesson.fileName(false), "Plano Horizontal.csv");
+    EXPECT_EQ(lesson.fileName(true), "Plano Horizontal.png");
+    run();
+    const canvas::RunTable table = canvas::runTableOf(shown().runRecord());
+    EXPECT_EQ(lesson.runData(false), canvas::tabSeparated(table));
+    EXPECT_EQ(lesson.runData(true), canvas::commaSeparated(table));
+    const std::string points = lesson.graphPoints();
+    EXPECT_EQ(points.substr(0, points.find('\n')), "Tiempo (s)\tDistancia (m)\tVelocidad (m/s)");
+    EXPECT_EQ(std::count(points.begin(), points.end(), '\n'),
+              static_cast<long>(shown().runRecord().marks.size()) + 1);
+    EXPECT_EQ(lesson.graphTitle(), "Gráfica: Plano Horizontal");
+    EXPECT_EQ(lesson.graphDescription(), canvas::describeRunGraph(shown().runRecord()));
+}
+
+TEST_F(LessonRequestsTest, TheVersionMovesWithTheRunAndTheShownScreen) {
+    lesson.openSetup("plano-inclinado?angulo=40");
+    long version = lesson.runVersion();
+    const auto moved = [&] {
+        const long now = lesson.runVersion();
+        const bool changed = now != version;
+        version = now;
+        return changed;
+    };
+    shown().control<canvas::CommandButton>("Command1").click();
+    EXPECT_TRUE(moved()) << "a start";
+    auto& timer = shown().control<canvas::Timer>("Timer1");
+    for (int tick = 1; tick <= 10; ++tick) {
+        timer.fire();
+        EXPECT_EQ(moved(), tick == 1 || tick == 10) << "the first tick and the first mark";
+    }
+    lesson.openSetup("maquina-de-atwood");
+    EXPECT_TRUE(moved()) << "another screen";
+}
+
+TEST_F(LessonRequestsTest, TheGraphIsTheCoresDrawingAtTheRatio) {
+    lesson.openSetup("maquina-de-atwood?masa1=90&masa2=10");
+    run();
+    for (const double ratio : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const canvas::pixels::PixelSurface* graph = lesson.graph(ratio);
+        ASSERT_NE(graph, nullptr);
+        canvas::pixels::PixelSurface expected(canvas::kRunGraphSize, ratio,
+                                              canvas::kRunGraphBackground);
+        canvas::drawRunGraph(expected, shown().runRecord());
+        EXPECT_EQ(graph->width(), expected.width());
+        ASSERT_EQ(graph->rgbaSize(), expected.rgbaSize());
+        EXPECT_TRUE(std::equal(graph->rgba(), graph->rgba() + graph->rgbaSize(), expected.rgba()));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,307 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A set-up in words on the whole program: opened from the title through the menu, written back,
+// and opened again in a fresh program to the same texts, bars and picture; the words of every
+// bar position against the text the screen writes beside the bar; and every kind of bad input,
+// with the rest applied and the one line that says what was left out.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "canvas/numbers.h"
+#include "canvas/pixels/pixel_surface.h"
+#include "canvas/simulation_screen.h"
+#include "shell/navigation.h"
+#include "shell/setup_link.h"
+#include "tests/support/driving.h"
+#include "tests/support/picture_host.h"
+#include "tests/support/pixel_pictures.h"
+
+namespace {
+
+using testing_support::barValues;
+
+// The whole program at the title, its pictures in pixel buffers.
+struct Program {
+    Program() {
+        shell::addProgramScreens(shell);
+        shell.start("Form1");
+    }
+    canvas::Screen& shown() const { return *shell.visible(); }
+    // What opening the words leaves out, in one line.
+    std::string open(const shell::SetupWords& words) {
+        return shell::ignoredLine(shell::openSetup(shell, shell::resolveSetup(words)));
+    }
+    std::string openAddress(const std::string& address) {
+        return open(shell::wordsOfAddress(address));
+    }
+
+    testing_support::PictureHost<canvas::pixels::PixelSurface> host;
+    shell::Shell shell{host};
+};
+
+// Every text a screen shows, in reading order.
+std::vector<std::string> textsOf(const canvas::Screen& screen) {
+    std::vector<std::string> texts;
+    for (const canvas::Control* c : screen.controls()) {
+        if (const auto* box = dynamic_cast<const canvas::TextBox*>(c)) texts.push_back(box->Text());
+    }
+    return texts;
+}
+
+void expectSameScreen(Program& a, Program& b) {
+    ASSERT_EQ(a.shown().name(), b.shown().name());
+    EXPECT_EQ(barValues(a.shown()), barValues(b.shown()));
+    EXPECT_EQ(textsOf(a.shown()), textsOf(b.shown()));
+    const auto* pictureA = a.host.picture(a.shown());
+    const auto* pictureB = b.host.picture(b.shown());
+    ASSERT_TRUE(pictureA && pictureB);
+    EXPECT_EQ(testing_support::differingPixels(*pictureA, *pictureB), 0);
+}
+
+class SetupLink : public ::testing::Test {
+  protected:
+    void SetUp() override { canvas::setNumberLocale({".", ","}); }
+    void TearDown() override { canvas::setNumberLocale({}); }
+};
+
+TEST_F(SetupLink, OpensTheScreenThroughTheMenuAndWritesTheSameWordsBack) {
+    struct Case {
+        const char* address;
+        const char* screen;
+        std::vector<int> bars;  // in reading order
+        const char* written;
+    };
+    const Case cases[] = {
+        {"#plano-inclinado?angulo=30&friccion=0.2",
+         "Form2",
+         {30, 200},
+         "plano-inclinado?angulo=30&friccion=0.2"},
+        {"#plano-inclinado?friccion=1&angulo=90",
+         "Form2",
+         {90, 1000},
+         "plano-inclinado?angulo=90&friccion=1"},
+        {"#plano-inclinado?angulo=45", "Form2", {45, 0}, "plano-inclinado?angulo=45&friccion=0"},
+        {"#plano-inclinado", "Form2", {0, 0}, "plano-inclinado?angulo=0&friccion=0"},
+        {"#plano-horizontal?masa1=20&masa2=0&friccion=0.35",
+         "Form3",
+         {21, 35, 1},
+         "plano-horizontal?masa1=20&masa2=0&friccion=0.35"},
+        {"#plano-horizontal?friccion=0.5",
+         "Form3",
+         {51, 50, 51},
+         "plano-horizontal?masa1=50&masa2=50&friccion=0.5"},
+        {"#maquina-de-atwood?masa1=100&masa2=1",
+         "Form6",
+         {101, 2},
+         "maquina-de-atwood?masa1=100&masa2=1"},
+        {"#maquina-de-atwood?masa1=0&masa2=0",
+         "Form6",
+         {1, 1},
+         "maquina-de-atwood?masa1=0&masa2=0"},
+        {"https://escuela.example/movarel/#Plano-Inclinado?%C3%81ngulo=12&fricci%C3%B3n=0,05",
+         "Form2",
+         {12, 50},
+         "plano-inclinado?angulo=12&friccion=0.05"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        Program first;
+        EXPECT_EQ(first.openAddress(c.address), "");
+        ASSERT_EQ(first.shown().name(), c.screen);
+        EXPECT_EQ(barValues(first.shown()), c.bars);
+        // By the real path: the title and the menu were shown on the way.
+        for (const char* passed : {"Form1", "Form7"}) {
+            EXPECT_TRUE(first.shell.instance(passed) && first.shell.instance(passed)->loaded());
+        }
+        const std::string written = shell::setupAddressOf(first.shown());
+        EXPECT_EQ(written, c.written);
+
+        Program second;
+        EXPECT_EQ(second.openAddress("#" + written), "");
+        expectSameScreen(first, second);
+
+        Program third;
+        const std::string arguments = shell::setupArgumentsOf(first.shown());
+        std::vector<std::string> words;
+        for (std::size_t at = 0, next; at <= arguments.size(); at = next + 1) {
+            next = std::min(arguments.find(' ', at), arguments.size());
+            words.push_back(arguments.substr(at, next - at));
+        }
+        EXPECT_EQ(third.open(shell::wordsOfArguments(words)), "");
+        expectSameScreen(first, third);
+    }
+}
+
+TEST_F(SetupLink, TheStudentsSetUpOpensAgainToTheSameTextsAndPicture) {
+    // The student's own moves, on a screen whose texts depend only on where the bars end. (A run
+    // leaves its time and distance, which are no part of a set-up.)
+    Program student;
+    student.shown().control<canvas::CommandButton>("Command2").click();  // Continuar
+    student.shown().control<canvas::CommandButton>("Command1").click();  // Plano Inclinado
+    canvas::Screen& screen = student.shown();
+    auto& angle = screen.control<canvas::HScrollBar>("HScroll1");
+    auto& friction = screen.control<canvas::HScrollBar>("HScroll2");
+    friction.userSetValue(400);
+    angle.userSetValue(90);
+    angle.userSetValue(70);
+    angle.userStepLarge(-1);
+    friction.userStepSmall(-1);
+
+    Program opened;
+    EXPECT_EQ(opened.openAddress(shell::setupAddressOf(screen)), "");
+    expectSameScreen(student, opened);
+}
+
+TEST_F(SetupLink, OpensFromAnyScreenByItsButtonsAndLeavesABarThatARunHolds) {
+    Program program;
+    program.openAddress("#maquina-de-atwood?masa1=80&masa2=20");
+    canvas::Screen& atwood = program.shown();
+    atwood.control<canvas::CommandButton>("Command1").click();
+    for (int i = 0; i < 3; ++i) atwood.control<canvas::Timer>("Timer1").fire();
+    EXPECT_EQ(program.openAddress("#plano-horizontal?masa1=10"), "");
+    EXPECT_EQ(program.shown().name(), "Form3");
+    EXPECT_FALSE(atwood.control<canvas::Timer>("Timer1").ticking()) << "left by its Regresar";
+
+    canvas::Screen& horizontal = program.shown();
+    horizontal.control<canvas::CommandButton>("Command1").click();
+    for (int i = 0; i < 3; ++i) horizontal.control<canvas::Timer>("Timer1").fire();
+    EXPECT_EQ(program.openAddress("#plano-horizontal?masa2=10"),
+              "«masa2=10» se ignora: la corrida en marcha no deja mover la barra.");
+    EXPECT_EQ(barValues(horizontal), (std::vector<int>{11, 0, 51}));
+}
+
+TEST_F(SetupLink, EveryBarPositionReadsAsTheTextTheScreenWritesBesideIt) {
+    for (const shell::LinkScreen& link : shell::linkScreens()) {
+        Program program;
+        program.openAddress(std::string("#") + link.word);
+        canvas::Screen& screen = program.shown();
+        for (const shell::LinkBar& bar : link.bars) {
+            auto& model = screen.control<canvas::HScrollBar>(bar.bar);
+            // The box beside the bar: the next text box in reading order.
+            const canvas::TextBox* box = nullptr;
+            bool past = false;
+            for (const canvas::Control* c : screen.controls()) {
+                if (c == &model) past = true;
+                if (past && (box = dynamic_cast<const canvas::TextBox*>(c))) break;
+            }
+            ASSERT_NE(box, nullptr);
+            for (int position = model.Min(); position <= model.Max(); ++position) {
+                testing_support::moveBar(model, position);
+                const std::string address = shell::setupAddressOf(screen);
+                const std::string word = std::string(bar.word) + "=";
+                const std::size_t at = address.find(word) + word.size();
+                ASSERT_EQ(address.substr(at, address.find('&', at) - at), box->Text())
+                    << link.word << " " << bar.word << " at " << position;
+            }
+        }
+    }
+}
+
+TEST_F(SetupLink, BadWordsAreLeftOutWithTheirReasonAndTheRestApplies) {
+    struct Case {
+        std::vector<std::string> arguments;  // one argument with '#' or '?' is an address
+        const char* screen;                  // shown afterwards
+        std::vector<int> bars;               // then, in reading order
+        const char* line;
+    };
+    const Case cases[] = {
+        {{"plano-curvo", "angulo=30"},
+         "Form1",
+         {},
+         "«plano-curvo angulo=30» se ignora: plano-curvo no es una pantalla (son plano-inclinado, "
+         "plano-horizontal y maquina-de-atwood)."},
+        {{"#plano-curvo?angulo=30"},
+         "Form1",
+         {},
+         "«plano-curvo?angulo=30» se ignora: plano-curvo no es una pantalla (son plano-inclinado, "
+         "plano-horizontal y maquina-de-atwood)."},
+        {{"angulo=30"},
+         "Form1",
+         {},
+         "«angulo=30» se ignora: falta la pantalla (plano-inclinado, plano-horizontal o "
+         "maquina-de-atwood)."},
+        {{"plano-inclinado", "color=rojo", "angulo=30"},
+         "Form2",
+         {30, 0},
+         "«color=rojo» se ignora: plano-inclinado no tiene color (tiene angulo y friccion)."},
+        {{"maquina-de-atwood", "friccion=0.1", "masa2=7"},
+         "Form6",
+         {51, 8},
+         "«friccion=0.1» se ignora: maquina-de-atwood no tiene friccion (tiene masa1 y masa2)."},
+        {{"plano-inclinado", "angulo=95", "friccion=0.5"},
+         "Form2",
+         {0, 500},
+         "«angulo=95» se ignora: angulo va de 0 a 90 grados."},
+        {{"plano-inclinado", "angulo=-1"},
+         "Form2",
+         {0, 0},
+         "«angulo=-1» se ignora: angulo va de 0 a 90 grados."},
+        {{"#plano-inclinado?friccion=1.0005&angulo=40"},
+         "Form2",
+         {40, 0},
+         "«friccion=1.0005» se ignora: friccion va de 0 a 1."},
+        {{"plano-horizontal", "masa1=101"},
+         "Form3",
+         {51, 0, 51},
+         "«masa1=101» se ignora: masa1 va de 0 a 100 kg."},
+        {{"plano-horizontal", "masa2=99999999999999999999"},
+         "Form3",
+         {51, 0, 51},
+         "«masa2=99999999999999999999» se ignora: masa2 va de 0 a 100 kg."},
+        {{"plano-inclinado", "angulo=30.5", "friccion=0.25"},
+         "Form2",
+         {0, 250},
+         "«angulo=30.5» se ignora: angulo va de 1 en 1 grados."},
+        {{"plano-inclinado", "friccion=0.0005"},
+         "Form2",
+         {0, 0},
+         "«friccion=0.0005» se ignora: friccion va de 0.001 en 0.001."},
+        {{"plano-horizontal", "friccion=0.255", "masa1=3"},
+         "Form3",
+         {4, 0, 51},
+         "«friccion=0.255» se ignora: friccion va de 0.01 en 0.01."},
+        {{"maquina-de-atwood", "masa1=4.5"},
+         "Form6",
+         {51, 51},
+         "«masa1=4.5» se ignora: masa1 va de 1 en 1 kg."},
+        {{"plano-inclinado", "angulo=treinta", "friccion=0.3"},
+         "Form2",
+         {0, 300},
+         "«angulo=treinta» se ignora: angulo lleva un número de 0 a 90 grados."},
+        {{"plano-inclinado", "angulo=", "friccion=1e-1"},
+         "Form2",
+         {0, 0},
+         "«angulo=» se ignora: angulo lleva un número de 0 a 90 grados; «friccion=1e-1» se "
+         "ignora: friccion lleva un número de 0 a 1."},
+        {{"plano-inclinado", "angulo"},
+         "Form2",
+         {0, 0},
+         "«angulo» se ignora: falta «=» y el valor."},
+        {{"plano-inclinado", "angulo=20", "angulo=40"},
+         "Form2",
+         {20, 0},
+         "«angulo=40» se ignora: angulo ya se dio antes."},
+        {{"plano-inclinado", "plano-horizontal", "angulo=10"},
+         "Form2",
+         {10, 0},
+         "«plano-horizontal» se ignora: se abre una sola pantalla."},
+        {{"#plano-inclinado?angulo=20&&friccion=0.1&"}, "Form2", {20, 100}, ""},
+        {{}, "Form1", {}, ""},
+        {{"#"}, "Form1", {}, ""},
+    };
+    for (const Case& c : cases) {
+        std::string given;
+        for (const std::string& a : c.arguments) given += a + " ";
+        SCOPED_TRACE(given);
+        Program program;
+        EXPECT_EQ(program.open(shell::wordsOfArguments(c.arguments)), c.line);
+        EXPECT_EQ(program.shown().name(), c.screen);
+        if (!c.bars.empty()) {
+            EXPECT_EQ(barValues(program.shown()), c.bars);
+        }
+    }
+}
+
+}  // namespace
