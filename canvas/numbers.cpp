@@ -133,6 +133,12 @@ NumberLocale& currentLocale() {
     return locale;
 }
 
+// Asked once, for the first text that needs the locale, then dropped.
+NumberLocale (*&pendingSource())() {
+    static NumberLocale (*source)() = nullptr;
+    return source;
+}
+
 // The magnitude of a finite value as 15 significant decimal digits and the number of digits
 // before the decimal point (zero or negative for magnitudes below 1). Locale-independent.
 struct Decimal15 {
@@ -193,11 +199,20 @@ std::string grouped(const std::string& integerPart, const std::string& separator
 }  // namespace
 
 const NumberLocale& numberLocale() {
+    if (NumberLocale (*source)() = pendingSource()) {
+        pendingSource() = nullptr;
+        currentLocale() = source();
+    }
     return currentLocale();
 }
 
 void setNumberLocale(NumberLocale locale) {
+    pendingSource() = nullptr;
     currentLocale() = std::move(locale);
+}
+
+void setNumberLocaleSource(NumberLocale (*source)()) {
+    pendingSource() = source;
 }
 
 std::string textOfInteger(long long value) {

@@ -22,6 +22,9 @@ struct NumberLocale {
 // The locale every display text uses; the binding sets it from the user's locale at start.
 const NumberLocale& numberLocale();
 void setNumberLocale(NumberLocale locale);
+// Or where it comes from, asked the first time a text needs it: a browser takes milliseconds to
+// start its number library, which the title screen, showing no number, need not wait for.
+void setNumberLocaleSource(NumberLocale (*source)());
 
 // A positive finite value rounded to 15 significant decimal digits, half to even on its exact
 // binary value: digits "d1d2...d15" stand for d1.d2...d15 x 10^exponent. The same on every

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program in a web page: the page starts it once its fonts are in (page.js), with the
-// separators of the reader's language, and starts it afresh after it has ended. The lesson's
+// The program in a web page: the page starts it once its fonts are in (page.js), and starts it
+// afresh after it has ended; numbers take the separators of the reader's language. The lesson's
 // requests (shell/lesson_requests.h) answer from the program running now.
 #include <emscripten/emscripten.h>
 
@@ -24,6 +24,24 @@ struct Program {
     shell::LessonRequests lesson{shell};
 };
 
+// The separators of the reader's language, from the browser's number library (page.js), which
+// takes milliseconds to start: asked only when the first number is shown, never before the title
+// screen is painted. Each fits with room to spare (at most 4 bytes of UTF-8 each).
+// clang-format off
+EM_JS(void, pageSeparators, (char* decimal, char* group, int size), {
+    var separators = Module.page.separators(navigator.language);
+    stringToUTF8(separators.decimal, decimal, size);
+    stringToUTF8(separators.group, group, size);
+});
+// clang-format on
+
+canvas::NumberLocale readersLocale() {
+    char decimal[16] = {};
+    char group[16] = {};
+    pageSeparators(decimal, group, sizeof decimal);
+    return {decimal, group};
+}
+
 std::unique_ptr<Program> program;
 // The device pixels of the graph last drawn.
 int graphWidth = 0;
@@ -41,8 +59,8 @@ void begin() {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void movarel_start(const char* decimalSeparator, const char* groupSeparator) {
-    canvas::setNumberLocale({decimalSeparator, groupSeparator});
+EMSCRIPTEN_KEEPALIVE void movarel_start() {
+    canvas::setNumberLocaleSource(readersLocale);
     begin();
 }
 

@@ -25,7 +25,8 @@ Module.page = (function () {
 
   // How the screens are shown: scaled down to fit a smaller window, never up, and the device
   // pixels a CSS pixel of a screen takes then, which the pictures are drawn at.
-  var view = { size: null, scale: 1, ratio: window.devicePixelRatio || 1, query: null };
+  var view = { size: null, scale: 1, ratio: window.devicePixelRatio || 1, query: null,
+               firstFocus: null };
 
   function byId(id) {
     return document.getElementById(id);
@@ -150,12 +151,16 @@ Module.page = (function () {
   // The screens, all of one size, scaled to the window: their stage and the frame that gives the
   // page the stage's scaled size. A device pixel is left on each side for align.
   function fit() {
-    if (!view.size) return;
     var room = document.documentElement;
+    fitInto(room.clientWidth, room.clientHeight);
+  }
+
+  // width, height: the window's room, CSS pixels.
+  function fitInto(width, height) {
+    if (!view.size) return;
     var frame = byId('frame');
     var dpr = window.devicePixelRatio;
-    view.scale = Math.min(1, (room.clientWidth - 2 / dpr) / view.size[0],
-                          (room.clientHeight - 2 / dpr) / view.size[1]);
+    view.scale = Math.min(1, (width - 2 / dpr) / view.size[0], (height - 2 / dpr) / view.size[1]);
     frame.style.width = px(view.size[0] * view.scale);
     frame.style.height = px(view.size[1] * view.scale);
     align();
@@ -194,16 +199,25 @@ Module.page = (function () {
 
   window.addEventListener('resize', fit);
 
-  // The size of a screen as laid out, measured once: every screen has the same.
-  function measure(section) {
-    if (view.size) return;
-    section.style.visibility = 'hidden';
-    section.hidden = false;
-    view.size = [section.offsetWidth, section.offsetHeight];
-    section.hidden = true;
-    section.style.visibility = '';
-    fit();
-  }
+  // The size of a screen as laid out, measured once, when the first is shown: every screen has
+  // the same. The observer answers after the browser's own layout and before its paint, so
+  // nothing is laid out for the asking (as reading a size or focusing would force it before),
+  // and the first paint already shows the screen fitted. The first screen takes its focus here,
+  // while the layout holds, and the sizes are read before either changes it.
+  var measure = new ResizeObserver(function (entries) {
+    entries.forEach(function (entry) {
+      var section = entry.target;
+      if (view.size || section.hidden || !section.isConnected) return;
+      measure.disconnect();
+      var room = document.documentElement;
+      var width = room.clientWidth, height = room.clientHeight;
+      view.size = [section.offsetWidth, section.offsetHeight];
+      var first = view.firstFocus;
+      view.firstFocus = null;
+      if (first && first.isConnected && !ended) first.focus({ preventScroll: true });
+      fitInto(width, height);
+    });
+  });
 
   // ---- The kinds of control. Each makes its element (make) and answers the calls of the
   // program that apply to it; `base` answers for every kind with an element.
@@ -280,6 +294,11 @@ Module.page = (function () {
       el.autocomplete = 'off';
       el.maxLength = maxLength;
       el.setAttribute('data-focusable', '');
+      // Whether the box's text may have been scrolled from its start (setText).
+      record.scrolled = false;
+      var scrolled = function () { record.scrolled = true; };
+      el.addEventListener('focus', scrolled);
+      el.addEventListener('scroll', scrolled);
       // No context menu, as on the desktop.
       el.addEventListener('contextmenu', noContextMenu);
       el.addEventListener('input', function () {
@@ -291,12 +310,18 @@ Module.page = (function () {
         });
       });
     },
+    // The text shows from its start. Scrolling it there makes the browser lay the page out at
+    // once, so it is done only while the box has the focus and once after it had it or was
+    // scrolled; a box written while it has neither (as each tick writes them) stays at its start.
     setText: function (record, text) {
       var el = record.el;
       if (el.value === text) return;
       el.value = text;
+      var focused = document.activeElement === el;
+      if (!focused && !record.scrolled) return;
       el.scrollLeft = 0;
-      if (document.activeElement === el) el.setSelectionRange(0, 0);
+      record.scrolled = focused;
+      if (focused) el.setSelectionRange(0, 0);
     }
   });
 
@@ -604,7 +629,7 @@ Module.page = (function () {
       });
       panels[screenId] = record;
       byId('movarel').appendChild(section);
-      measure(section);
+      if (!view.size) measure.observe(section);
     },
 
     // Shows one screen and hides every other; the tab takes its caption, as a window its title.
@@ -618,11 +643,11 @@ Module.page = (function () {
       document.title = record.caption;
       align();
       var last = record.lastFocus;
-      if (last && last.tagName !== 'INPUT' && focusables(record.el).indexOf(last) >= 0) {
-        last.focus({ preventScroll: true });
-      } else {
-        record.el.focus({ preventScroll: true });
-      }
+      var focus = last && last.tagName !== 'INPUT' && focusables(record.el).indexOf(last) >= 0
+                      ? last : record.el;
+      // Before the first screen is laid out, it takes the focus once it is (measure).
+      if (view.size) focus.focus({ preventScroll: true });
+      else view.firstFocus = focus;
     },
 
     hidePanel: function (screenId) {
@@ -684,10 +709,7 @@ Module.page = (function () {
     },
 
     start: function () {
-      var seps = separators(navigator.language);
-      inHeap(seps.decimal, function (decimal) {
-        inHeap(seps.group, function (group) { Module._movarel_start(decimal, group); });
-      });
+      Module._movarel_start();
     },
 
     restart: function () {
@@ -696,17 +718,23 @@ Module.page = (function () {
       dispatch(function () { Module._movarel_restart(); });
     },
 
+    // The program asks for them when it first shows a number (web/main.cpp).
     separators: separators
   };
 
   // The program starts once the runtime and the faces are ready, so that the first screen shows
   // its captions in the bundled faces at once.
   var runtimeReady = false, fontsReady = false;
+  // The marks time the start for bench/web_first_paint.py.
   function maybeStart() {
-    if (runtimeReady && fontsReady) dispatch(page.start);
+    if (!runtimeReady || !fontsReady) return;
+    performance.mark('movarel start');
+    dispatch(page.start);
+    performance.mark('movarel started');
   }
   Module.onAbort = fail;
   Module.onRuntimeInitialized = function () {
+    performance.mark('movarel runtime');
     runtimeReady = true;
     maybeStart();
   };

@@ -156,6 +156,29 @@ TEST(Formats, DefaultLocaleIsPointAndComma) {
     canvas::setNumberLocale(saved);
 }
 
+int localeAsked = 0;
+NumberLocale commaLocaleCounted() {
+    ++localeAsked;
+    return kCommaDecimal;
+}
+
+TEST(Formats, LocaleSourceIsAskedOnceByTheFirstTextThatNeedsIt) {
+    const NumberLocale saved = canvas::numberLocale();
+    localeAsked = 0;
+    canvas::setNumberLocaleSource(commaLocaleCounted);
+    EXPECT_EQ(canvas::textOfInteger(1234), "1234");
+    EXPECT_EQ(localeAsked, 0);
+    EXPECT_EQ(canvas::format2(1234.5), "1.234,50");
+    EXPECT_EQ(canvas::textOfDouble(0.35), "0,35");
+    EXPECT_EQ(localeAsked, 1);
+    // A locale set outright replaces a source not yet asked.
+    canvas::setNumberLocaleSource(commaLocaleCounted);
+    canvas::setNumberLocale({});
+    EXPECT_EQ(canvas::format2(1234.5), "1,234.50");
+    EXPECT_EQ(localeAsked, 1);
+    canvas::setNumberLocale(saved);
+}
+
 TEST(SimulatedTime, RunningSumOfSteps) {
     double t = 0;
     for (int i = 0; i < 10; ++i) t += canvas::kTimeStepS;

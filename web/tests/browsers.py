@@ -455,6 +455,8 @@ class Browser:
 class ChromiumBrowser(Browser):
     engine = "chromium"
     lacks = {}
+    # The trace categories the driver records, comma-separated (bench/web_trace.py); none.
+    trace_categories = None
 
     def start(self, language):
         # A blank first page, not the browser's own start page; shared memory may be small in
@@ -493,6 +495,10 @@ class ChromiumBrowser(Browser):
         options = webdriver.ChromeOptions()
         options.debugger_address = f"127.0.0.1:{port_file.read_text().split()[0]}"
         options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+        if self.trace_categories:
+            # The browser's trace events then come through the performance log too.
+            options.add_experimental_option("perfLoggingPrefs",
+                                            {"traceCategories": self.trace_categories})
         self.driver = webdriver.Chrome(service=ChromeDriverService("/usr/bin/chromedriver"),
                                        options=options)
         self.requests = {}
