@@ -55,24 +55,49 @@ void Shell::endProgram() {
     host_.quit();
 }
 
+namespace {
+
+template <typename ScreenType>
+std::unique_ptr<canvas::Screen> make() {
+    return std::make_unique<ScreenType>();
+}
+
+// Each screen is made by a function of its own, reached through this table, so that no
+// optimiser folds the five into one: the browser compiles a function of the module at its first
+// call, and a start then compiles only the title screen's making, not the five screens' (48 KB
+// of code together).
+struct ProgramScreen {
+    const char* name;
+    std::unique_ptr<canvas::Screen> (*make)();
+};
+const ProgramScreen kProgramScreens[] = {
+    {"Form1", make<TitleScreen>},
+    {"Form7", make<MenuScreen>},
+    {"Form2", make<inclined::InclinedScreen>},
+    {"Form3", make<horizontal::HorizontalScreen>},
+    {"Form6", make<atwood::AtwoodScreen>},
+};
+
+}  // namespace
+
 std::unique_ptr<canvas::Screen> makeProgramScreen(const std::string& name) {
-    if (name == "Form1") return std::make_unique<TitleScreen>();
-    if (name == "Form7") return std::make_unique<MenuScreen>();
-    if (name == "Form2") return std::make_unique<inclined::InclinedScreen>();
-    if (name == "Form3") return std::make_unique<horizontal::HorizontalScreen>();
-    if (name == "Form6") return std::make_unique<atwood::AtwoodScreen>();
+    for (const ProgramScreen& screen : kProgramScreens) {
+        if (name == screen.name) return screen.make();
+    }
     return nullptr;
 }
 
 const std::vector<std::string>& programScreenNames() {
-    static const std::vector<std::string> names{"Form1", "Form7", "Form2", "Form3", "Form6"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const ProgramScreen& screen : kProgramScreens) out.emplace_back(screen.name);
+        return out;
+    }();
     return names;
 }
 
 void addProgramScreens(Shell& shell) {
-    for (const std::string& name : programScreenNames()) {
-        shell.addScreen(name, [name] { return makeProgramScreen(name); });
-    }
+    for (const ProgramScreen& screen : kProgramScreens) shell.addScreen(screen.name, screen.make);
 }
 
 }  // namespace shell

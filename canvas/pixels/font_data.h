@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// DejaVu Sans cut down to Latin-1 at build time and compiled into the program as bytes, so that
-// text needs no font file: the browser build has no file system to read one from.
+// DejaVu Sans cut down at build time to the characters the pictures draw (tools/picture_texts.cpp)
+// and compiled into the program as bytes, so that text needs no font file: the browser build has
+// no file system to read one from.
 #pragma once
 
 #include <cstddef>

@@ -31,6 +31,10 @@ const stbtt_fontinfo& face() {
 
 }  // namespace
 
+bool hasGlyph(char32_t codePoint) {
+    return stbtt_FindGlyphIndex(&face(), static_cast<int>(codePoint)) != 0;
+}
+
 TextExtent textExtent(const std::string& utf8) {
     const stbtt_fontinfo& font = face();
     // Font units to ems.

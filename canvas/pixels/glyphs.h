@@ -27,6 +27,10 @@ struct TextExtent {
 };
 TextExtent textExtent(const std::string& utf8);
 
+// Whether the built-in font has a glyph for the code point; text draws nothing for one it lacks
+// but the font's empty box. The font holds only the characters the pictures draw.
+bool hasGlyph(char32_t codePoint);
+
 // Calls `plot` once for every device pixel of the text that lies within `clip`, for a text whose
 // top-left corner is at (left, top) device pixels and whose em is `emPixels` device pixels.
 void rasteriseText(const std::string& utf8, double left, double top, double emPixels,
