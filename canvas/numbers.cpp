@@ -199,7 +199,7 @@ std::string grouped(const std::string& integerPart, const std::string& separator
 }  // namespace
 
 const NumberLocale& numberLocale() {
-    if (NumberLocale (*source)() = pendingSource()) {
+    if (NumberLocale(*source)() = pendingSource()) {
         pendingSource() = nullptr;
         currentLocale() = source();
     }

@@ -89,8 +89,21 @@ TEST_P(PictureGlyphs, AtwoodMachine) {
     checkScreen<atwood::AtwoodScreen>(GetParam());
 }
 
+std::string settingName(const ::testing::TestParamInfo<Setting>& info) {
+    switch (info.param) {
+        case Setting::First:
+            return "first";
+        case Setting::Least:
+            return "least";
+        case Setting::Most:
+            return "most";
+    }
+    return "";
+}
+
 INSTANTIATE_TEST_SUITE_P(Settings, PictureGlyphs,
-                         ::testing::Values(Setting::First, Setting::Least, Setting::Most));
+                         ::testing::Values(Setting::First, Setting::Least, Setting::Most),
+                         settingName);
 
 // The cut font keeps what a number can show in either locale, and nothing else of Latin-1's
 // letters than the pictures' words use.

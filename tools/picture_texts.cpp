@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes every character the pictures can draw, one code point a line ("U+00E1"), into the file
 // named by its argument: the pictures' font (canvas/pixels) is cut down to them at build time.
-// The texts come from the drawing itself: each simulation screen is loaded and run to its end with its picture drawing
-// into a surface that keeps the texts, and the run's graph is drawn from before the run and after
-// it in the point and the comma locale; the digits, the minus sign and both decimal separators
-// are added, since the numbers a graph shows change with the run. A test
+// The texts come from the drawing itself: each simulation screen is loaded and run to its end with
+// its picture drawing into a surface that keeps the texts, and the run's graph is drawn from before
+// the run and after it in the point and the comma locale; the digits, the minus sign and both
+// decimal separators are added, since the numbers a graph shows change with the run. A test
 // (canvas/pixels/tests/picture_glyphs_test.cpp) checks the cut font against far more drawing.
 #include <cstdio>
 #include <memory>
