@@ -5,13 +5,14 @@ rectangle each tick.
 
     web_tick_share.py SITE_DIR [RUNS] [--before SITE_DIR]
 
-Each run traces the inclined plane's run for SPAN_S seconds from the click on its start button
-(its ticks, their repaints, the texts they write) and, in turn, a page with one canvas of the
+Each run traces the browser tests' run (the inclined plane at 30 degrees, 6.5 s) for SPAN_S
+seconds from the click on its start button (its ticks, their repaints, the texts they write) and, in turn, a page with one canvas of the
 picture's size that fills a rectangle every 100 ms: the share of the span the renderer's main
 thread spent in tasks, best and median of the runs, and the layouts a script forced during the
 page's run. --before adds another build of the page, measured in the same rounds.
 """
 
+import json
 import pathlib
 import statistics
 import sys
@@ -21,6 +22,8 @@ import time
 import web_trace
 
 SPAN_S = 4
+# The settings of the browser tests' run, which the desktop build wrote (tools/screen_texts).
+FIXTURE = pathlib.Path(__file__).resolve().parent.parent / "web" / "tests" / "native_texts.json"
 
 RECTANGLE = """<!DOCTYPE html>
 <html lang="es"><head><meta charset="utf-8"><title>rectangle</title>
@@ -40,9 +43,9 @@ tick();
 
 
 def span(browser, start):
-    """Marks the span in the trace around `start()` and SPAN_S seconds after it; the trace."""
-    browser.driver.execute_script("performance.mark('bench from')")
+    """Marks the span in the trace of SPAN_S seconds after `start()`; the trace."""
     start()
+    browser.driver.execute_script("performance.mark('bench from')")
     time.sleep(SPAN_S)
     browser.driver.execute_script("performance.mark('bench to')")
     return web_trace.trace_events(browser)
@@ -58,11 +61,14 @@ def share(events, url):
 
 
 def page_run(url):
+    case = next(c for c in json.loads(FIXTURE.read_text(encoding="utf-8"))["cases"] if c["run"])
+    screen = case["screen"]
     browser = web_trace.TracingChromium()
     try:
         browser.open(url)
-        browser.open_screen("Form2")
-        events = span(browser, lambda: browser.click("Form2", "Command1"))
+        browser.open_screen(screen)
+        browser.press(screen, case["keys"])
+        events = span(browser, lambda: browser.click(screen, "Command1"))
     finally:
         browser.quit()
     return share(events, url)
@@ -112,8 +118,7 @@ def main():
     finally:
         for server in servers:
             server.stop()
-    print(f"== the main thread's share of {SPAN_S} s of a run (inclined plane), headless "
-          f"Chromium, traced")
+    print(f"== the main thread's share of {SPAN_S} s of a run, headless Chromium, traced")
     line("run  ", page, rectangle)
     if before:
         line("  before", older, rectangle)

@@ -70,7 +70,7 @@ Module.page = (function () {
     for (var i = 1; i <= all.length; i++) {
       var candidate = all[(at + i) % all.length];
       if (list.indexOf(candidate) >= 0) {
-        candidate.focus();
+        candidate.focus({ preventScroll: true });
         return;
       }
     }

@@ -1142,6 +1142,13 @@ def test_long_text(ctx):
     b.wait("return arguments[0].disabled", b.element(screen, "Command3"),
            timeout=case["ticks"] * TICK_S + 10, what="the end of the run")
     same_texts(b.texts(screen), case["texts"]["C"], f"{screen} after long texts and a run")
+    # Each box the program wrote after it was typed into shows its text from the start again.
+    scrolled = b.js("""
+        return Array.prototype.filter.call(
+            document.querySelectorAll('#' + arguments[0] + ' input'),
+            function (box) { return box.scrollLeft !== 0; }).map(
+            function (box) { return box.getAttribute('data-name'); });""", screen)
+    check(not scrolled, f"{screen}: {scrolled} still scrolled from the start of their text")
     check(b.js("return Module.HEAPU8.length") == memory,
           f"the module's memory grew from {memory} to {b.js('return Module.HEAPU8.length')}")
 
