@@ -349,10 +349,12 @@ class Browser:
         self.wait_screen("Form1")
 
     def wait_screen(self, screen):
+        # A screen shown has the focus; the first takes it, fitted to the window, once the
+        # browser has laid it out.
         self.wait("var s = document.getElementById(arguments[0]);"
-                  "return !!s && !s.hidden && "
+                  "return !!s && !s.hidden && s.contains(document.activeElement) && "
                   "document.querySelectorAll('section.screen:not([hidden])').length === 1;",
-                  screen, what=f"{screen} to be the one screen shown")
+                  screen, what=f"{screen} to be the one screen shown, with the focus")
 
     def element(self, screen, name):
         return self.driver.find_element(By.CSS_SELECTOR, f'#{screen} [data-name="{name}"]')
