@@ -89,22 +89,24 @@ def figure(label, page, floor, floor_name):
 
 
 def breakdown(results):
-    """Medians over the cold starts: the last file the start needed in, the module's compiling
-    from its last byte to the runtime's start, the program's start, the first paint."""
+    """Medians over the cold starts: the last file the start needed in, the script's running and
+    the module's compiling from the later of their last bytes to the runtime's start, the
+    program's start, the first paint."""
     download, compile_, start, paint = [], [], [], []
     for r in results:
         marks = r["marks"]
         needed = [end for name, begin, end in r["files"] if begin <= marks["movarel start"]]
-        module = [end for name, begin, end in r["files"] if name.endswith(".wasm")]
+        program = [end for name, begin, end in r["files"] if name.endswith((".wasm", ".js"))]
         download.append(max(needed + [r["page"]]))
-        if module:
-            compile_.append(marks["movarel runtime"] - module[0])
+        if program:
+            compile_.append(marks["movarel runtime"] - max(program))
         start.append(marks["movarel started"] - marks["movarel start"])
         paint.append(r["paint"])
     m = statistics.median
     text = f"download {m(download):.1f} ms (the last file in)"
     if compile_:
-        text += f", compile {m(compile_):.1f} ms (the module's last byte to the runtime's start)"
+        text += (f", compile {m(compile_):.1f} ms (the script run and the module compiled, from "
+                 f"their last byte to the runtime's start)")
     print(f"  {text}, start {m(start):.1f} ms (the program's), first paint {m(paint):.1f} ms "
           f"(from navigation), N {len(results)}")
 
