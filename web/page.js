@@ -87,6 +87,7 @@ Module.page = (function () {
       return undefined;
     }
     afterDispatch();
+    if (page.afterEach) page.afterEach();
     return result;
   }
 
@@ -696,7 +697,13 @@ Module.page = (function () {
       dispatch(function () { Module._movarel_restart(); });
     },
 
-    separators: separators
+    separators: separators,
+
+    // For the lesson's tools (lesson.js): a call into the module as the page's own go, and the
+    // heap's text; afterEach, when set, runs after each call the program has handled.
+    call: dispatch,
+    inHeap: inHeap,
+    afterEach: null
   };
 
   // The program starts once the runtime and the faces are ready, so that the first screen shows
