@@ -93,9 +93,10 @@
 
   function writeAddress() {
     var address = text(Module._movarel_setup_address());
-    if (address === shownAddress) return;
+    var whole = location.href.split('#');
     shownAddress = address;
-    var url = location.href.split('#')[0] + (address ? '#' + address : '');
+    if (address ? whole[1] === address : whole.length === 1) return;
+    var url = whole[0] + (address ? '#' + address : '');
     // Only the address changes: no history entry, no navigation.
     history.replaceState(history.state, '', url);
   }

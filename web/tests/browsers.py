@@ -329,6 +329,18 @@ class Browser:
         """Drops a plain text dragged from another program at x, y."""
         raise Skip(self.lacks["drop"])
 
+    def menu_key(self):
+        """Presses the keyboard's menu key, as a real key reaches the page."""
+        raise Skip(self.lacks["menu_key"])
+
+    def long_press(self, x, y, seconds=0.8):
+        """One finger held still at x, y for a while, then lifted."""
+        actions = ActionBuilder(self.driver,
+                                mouse=PointerInput(interaction.POINTER_TOUCH, "finger"))
+        actions.pointer_action.move_to_location(int(x), int(y)).pointer_down()
+        actions.pointer_action.pause(seconds).pointer_up()
+        actions.perform()
+
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
 
@@ -576,6 +588,12 @@ class ChromiumBrowser(Browser):
                       "touchPoints": [{"x": x + dx * step / 5, "y": y + dy * step / 5}]})
         self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
+    def menu_key(self):
+        for kind in ("rawKeyDown", "keyUp"):
+            self.cdp("Input.dispatchKeyEvent", {"type": kind, "key": "ContextMenu",
+                                                "code": "ContextMenu",
+                                                "windowsVirtualKeyCode": 93})
+
     def drop_text(self, x, y, text):
         data = {"items": [{"mimeType": "text/plain", "data": text}], "dragOperationsMask": 1}
         for kind in ("dragEnter", "dragOver", "drop"):
@@ -590,6 +608,8 @@ class FirefoxBrowser(Browser):
                           "DevTools protocol's question (Firefox does not install web apps)",
         "drop": "Marionette has no drag from another program (Chromium's DevTools protocol "
                 "drops a text into the page)",
+        "menu_key": "Marionette's keys have no menu key, and headless Firefox takes no key from "
+                    "a display (Chromium's DevTools protocol and WebKit's X display press it)",
     }
 
     def start(self, language):
@@ -801,6 +821,13 @@ class WebKitBrowser(Browser):
                                                                        keep_alive=True),
                                        options=options)
         self.fit_window(*WINDOW)
+
+    def menu_key(self):
+        rect = self.driver.get_window_rect()
+        VirtualDisplay.press((rect["x"] + 100, rect["y"] + 100), "Menu")
+
+    def long_press(self, x, y, seconds=0.8):
+        raise Skip(self.lacks["touch"])
 
     def click(self, screen, name):
         if self.zoom_level == 1:
