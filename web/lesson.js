@@ -304,6 +304,8 @@
     var item = event.target.closest('[role="menuitem"]');
     if (item && heldPointer === null) choose(item);
   });
+  // A press on the menu keeps the focus on its entry.
+  menu.addEventListener('mousedown', function (event) { event.preventDefault(); });
   menu.addEventListener('keydown', function (event) {
     var at = items.indexOf(document.activeElement);
     var to = null;
@@ -392,6 +394,10 @@
   };
   document.addEventListener('pointerup', released);
   document.addEventListener('pointercancel', released);
+  // Nor are the mouse events and the click that a browser makes of the touch's end.
+  document.addEventListener('touchend', function (event) {
+    if (heldPointer !== null) event.preventDefault();
+  }, { passive: false });
 
   // ---- The run's graph: a panel beside the screen with the program's pixels at the device
   // pixel ratio, its title, what it shows in words and its points as a table.
@@ -495,7 +501,10 @@
     drawGraph();
     if (graph.hidden) {
       graph.hidden = false;
-      placeGraph(document.documentElement.clientWidth - graph.offsetWidth - 8, 8);
+      // In the window's lower right corner, where it leaves most of a screen's bars and buttons
+      // in sight; its title bar moves it.
+      var room = document.documentElement;
+      placeGraph(room.clientWidth - graph.offsetWidth, room.clientHeight - graph.offsetHeight);
     }
     graph.focus({ preventScroll: true });
   }

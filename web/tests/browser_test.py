@@ -1668,7 +1668,7 @@ CATCH = """
 # A caught blob's bytes, base64.
 BLOB_BYTES = """
     var done = arguments[arguments.length - 1];
-    var blob = arguments[0].indexOf('blob:') === 0 ? lessonCaught.blobs[arguments[0]] : null;
+    var blob = typeof arguments[0] === 'string' ? lessonCaught.blobs[arguments[0]] : null;
     var read = blob ? Promise.resolve(blob) : lessonCaught.items[arguments[0]][0].getType('image/png');
     read.then(function (b) { return b.arrayBuffer(); }).then(function (buffer) {
         var bytes = new Uint8Array(buffer), text = '';
@@ -1757,10 +1757,12 @@ def choose(b, screen, entry):
     b.driver.find_elements(By.CSS_SELECTOR, '#frame [role="menuitem"]')[entry].click()
 
 
-def run_to_end(b, case):
-    """Starts the case's run and waits for the screen's texts at its end."""
+def run_to_end(b, case, start=True):
+    """Starts the case's run (unless it goes already) and waits for the screen's texts at its
+    end."""
     screen = case["screen"]
-    b.click(screen, "Command1")
+    if start:
+        b.click(screen, "Command1")
     deadline = time.monotonic() + 30
     while b.texts(screen) != case["texts"][case.get("locale", "C")]:
         check(time.monotonic() < deadline, f"{screen}: the run did not end as on the desktop")
@@ -2038,10 +2040,12 @@ def test_graph(ctx):
           b.js("return document.activeElement") == bar, "Escape closes the panel, the focus back")
 
     choose(b, screen, 5)
-    b.click(screen, "Command1")
+    # The panel lies over the screen in this window: the keyboard starts the run.
+    b.js("arguments[0].focus()", b.element(screen, "Command1"))
+    b.driver.switch_to.active_element.send_keys(Keys.SPACE)
     b.wait("var n = document.querySelectorAll('#frame [role=dialog] tbody tr').length;"
            "return n > 0 && n < 6;", what="the first points as the run goes")
-    run_to_end(b, case)
+    run_to_end(b, case, start=False)
     lines = [line.split("\t") for line in case["runData"]["C"].split("\n") if line]
     marks = lines[lines.index(["Tiempo (s)", "Distancia (m)", "Velocidad (m/s)"]) + 1:]
     expected = [[rounded(t, 2), rounded(d, 3), rounded(v, 3)] for t, d, v in marks]
