@@ -5,7 +5,8 @@
 // and saves the picture and shows the run's graph in a panel that follows the run. Every entry,
 // table, file name, graph and message about an address comes from the program
 // (shell/lesson_requests.h); this only shows them. It runs after the program has handled a call
-// (page.afterEach), so it adds no timer of its own, but for a long press while a finger is down.
+// (page.afterEach): its only timeouts are a long press's while a finger is down and the few
+// seconds a confirmation stays.
 
 (function (page) {
   'use strict';
@@ -78,6 +79,7 @@
   saidClose.type = 'button';
   saidClose.setAttribute('aria-label', kSaid.dismiss);
   saidClose.textContent = '\u00d7';
+  saidClose.hidden = true;
   var saidTimeout = null;
 
   function say(line, confirmation) {
@@ -85,6 +87,7 @@
     saidTimeout = null;
     saidText.textContent = line;
     said.classList.toggle('shown', !!line);
+    saidClose.hidden = !line;
     if (line && confirmation) saidTimeout = setTimeout(function () { say(''); }, kConfirmationMs);
   }
   saidClose.addEventListener('click', function () { say(''); });
@@ -452,8 +455,8 @@
     if (graphCanvas.width !== width) graphCanvas.width = width;
     if (graphCanvas.height !== height) graphCanvas.height = height;
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, at, width * height * 4);
-    graphCanvas.getContext('2d', { alpha: false }).putImageData(new ImageData(pixels, width, height),
-                                                               0, 0);
+    var context = graphCanvas.getContext('2d', { alpha: false });
+    context.putImageData(new ImageData(pixels, width, height), 0, 0);
     graphTitle.textContent = text(Module._movarel_graph_title());
     graphDescription.textContent = text(Module._movarel_graph_description());
     var lines = text(Module._movarel_graph_points()).split('\n').filter(Boolean);

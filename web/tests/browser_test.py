@@ -1632,7 +1632,7 @@ NEEDS_RUN = [False, True, True, False, False, False]
 # What the page says (its polite live region) and whether it shows.
 SAYS = """(function () {
     var box = document.querySelector('#frame .said');
-    return [box.querySelector('[role="status"]').textContent, box.getClientRects().length > 0];
+    return [box.querySelector('[role="status"]').textContent, box.offsetWidth > 1];
 })()"""
 SAID = f"return {SAYS};"
 
@@ -1669,7 +1669,8 @@ CATCH = """
 BLOB_BYTES = """
     var done = arguments[arguments.length - 1];
     var blob = typeof arguments[0] === 'string' ? lessonCaught.blobs[arguments[0]] : null;
-    var read = blob ? Promise.resolve(blob) : lessonCaught.items[arguments[0]][0].getType('image/png');
+    var read = blob ? Promise.resolve(blob)
+                    : lessonCaught.items[arguments[0]][0].getType('image/png');
     read.then(function (b) { return b.arrayBuffer(); }).then(function (buffer) {
         var bytes = new Uint8Array(buffer), text = '';
         for (var i = 0; i < bytes.length; i += 32768)
@@ -1709,7 +1710,8 @@ def png_pixels(data):
     stride = width * step
     out, previous = bytearray(), bytearray(stride)
     for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
         for x in range(stride):
             a = line[x - step] if x >= step else 0
             b, c = previous[x], previous[x - step] if x >= step else 0
@@ -1784,7 +1786,8 @@ def check_link(b, link, where):
     hash_ = "#" + link["shown"] if link["shown"] else ""
     b.wait("return location.hash === arguments[0]", hash_,
            what=f"{where}: the address to name the set-up shown, {hash_!r}")
-    b.wait(f"return arguments[0] === {SAYS}[0]", link["ignored"], what=f"{where}: the page to say {link['ignored']!r}")
+    b.wait(f"return arguments[0] === {SAYS}[0]", link["ignored"],
+           what=f"{where}: the page to say {link['ignored']!r}")
     line, shown = b.js(SAID)
     check(shown == bool(line), f"{where}: the line {line!r} is {'' if shown else 'not '}shown")
     same_texts(b.texts(link["screen"]), link["texts"], where)
