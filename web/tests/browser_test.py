@@ -1259,7 +1259,9 @@ def test_touch(ctx):
     b.wait_screen("Form1")
 
     def unmoved(screen, before, how):
-        check(b.driver.current_url == url, f"{screen}: {how} went to {b.driver.current_url}")
+        # The address's fragment names the set-up shown (the lesson's link); the page is the same.
+        check(b.driver.current_url.split("#")[0] == url,
+              f"{screen}: {how} went to {b.driver.current_url}")
         after = b.js(TOUCH_PLACES)
         check(after[1:] == before[1:], f"{screen}: {how} moved the page from {before[1:]} to "
                                        f"{after[1:]}")
