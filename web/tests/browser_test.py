@@ -473,8 +473,8 @@ def view_as(b, width, height, ratio, shown=True):
     """The page's viewport in CSS pixels and its device pixel ratio, as a zoom (both change) or
     a move to a monitor of another density (the ratio alone) gives them; once the page shown has
     taken the new ratio for its pictures."""
-    chromium(b, "Emulation.setDeviceMetricsOverride", width=width, height=height,
-             deviceScaleFactor=ratio, mobile=False)
+    b.cdp("Emulation.setDeviceMetricsOverride",
+          {"width": width, "height": height, "deviceScaleFactor": ratio, "mobile": False})
     if not shown:
         return
     # The screen, 725 x 559 CSS pixels with its title bar, fits with a device pixel to spare on
@@ -497,6 +497,10 @@ def test_picture_zoomed(ctx):
     """After a history of changes, runs and stops, each zoom or move to another monitor draws the
     picture again at the new resolution: its backing store and every pixel equal a fresh page's
     at that view after the same changes."""
+    if ctx.engine != "chromium":
+        # Only Chromium's device emulation moves a page to a monitor of another density; the
+        # zoom test covers every engine's own zoom.
+        raise Skip("no driver call sets the device pixel ratio alone")
     url = ctx.serve()
     for screen, facts in ctx.fixture["screens"].items():
         b = ctx.browser()
@@ -1258,6 +1262,18 @@ def test_touch(ctx):
     b.driver.back()
     b.wait_screen("Form1")
 
+    def settled():
+        """The places once the page has fitted its screen to the new window: an engine may
+        raise its resize event frames after the driver has the new size."""
+        places = b.js(TOUCH_PLACES)
+        for _ in range(20):
+            time.sleep(0.25)
+            again = b.js(TOUCH_PLACES)
+            if again == places:
+                return places
+            places = again
+        raise Failure(f"the page still moves a while after the window's new size: {places[1]}")
+
     def unmoved(screen, before, how):
         # The address's fragment names the set-up shown (the lesson's link); the page is the same.
         check(b.driver.current_url.split("#")[0] == url,
@@ -1273,7 +1289,7 @@ def test_touch(ctx):
             b.click("Form1", "Command2")
         b.wait_screen(screen)
         b.fit_window(1000, 800)
-        before = b.js(TOUCH_PLACES)
+        before = settled()
         width, middle = b.js(
             "var r = document.getElementById(arguments[0]).getBoundingClientRect();"
             "return [innerWidth, (innerWidth - r.width) / 2];", screen)
@@ -1283,7 +1299,7 @@ def test_touch(ctx):
             time.sleep(1)
             unmoved(screen, before, f"a swipe by {dx} beside it")
         b.fit_window(600, 500)
-        before = b.js(TOUCH_PLACES)
+        before = settled()
         check(min(before[1]) >= 0, f"{screen}: its top left is in a small window: {before[1]}")
         for x, y in before[0]:
             for dx, dy in ((-250, 0), (250, 0), (0, -200), (0, 200)):

@@ -52,7 +52,13 @@ def with_one_byte_changed(inputs, key, name, work):
         target = work / key / name
         changed[key] = work / key
     data = bytearray(target.read_bytes())
-    data[len(data) // 2] ^= 0x01
+    # The middle byte, or the first after it outside the template's markers, which the builder
+    # needs whole.
+    at = len(data) // 2
+    for marker in re.finditer(rb"<!--@[A-Z_]+@-->", data):
+        if marker.start() <= at < marker.end():
+            at = marker.end()
+    data[at] ^= 0x01
     target.write_bytes(bytes(data))
     return changed
 
