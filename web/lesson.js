@@ -36,7 +36,6 @@
     noClipboard: 'El navegador no deja copiar aquí: ',
     linkInstead: 'copie el enlace de la barra de direcciones.',
     noPictureClipboard: 'El navegador no deja copiar la imagen aquí: ',
-    pointsName: 'Puntos de la gráfica',
     close: 'Cerrar',
     dismiss: 'Cerrar el aviso'
   };
@@ -424,9 +423,8 @@
   var graphPoints = make('div', 'points', graphBody);
   graphPoints.tabIndex = 0;
   graphPoints.setAttribute('role', 'region');
-  graphPoints.setAttribute('aria-label', kSaid.pointsName);
   var graphTable = make('table', null, graphPoints);
-  make('caption', 'unseen', graphTable).textContent = kSaid.pointsName;
+  var graphCaption = make('caption', 'unseen', graphTable);
   var graphHead = make('tr', null, make('thead', null, graphTable));
   var graphRows = make('tbody', null, graphTable);
   var graphDescription = make('p', 'description', graph);
@@ -458,6 +456,9 @@
     var context = graphCanvas.getContext('2d', { alpha: false });
     context.putImageData(new ImageData(pixels, width, height), 0, 0);
     graphTitle.textContent = text(Module._movarel_graph_title());
+    var pointsName = text(Module._movarel_graph_points_name());
+    graphPoints.setAttribute('aria-label', pointsName);
+    graphCaption.textContent = pointsName;
     graphDescription.textContent = text(Module._movarel_graph_description());
     var lines = text(Module._movarel_graph_points()).split('\n').filter(Boolean);
     if (!graphHead.children.length && lines.length) {
