@@ -3,9 +3,10 @@
 // Module.page and keeps its elements in step with the control models; the user's actions go back
 // through the exported movarel_* functions. Each kind of control is one object of `kinds`; every
 // number the program decides (places, sizes, a bar's layout, key names, repeat delays) arrives
-// from it in CSS pixels and milliseconds, and nothing here computes one of its own. Nothing runs
-// while the program is idle: no interval, no animation frame, and a timeout only while a run goes
-// or a bar's arrow or track is held down.
+// from it in CSS pixels and milliseconds, and nothing here computes one of its own (a caption's
+// line is only brought to the length the program measured where the engine lays it out at
+// another). Nothing runs while the program is idle: no interval, no animation frame, and a timeout
+// only while a run goes or a bar's arrow or track is held down.
 
 Module.page = (function () {
   'use strict';
@@ -229,7 +230,8 @@ Module.page = (function () {
   // length about its centre, so that its ink lies where the core fitted it. Within this many CSS
   // pixels of it a line is left as laid out: Chromium and Firefox lay out to a 64th and a 60th of
   // a pixel. Each line's length is read as layout delivers it, so nothing here forces a layout;
-  // a transform takes no room, so the squeeze changes no line's length.
+  // a transform takes no room, so a squeezed line keeps the length observed and is not observed
+  // again.
   var LINE_SLACK_PX = 0.25;
   var lineLengths = typeof ResizeObserver === 'function' ? new ResizeObserver(function (entries) {
     entries.forEach(function (entry) {
