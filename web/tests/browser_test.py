@@ -52,12 +52,7 @@ SIZE_LIMIT = 300 * 1024
 SKIP = 77
 
 # (engine, test) -> why it fails today. Such a failure passes with a notice; a pass fails.
-KNOWN_FAILING = {
-    ("webkit", "caption_fit"): "WebKitGTK rounds each glyph's advance to a whole pixel, so lines "
-                               "run longer than the program measured them: \"Distancia "
-                               "Recorrida\" is 110 px in its 105 px box, \"Aceleración de los "
-                               "Bloques\" 107 in 105, \"Aceleración del Bloque\" 114 in 113",
-}
+KNOWN_FAILING = {}
 # The accessibility check's rules that the page breaks today, and why; any other rule broken is a
 # failure that KNOWN_FAILING does not cover.
 AXE_KNOWN = {}
@@ -1373,6 +1368,7 @@ def captions(b, screen):
     """Each label's and button's caption as the page draws it: its font size and line height,
     and for each line its text, where its text starts and how far it runs, the top of its line
     box, and into how many boxes the browser broke it, in CSS pixels from the control's box."""
+    b.rendered()
     return b.js("""
         var out = {};
         var screen = document.getElementById(arguments[0]);
@@ -1398,7 +1394,6 @@ def captions(b, screen):
 def check_captions(ctx, b, screen):
     # A 64th of a pixel is Chromium's unit of layout; the others round to less than a quarter.
     near = 0.25
-    advances = not ctx.lacks("fractional_advances")
     shown = captions(b, screen)
     for name, fitted in ctx.fixture["captions"][screen].items():
         where = f"{screen} {name}"
@@ -1413,10 +1408,8 @@ def check_captions(ctx, b, screen):
                 zip(lines, fitted["lines"])):
             line = f"{where} line {i}"
             check(boxes == 1, f"{line} breaks into {boxes}")
-            if advances:
-                check(abs(left - fitted_left) < near,
-                      f"{line} starts at {left}, fitted {fitted_left}")
-                check(abs(width - advance) < near, f"{line} is {width} px long, measured {advance}")
+            check(abs(left - fitted_left) < near, f"{line} starts at {left}, fitted {fitted_left}")
+            check(abs(width - advance) < near, f"{line} is {width} px long, measured {advance}")
             fitted_top = fitted["top"] + i * fitted["lineHeight"]
             check(abs(top - fitted_top) < near, f"{line} has its top at {top}, fitted {fitted_top}")
 
@@ -1442,7 +1435,8 @@ CAPTION_BOXES = """
     // Each caption against the room of its box (its padding box, where a box clips): into how
     // many lines the browser laid its text out, and the box of its glyphs' ink, from where each
     // piece of text stands and the outlines' bounds that a canvas measures in the same face. In
-    // the box's own CSS pixels, whatever transform scales the screen.
+    // the box's own CSS pixels, whatever transform scales the screen; a piece's outlines are
+    // scaled across as much as the elements between it and the box scale it.
     var measure = document.createElement('canvas').getContext('2d');
     if ('fontKerning' in measure) measure.fontKerning = 'none';
     var out = [];
@@ -1461,14 +1455,17 @@ CAPTION_BOXES = """
                 measure.font = style.fontStyle + ' ' + style.fontWeight + ' ' + style.fontSize +
                                ' ' + style.fontFamily;
                 var ink = measure.measureText(node.data.trim());
+                var across = scale;
+                for (var e = node.parentElement; e !== el; e = e.parentElement)
+                    across *= new DOMMatrix(getComputedStyle(e).transform).a;
                 range.selectNodeContents(node);
                 Array.prototype.forEach.call(range.getClientRects(), function (r) {
                     if (!r.width) return;
                     tops[Math.round((r.top - box.top) / scale)] = true;
                     // A text's box runs from the face's ascent above its baseline.
                     var baseline = r.top + ink.fontBoundingBoxAscent * scale;
-                    left = Math.min(left, r.left - ink.actualBoundingBoxLeft * scale);
-                    right = Math.max(right, r.left + ink.actualBoundingBoxRight * scale);
+                    left = Math.min(left, r.left - ink.actualBoundingBoxLeft * across);
+                    right = Math.max(right, r.left + ink.actualBoundingBoxRight * across);
                     top = Math.min(top, baseline - ink.actualBoundingBoxAscent * scale);
                     bottom = Math.max(bottom, baseline + ink.actualBoundingBoxDescent * scale);
                 });
@@ -1495,6 +1492,7 @@ def misfit_captions(b, screen):
     misfits = []
     # Ink half a pixel past an edge would be drawn there, as the program's fit rule has it.
     cut = 0.5
+    b.rendered()
     for caption in b.js(CAPTION_BOXES, screen):
         ink, room = caption["ink"], caption["room"]
         clipped = ink[0] <= room[0] - cut or ink[1] <= room[1] - cut or \

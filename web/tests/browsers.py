@@ -231,6 +231,12 @@ class Server:
             self.httpd = None
 
 
+# An asynchronous script that returns once the page has rendered twice: the frame under way when
+# it starts has been painted, with what the page's observers did before its paint.
+TWO_FRAMES = """var done = arguments[arguments.length - 1];
+    requestAnimationFrame(function () { requestAnimationFrame(function () { done(); }); });"""
+
+
 class Browser:
     """One browser with a fresh profile in a 1000 x 800 window, or with a viewport of the given
     size; `touch` makes taps touches where the engine can. Subclasses start their engine."""
@@ -359,6 +365,10 @@ class Browser:
         self.collect()
         self.driver.get(url)
         self.wait_screen("Form1")
+
+    def rendered(self):
+        """Returns once the page has painted what it shows now."""
+        self.js_async(TWO_FRAMES)
 
     def wait_screen(self, screen):
         self.wait("var s = document.getElementById(arguments[0]);"
@@ -748,8 +758,6 @@ class PacedConnection(RemoteConnection):
     run of the WebKit tests in a few, nearly always within a chain of several keys; not once in
     hundreds of cases with the keys paced so."""
 
-    FRAMES = """var done = arguments[arguments.length - 1];
-        requestAnimationFrame(function () { requestAnimationFrame(function () { done(); }); });"""
 
     def execute(self, command, params):
         if command != Command.W3C_ACTIONS or not any(s["actions"] for s in params["actions"]):
@@ -772,7 +780,7 @@ class PacedConnection(RemoteConnection):
                 return response
             if key_up:
                 super().execute(Command.W3C_EXECUTE_SCRIPT_ASYNC,
-                                {"sessionId": session, "script": self.FRAMES, "args": []})
+                                {"sessionId": session, "script": TWO_FRAMES, "args": []})
         return response
 
 
@@ -790,10 +798,6 @@ class WebKitBrowser(Browser):
         "http_cache": "MiniBrowser's automation session is ephemeral and keeps no HTTP cache: "
                       "every request reaches the server, one with cache 'only-if-cached' too, so "
                       "a file that the page or the worker asks for again is asked again",
-        "fractional_advances": "WebKitGTK lays text out with each glyph's advance rounded to a "
-                               "whole pixel ('Movimiento' at 13 px is 89 px long where the face's "
-                               "advances add up to 86.0), so no line stands or ends where the "
-                               "program measured it to a quarter of a pixel",
         "wasm_violation_report": "WebKit refuses the module under the policy without a "
                                  "securitypolicyviolation report; its CompileError names the "
                                  "policy instead",
