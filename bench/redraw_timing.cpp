@@ -20,42 +20,12 @@
 #include "canvas/pixels/pixel_surface.h"
 #include "canvas/pixels/shape_record.h"
 #include "canvas/screen.h"
+#include "canvas/tee_surface.h"
 #include "shell/navigation.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Every call goes to the pixel buffer and to the record, as on the page.
-class Recorded final : public canvas::Surface {
-  public:
-    Recorded(canvas::Surface& pixels, canvas::pixels::ShapeRecord& record)
-        : pixels_(pixels), record_(record) {}
-    void line(float x1, float y1, float x2, float y2, canvas::Rgb c, int pen) override {
-        pixels_.line(x1, y1, x2, y2, c, pen);
-        record_.line(x1, y1, x2, y2, c, pen);
-    }
-    void fillRect(float x1, float y1, float x2, float y2, canvas::Rgb c) override {
-        pixels_.fillRect(x1, y1, x2, y2, c);
-        record_.fillRect(x1, y1, x2, y2, c);
-    }
-    void circle(float cx, float cy, float r, canvas::Rgb c, int pen) override {
-        pixels_.circle(cx, cy, r, c, pen);
-        record_.circle(cx, cy, r, c, pen);
-    }
-    void arc(float cx, float cy, float r, double a, double b, canvas::Rgb c, int pen) override {
-        pixels_.arc(cx, cy, r, a, b, c, pen);
-        record_.arc(cx, cy, r, a, b, c, pen);
-    }
-    void text(float x, float y, const std::string& t, canvas::Rgb c, double pt) override {
-        pixels_.text(x, y, t, c, pt);
-        record_.text(x, y, t, c, pt);
-    }
-
-  private:
-    canvas::Surface& pixels_;
-    canvas::pixels::ShapeRecord& record_;
-};
 
 // A student's hour on one screen, with a fixed seed: the same session in both builds.
 struct Session {
@@ -65,7 +35,7 @@ struct Session {
         background = picture.BackColor;
         pixels = std::make_unique<canvas::pixels::PixelSurface>(interior, 1.0, background);
         record = std::make_unique<canvas::pixels::ShapeRecord>(interior, background);
-        surface = std::make_unique<Recorded>(*pixels, *record);
+        surface = std::make_unique<canvas::TeeSurface>(*pixels, *record);
         picture.setSurface(surface.get());
         screen->raiseLoad();
         for (canvas::Control* control : screen->controls()) {
@@ -111,7 +81,7 @@ struct Session {
     canvas::Rgb background;
     std::unique_ptr<canvas::pixels::PixelSurface> pixels;
     std::unique_ptr<canvas::pixels::ShapeRecord> record;
-    std::unique_ptr<Recorded> surface;
+    std::unique_ptr<canvas::TeeSurface> surface;
     std::vector<canvas::HScrollBar*> bars;
     std::mt19937 generator{20261225};
     int runs = 0;

@@ -24,6 +24,9 @@ inline constexpr Rgb kRunGraphBackground{255, 255, 255};
 void drawRunGraph(Surface& surface, const RunRecord& record, DipSize size = kRunGraphSize,
                   const NumberLocale& locale = numberLocale());
 
+// The name of the graph's table of points, for a screen reader.
+inline constexpr const char* kRunGraphPointsName = "Puntos de la gráfica";
+
 // The graph's title: "Gráfica: Plano Inclinado".
 std::string runGraphTitle(const std::string& screenCaption);
 

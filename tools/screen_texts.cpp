@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Prints, as JSON, what the simulation screens show after a table of settings reached by the
-// keyboard (and one run to its end): every text box, label and button caption and the picture's
-// description, and what a screen reader says for each bar's value, with the separators of two
-// locales; where every control of every screen sits, in device-independent pixels; and how every
-// caption is fitted. The web page's browser tests press the same keys and compare the page with
-// these texts; a test of this build keeps the checked-in copy in web/tests/native_texts.json up
-// to date.
+// keyboard (and one run to its end, with the run's data as the clipboard gets it): every text
+// box, label and button caption and the picture's description, and what a screen reader says for
+// each bar's value, with the separators of two locales; where every control of every screen sits,
+// in device-independent pixels; how every caption is fitted; and what a table of set-up
+// addresses, good and bad, opens and says it left out. The web page's browser tests press the
+// same keys and open the same addresses and compare the page with these texts; a test of this
+// build keeps the checked-in copy in web/tests/native_texts.json up to date.
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,8 +17,11 @@
 #include "canvas/caption.h"
 #include "canvas/device_pixels.h"
 #include "canvas/numbers.h"
+#include "canvas/run_table.h"
+#include "canvas/simulation_screen.h"
 #include "shell/menu_screen.h"
 #include "shell/navigation.h"
+#include "shell/setup_link.h"
 #include "tests/support/headless_host.h"
 
 namespace {
@@ -79,6 +84,14 @@ void press(canvas::HScrollBar& bar, const std::string& key) {
 std::string quoted(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
+        if (c == '\t') {
+            out += "\\t";
+            continue;
+        }
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
         if (c == '"' || c == '\\') out += '\\';
         out += c;
     }
@@ -142,6 +155,7 @@ std::string valueTextsOf(const canvas::Screen& screen) {
 struct Outcome {
     std::string texts;
     std::string valueTexts;
+    std::string runData;  // after a run, its table as the clipboard gets it
     int ticks = 0;
 };
 
@@ -157,6 +171,8 @@ Outcome play(const Case& c, const std::vector<std::pair<std::string, std::string
             timer.fire();
             ++outcome.ticks;
         }
+        const auto& simulation = dynamic_cast<const canvas::SimulationScreen&>(screen);
+        outcome.runData = canvas::tabSeparated(canvas::runTableOf(simulation.runRecord()));
     }
     outcome.texts = textsOf(screen);
     outcome.valueTexts = valueTextsOf(screen);
@@ -232,6 +248,38 @@ std::string captionsOf(const std::string& name) {
     return "    " + quoted(name) + ": {\n" + captions + "}";
 }
 
+// Addresses a teacher may write: good ones on each screen, one with accents, capitals and
+// escapes, and each kind of fault (no such screen, no such word, out of range, off the steps,
+// text for a number, a word given twice, no value).
+const char* const kAddresses[] = {
+    "#plano-inclinado?angulo=30&friccion=0.2",
+    "#plano-horizontal?masa1=20&masa2=75&friccion=0.3",
+    "#maquina-de-atwood?masa1=30&masa2=70",
+    "#Plano-Inclinado?%C3%81ngulo=45&fricci%C3%B3n=0,25",
+    "#plano-vertical?angulo=30",
+    "#plano-inclinado?angulo=30&masa1=5",
+    "#plano-inclinado?angulo=95&friccion=0.2",
+    "#plano-horizontal?masa1=20&friccion=0.305",
+    "#maquina-de-atwood?masa1=diez&masa2=40",
+    "#plano-inclinado?angulo=30&angulo=40",
+    "#plano-inclinado?angulo",
+};
+
+// What an address opens on a program at its title: the screen, the address it then shows, the
+// line that says what was left out and the screen's texts.
+std::string linkOf(const char* address) {
+    testing_support::HeadlessHost host;
+    shell::Shell shell{host};
+    shell::addProgramScreens(shell);
+    shell.start("Form1");
+    const std::string ignored = shell::ignoredLine(
+        shell::openSetup(shell, shell::resolveSetup(shell::wordsOfAddress(address))));
+    const canvas::Screen& shown = *shell.visible();
+    return "    {\"address\": " + quoted(address) + ", \"screen\": " + quoted(shown.name()) +
+           ", \"shown\": " + quoted(shell::setupAddressOf(shown)) +
+           ",\n     \"ignored\": " + quoted(ignored) + ",\n     \"texts\": " + textsOf(shown) + "}";
+}
+
 }  // namespace
 
 int main() {
@@ -268,7 +316,7 @@ int main() {
             keyList += (keyList.empty() ? "" : ", ") + std::string("[") + quoted(bar) + ", " +
                        quoted(key) + "]";
         }
-        std::string texts, valueTexts;
+        std::string texts, valueTexts, runData;
         int ticks = 0;
         for (const Locale& locale : kLocales) {
             canvas::setNumberLocale(locale.separators);
@@ -278,11 +326,21 @@ int main() {
                      ": " + outcome.texts;
             valueTexts +=
                 (valueTexts.empty() ? "" : ", ") + quoted(locale.name) + ": " + outcome.valueTexts;
+            if (c.run) {
+                runData += (runData.empty() ? "" : ",\n") + std::string("      ") +
+                           quoted(locale.name) + ": " + quoted(outcome.runData);
+            }
         }
         out += "    {\"screen\": " + quoted(c.screen) + ", \"run\": " + (c.run ? "true" : "false") +
                ", \"ticks\": " + std::to_string(ticks) + ",\n     \"keys\": [" + keyList +
-               "],\n     \"texts\": {\n" + texts + "},\n     \"valueTexts\": {" + valueTexts +
-               "}}" + (i + 1 < kCases.size() ? ",\n" : "\n");
+               "],\n     \"texts\": {\n" + texts + "},\n     \"valueTexts\": {" + valueTexts + "}" +
+               (c.run ? ",\n     \"runData\": {\n" + runData + "}" : std::string()) + "}" +
+               (i + 1 < kCases.size() ? ",\n" : "\n");
+    }
+    out += "  ],\n  \"links\": [\n";
+    canvas::setNumberLocale(kLocales[0].separators);
+    for (std::size_t i = 0; i < std::size(kAddresses); ++i) {
+        out += linkOf(kAddresses[i]) + (i + 1 < std::size(kAddresses) ? ",\n" : "\n");
     }
     out += "  ],\n  \"locales\": {";
     for (const Locale& locale : kLocales) {

@@ -135,6 +135,10 @@ EMSCRIPTEN_KEEPALIVE const char* movarel_graph_title() {
     return program ? program->lesson.graphTitle().c_str() : "";
 }
 
+EMSCRIPTEN_KEEPALIVE const char* movarel_graph_points_name() {
+    return canvas::kRunGraphPointsName;
+}
+
 EMSCRIPTEN_KEEPALIVE const char* movarel_graph_description() {
     return program ? program->lesson.graphDescription().c_str() : "";
 }

@@ -3,9 +3,10 @@
 // Module.page and keeps its elements in step with the control models; the user's actions go back
 // through the exported movarel_* functions. Each kind of control is one object of `kinds`; every
 // number the program decides (places, sizes, a bar's layout, key names, repeat delays) arrives
-// from it in CSS pixels and milliseconds, and nothing here computes one of its own. Nothing runs
-// while the program is idle: no interval, no animation frame, and a timeout only while a run goes
-// or a bar's arrow or track is held down.
+// from it in CSS pixels and milliseconds, and nothing here computes one of its own (a caption's
+// line is only brought to the length the program measured where the engine lays it out at
+// another). Nothing runs while the program is idle: no interval, no animation frame, and a timeout
+// only while a run goes or a bar's arrow or track is held down.
 
 Module.page = (function () {
   'use strict';
@@ -88,6 +89,7 @@ Module.page = (function () {
       return undefined;
     }
     afterDispatch();
+    if (page.afterEach) page.afterEach();
     return result;
   }
 
@@ -238,12 +240,29 @@ Module.page = (function () {
     return Object.assign(Object.create(base), methods);
   }
 
-  // A caption as the core fitted it (canvas/caption.h): a block element for each line, at the
-  // core's size and line height, the lines' block at the core's place in the control. The
-  // pieces keep the spaces between the lines, so the caption's text stays whole; nothing here
-  // measures.
-  function setCaption(record, pieces, sizePx, lineHeightPx, block) {
-    var shown = [pieces.join('\n'), sizePx, lineHeightPx, block.join(' ')].join('|');
+  // A line that the engine lays out longer or shorter than the core measured it (WebKitGTK
+  // rounds each glyph's advance to a whole pixel) is squeezed or stretched across to the core's
+  // length about its centre, so that its ink lies where the core fitted it. Within this many CSS
+  // pixels of it a line is left as laid out: Chromium and Firefox lay out to a 64th and a 60th of
+  // a pixel. Each line's length is read as layout delivers it, so nothing here forces a layout;
+  // a transform takes no room, so a squeezed line keeps the length observed and is not observed
+  // again.
+  var LINE_SLACK_PX = 0.25;
+  var lineLengths = typeof ResizeObserver === 'function' ? new ResizeObserver(function (entries) {
+    entries.forEach(function (entry) {
+      var line = entry.target, length = entry.contentRect.width;
+      line.style.transform = length && Math.abs(length - line.advance) > LINE_SLACK_PX
+                                 ? 'scaleX(' + line.advance / length + ')' : '';
+    });
+  }) : null;
+
+  // A caption as the core fitted it (canvas/caption.h): an element for each line, as long as its
+  // text and centred across the lines' block, at the core's size and line height, the block at
+  // the core's place in the control. The pieces keep the spaces between the lines, so the
+  // caption's text stays whole; `advances` are the core's lengths of the lines.
+  function setCaption(record, pieces, advances, sizePx, lineHeightPx, block) {
+    var shown = [pieces.join('\n'), advances.join(' '), sizePx, lineHeightPx, block.join(' ')]
+                    .join('|');
     if (record.shown === shown) return;
     record.shown = shown;
     var text = record.text;
@@ -252,8 +271,16 @@ Module.page = (function () {
     text.style.left = px(block[0]);
     text.style.top = px(block[1]);
     text.style.width = px(block[2]);
+    if (lineLengths) {
+      Array.prototype.forEach.call(text.children, function (line) { lineLengths.unobserve(line); });
+    }
     text.textContent = '';
-    pieces.forEach(function (piece) { make('span', 'line', text).textContent = piece; });
+    pieces.forEach(function (piece, i) {
+      var line = make('span', 'line', text);
+      line.textContent = piece;
+      line.advance = advances[i];
+      if (lineLengths) lineLengths.observe(line);
+    });
   }
 
   var kinds = {};
@@ -719,7 +746,13 @@ Module.page = (function () {
     },
 
     // The program asks for them when it first shows a number (web/main.cpp).
-    separators: separators
+    separators: separators,
+
+    // For the lesson's tools (lesson.js): a call into the module as the page's own go, and the
+    // heap's text; afterEach, when set, runs after each call the program has handled.
+    call: dispatch,
+    inHeap: inHeap,
+    afterEach: null
   };
 
   // The program starts once the runtime and the faces are ready, so that the first screen shows

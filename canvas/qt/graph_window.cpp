@@ -59,7 +59,7 @@ GraphWindow::GraphWindow(const SimulationScreen& screen)
     view_->setAccessibleName(windowTitle());
     table_ = new QTableWidget(0, 3, this);
     table_->setObjectName(QStringLiteral("GraphTable"));
-    table_->setAccessibleName(QStringLiteral("Puntos de la gráfica"));
+    table_->setAccessibleName(QString::fromUtf8(kRunGraphPointsName));
     table_->setHorizontalHeaderLabels({QString::fromUtf8(kTimeColumn),
                                        QString::fromUtf8(kDistanceColumn),
                                        QString::fromUtf8(kSpeedColumn)});

@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 
 #include <string>
+#include <vector>
 
 #include "canvas/caption.h"
 #include "canvas/device_pixels.h"
@@ -32,13 +33,16 @@ EM_JS(void, pageControl, (const char* kind, int id, int screenId, const char* na
     Module.page.control(UTF8ToString(kind), id, screenId, UTF8ToString(name), [l, t, w, h],
                         [fontPx, !!bold, !!italic]);
 });
-// A caption as the core fits it: its pieces, one a line, joined by line feeds; its size and line
-// height in CSS pixels; and the left, top and width of its lines' block in the control.
-EM_JS(void, pageSetCaption, (int id, const char* pieces, int sizePx, int lineHeightPx,
-                             double left, double top, double width), {
+// A caption as the core fits it: its pieces, one a line, joined by line feeds; each line's
+// advance, one double a line; its size and line height in CSS pixels; and the left, top and width
+// of its lines' block in the control.
+EM_JS(void, pageSetCaption, (int id, const char* pieces, const double* advances, int sizePx,
+                             int lineHeightPx, double left, double top, double width), {
     var text = UTF8ToString(pieces);
-    Module.page.setCaption(id, text ? text.split('\n') : [], sizePx, lineHeightPx,
-                           [left, top, width]);
+    var lines = text ? text.split('\n') : [];
+    var first = advances >> 3;
+    Module.page.setCaption(id, lines, Array.from(HEAPF64.subarray(first, first + lines.length)),
+                           sizePx, lineHeightPx, [left, top, width]);
 });
 EM_JS(void, pageSetEnabled, (int id, int enabled), { Module.page.setEnabled(id, !!enabled); });
 EM_JS(void, pageSetText, (int id, const char* text), {
@@ -103,9 +107,13 @@ void showCaption(int id, const Control& control) {
     const CaptionLayout layout = fitCaption(control);
     const std::vector<std::string> lines = captionPieces(*shownCaption(control).text, layout);
     std::string pieces;
-    for (std::size_t i = 0; i < lines.size(); ++i) pieces += (i == 0 ? "" : "\n") + lines[i];
-    pageSetCaption(id, pieces.c_str(), layout.sizePx, layout.lineHeightPx, layout.room.left,
-                   layout.blockTop, layout.room.right - layout.room.left);
+    std::vector<double> advances;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        pieces += (i == 0 ? "" : "\n") + lines[i];
+        advances.push_back(layout.lines[i].advance);
+    }
+    pageSetCaption(id, pieces.c_str(), advances.data(), layout.sizePx, layout.lineHeightPx,
+                   layout.room.left, layout.blockTop, layout.room.right - layout.room.left);
 }
 
 DipSize sizeOf(const Control& control) {

@@ -18,7 +18,10 @@ the entry's reason printed, and fails when it passes: the entry goes once the pa
 
 import argparse
 import base64
+import csv
+import decimal
 import gzip
+import io
 import json
 import math
 import pathlib
@@ -27,6 +30,7 @@ import sys
 import tempfile
 import time
 import traceback
+import zlib
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
@@ -48,12 +52,7 @@ SIZE_LIMIT = 300 * 1024
 SKIP = 77
 
 # (engine, test) -> why it fails today. Such a failure passes with a notice; a pass fails.
-KNOWN_FAILING = {
-    ("webkit", "caption_fit"): "WebKitGTK rounds each glyph's advance to a whole pixel, so lines "
-                               "run longer than the program measured them: \"Distancia "
-                               "Recorrida\" is 110 px in its 105 px box, \"Aceleración de los "
-                               "Bloques\" 107 in 105, \"Aceleración del Bloque\" 114 in 113",
-}
+KNOWN_FAILING = {}
 # The accessibility check's rules that the page breaks today, and why; any other rule broken is a
 # failure that KNOWN_FAILING does not cover.
 AXE_KNOWN = {}
@@ -1278,7 +1277,9 @@ def test_touch(ctx):
         raise Failure(f"the page still moves a while after the window's new size: {places[1]}")
 
     def unmoved(screen, before, how):
-        check(b.driver.current_url == url, f"{screen}: {how} went to {b.driver.current_url}")
+        # The address's fragment names the set-up shown (the lesson's link); the page is the same.
+        check(b.driver.current_url.split("#")[0] == url,
+              f"{screen}: {how} went to {b.driver.current_url}")
         after = b.js(TOUCH_PLACES)
         check(after[1:] == before[1:], f"{screen}: {how} moved the page from {before[1:]} to "
                                        f"{after[1:]}")
@@ -1374,6 +1375,7 @@ def captions(b, screen):
     """Each label's and button's caption as the page draws it: its font size and line height,
     and for each line its text, where its text starts and how far it runs, the top of its line
     box, and into how many boxes the browser broke it, in CSS pixels from the control's box."""
+    b.rendered()
     return b.js("""
         var out = {};
         var screen = document.getElementById(arguments[0]);
@@ -1399,7 +1401,6 @@ def captions(b, screen):
 def check_captions(ctx, b, screen):
     # A 64th of a pixel is Chromium's unit of layout; the others round to less than a quarter.
     near = 0.25
-    advances = not ctx.lacks("fractional_advances")
     shown = captions(b, screen)
     for name, fitted in ctx.fixture["captions"][screen].items():
         where = f"{screen} {name}"
@@ -1414,10 +1415,8 @@ def check_captions(ctx, b, screen):
                 zip(lines, fitted["lines"])):
             line = f"{where} line {i}"
             check(boxes == 1, f"{line} breaks into {boxes}")
-            if advances:
-                check(abs(left - fitted_left) < near,
-                      f"{line} starts at {left}, fitted {fitted_left}")
-                check(abs(width - advance) < near, f"{line} is {width} px long, measured {advance}")
+            check(abs(left - fitted_left) < near, f"{line} starts at {left}, fitted {fitted_left}")
+            check(abs(width - advance) < near, f"{line} is {width} px long, measured {advance}")
             fitted_top = fitted["top"] + i * fitted["lineHeight"]
             check(abs(top - fitted_top) < near, f"{line} has its top at {top}, fitted {fitted_top}")
 
@@ -1443,7 +1442,8 @@ CAPTION_BOXES = """
     // Each caption against the room of its box (its padding box, where a box clips): into how
     // many lines the browser laid its text out, and the box of its glyphs' ink, from where each
     // piece of text stands and the outlines' bounds that a canvas measures in the same face. In
-    // the box's own CSS pixels, whatever transform scales the screen.
+    // the box's own CSS pixels, whatever transform scales the screen; a piece's outlines are
+    // scaled across as much as the elements between it and the box scale it.
     var measure = document.createElement('canvas').getContext('2d');
     if ('fontKerning' in measure) measure.fontKerning = 'none';
     var out = [];
@@ -1462,14 +1462,17 @@ CAPTION_BOXES = """
                 measure.font = style.fontStyle + ' ' + style.fontWeight + ' ' + style.fontSize +
                                ' ' + style.fontFamily;
                 var ink = measure.measureText(node.data.trim());
+                var across = scale;
+                for (var e = node.parentElement; e !== el; e = e.parentElement)
+                    across *= new DOMMatrix(getComputedStyle(e).transform).a;
                 range.selectNodeContents(node);
                 Array.prototype.forEach.call(range.getClientRects(), function (r) {
                     if (!r.width) return;
                     tops[Math.round((r.top - box.top) / scale)] = true;
                     // A text's box runs from the face's ascent above its baseline.
                     var baseline = r.top + ink.fontBoundingBoxAscent * scale;
-                    left = Math.min(left, r.left - ink.actualBoundingBoxLeft * scale);
-                    right = Math.max(right, r.left + ink.actualBoundingBoxRight * scale);
+                    left = Math.min(left, r.left - ink.actualBoundingBoxLeft * across);
+                    right = Math.max(right, r.left + ink.actualBoundingBoxRight * across);
                     top = Math.min(top, baseline - ink.actualBoundingBoxAscent * scale);
                     bottom = Math.max(bottom, baseline + ink.actualBoundingBoxDescent * scale);
                 });
@@ -1496,6 +1499,7 @@ def misfit_captions(b, screen):
     misfits = []
     # Ink half a pixel past an edge would be drawn there, as the program's fit rule has it.
     cut = 0.5
+    b.rendered()
     for caption in b.js(CAPTION_BOXES, screen):
         ink, room = caption["ink"], caption["room"]
         clipped = ink[0] <= room[0] - cut or ink[1] <= room[1] - cut or \
@@ -1639,6 +1643,449 @@ def test_size(ctx):
         for at in [i for i in range(len(page)) if page.startswith(attribute, i)]:
             check(page[at - 20:at].rstrip().endswith('rel="license"'),
                   f"index.html loads from another origin: {page[at - 20:at + 60]}")
+
+
+# ---- The lesson's tools: the address, the picture's menu, the run's data, the picture, the graph.
+
+# The picture menu's entries as the program gives them, and which need a run.
+MENU_ENTRIES = ["Copiar enlace", "Copiar datos", "Guardar datos\u2026", "Copiar imagen",
+                "Guardar imagen\u2026", "Ver gr\u00e1fica"]
+NEEDS_RUN = [False, True, True, False, False, False]
+
+# What the page says (its polite live region) and whether it shows.
+SAYS = """(function () {
+    var box = document.querySelector('#frame .said');
+    return [box.querySelector('[role="status"]').textContent, box.offsetWidth > 1];
+})()"""
+SAID = f"return {SAYS};"
+
+# What the page hands the clipboard and the files it offers, caught in the page instead: the
+# clipboard's texts and items, what a copy through the selection copies, each file's name and
+# bytes' blob.
+CATCH = """
+    var caught = window.lessonCaught = { texts: [], items: [], copies: [], files: [], blobs: {} };
+    if (navigator.clipboard) {
+        navigator.clipboard.writeText = function (text) {
+            caught.texts.push(text);
+            return Promise.resolve();
+        };
+        navigator.clipboard.write = function (items) {
+            caught.items.push(items);
+            return Promise.resolve();
+        };
+    }
+    var made = URL.createObjectURL;
+    URL.createObjectURL = function (blob) {
+        var url = made.call(URL, blob);
+        caught.blobs[url] = blob;
+        return url;
+    };
+    HTMLAnchorElement.prototype.click = function () {
+        caught.files.push([this.download, this.href]);
+    };
+    document.addEventListener('copy', function (event) {
+        var t = event.target;
+        caught.copies.push(t.value.slice(t.selectionStart, t.selectionEnd));
+    });"""
+
+# A caught blob's bytes, base64.
+BLOB_BYTES = """
+    var done = arguments[arguments.length - 1];
+    var blob = typeof arguments[0] === 'string' ? lessonCaught.blobs[arguments[0]] : null;
+    var read = blob ? Promise.resolve(blob)
+                    : lessonCaught.items[arguments[0]][0].getType('image/png');
+    read.then(function (b) { return b.arrayBuffer(); }).then(function (buffer) {
+        var bytes = new Uint8Array(buffer), text = '';
+        for (var i = 0; i < bytes.length; i += 32768)
+            text += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
+        done(btoa(text));
+    }, function (error) { done('failed: ' + error); });"""
+
+MENU_SHOWN = "return !document.querySelector('#frame [role=\"menu\"]').hidden;"
+MENU_STATE = """
+    var menu = document.querySelector('#frame [role="menu"]');
+    var items = Array.prototype.slice.call(menu.querySelectorAll('[role="menuitem"]'));
+    var box = menu.getBoundingClientRect();
+    return [!menu.hidden && menu.getClientRects().length > 0,
+            items.map(function (i) { return i.textContent; }),
+            items.map(function (i) { return i.getAttribute('aria-disabled') === 'true'; }),
+            items.indexOf(document.activeElement), [box.left, box.top]];"""
+
+
+def png_pixels(data):
+    """A PNG's width, height and RGBA bytes (8 bits a channel, RGB or RGBA, not interlaced)."""
+    check(data[:8] == b"\x89PNG\r\n\x1a\n", "the file is no PNG")
+    at, chunks, head = 8, [], None
+    while at < len(data):
+        length = int.from_bytes(data[at:at + 4], "big")
+        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            head = body
+        elif kind == b"IDAT":
+            chunks.append(body)
+        at += 12 + length
+    width, height = int.from_bytes(head[:4], "big"), int.from_bytes(head[4:8], "big")
+    depth, colour, interlace = head[8], head[9], head[12]
+    check(depth == 8 and colour in (2, 6) and not interlace, f"a PNG of depth {depth}, colour "
+                                                              f"type {colour}")
+    step = 4 if colour == 6 else 3
+    raw = zlib.decompress(b"".join(chunks))
+    stride = width * step
+    out, previous = bytearray(), bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for x in range(stride):
+            a = line[x - step] if x >= step else 0
+            b, c = previous[x], previous[x - step] if x >= step else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        previous = line
+        if step == 4:
+            out += line
+        else:
+            for x in range(width):
+                out += line[x * 3:x * 3 + 3] + b"\xff"
+    return width, height, bytes(out)
+
+
+def menu_state(b):
+    return b.js(MENU_STATE)
+
+
+def picture_canvas(b, screen):
+    return b.driver.find_element(By.CSS_SELECTOR, f'#{screen} [data-name="Picture1"] canvas')
+
+
+def picture_middle(b, screen):
+    return b.js("var r = arguments[0].getBoundingClientRect();"
+                "return [r.left + r.width / 2, r.top + r.height / 2];", picture_canvas(b, screen))
+
+
+def right_click(b, screen, dx=0, dy=0):
+    ActionChains(b.driver).move_to_element_with_offset(picture_canvas(b, screen), dx, dy) \
+        .context_click().perform()
+
+
+def choose(b, screen, entry):
+    """Opens the picture's menu by a right click and clicks an entry."""
+    right_click(b, screen)
+    b.wait(MENU_SHOWN, what="the picture's menu")
+    b.driver.find_elements(By.CSS_SELECTOR, '#frame [role="menuitem"]')[entry].click()
+
+
+def run_to_end(b, case, start=True):
+    """Starts the case's run (unless it goes already) and waits for the screen's texts at its
+    end."""
+    screen = case["screen"]
+    if start:
+        b.click(screen, "Command1")
+    deadline = time.monotonic() + 30
+    while b.texts(screen) != case["texts"][case.get("locale", "C")]:
+        check(time.monotonic() < deadline, f"{screen}: the run did not end as on the desktop")
+        time.sleep(0.2)
+
+
+def open_link(b, url, address, by_load):
+    """Opens an address on a fresh page, by loading it or by a new address on the title."""
+    b.driver.get("about:blank")
+    if by_load:
+        b.driver.get(url + address)
+    else:
+        b.open(url)
+        b.js("location.hash = arguments[0]", address)
+
+
+def check_link(b, link, where):
+    b.wait_screen(link["screen"])
+    hash_ = "#" + link["shown"] if link["shown"] else ""
+    b.wait("return location.hash === arguments[0]", hash_,
+           what=f"{where}: the address to name the set-up shown, {hash_!r}")
+    b.wait(f"return arguments[0] === {SAYS}[0]", link["ignored"],
+           what=f"{where}: the page to say {link['ignored']!r}")
+    line, shown = b.js(SAID)
+    check(shown == bool(line), f"{where}: the line {line!r} is {'' if shown else 'not '}shown")
+    same_texts(b.texts(link["screen"]), link["texts"], where)
+
+
+def test_link(ctx):
+    """Every address of the desktop's table opens, loaded or as a new address, the screen the
+    desktop opens with the desktop's texts, says in one line what the desktop says it left out,
+    and then names the set-up shown. Bars moved, the address follows with no history entry; the
+    address opened in a fresh page shows the same texts and picture. The single file takes an
+    address from file:// as well."""
+    url = ctx.serve()
+    b = ctx.browser()
+    for link in ctx.fixture["links"]:
+        for by_load in (True, False):
+            open_link(b, url, link["address"], by_load)
+            check_link(b, link, f"{link['address']} {'loaded' if by_load else 'as a new address'}")
+    line = b.js(SAID)[0]
+    if line:
+        b.driver.find_element(By.CSS_SELECTOR, "#frame .said .close").click()
+        check(b.js(SAID) == ["", False], "the page's line closes with its button")
+
+    case = next(c for c in ctx.fixture["cases"] if c["screen"] == "Form3" and not c["run"])
+    b.driver.get("about:blank")
+    b.open(url)
+    entries = b.js("return history.length")
+    b.open_screen(case["screen"])
+    b.press(case["screen"], case["keys"])
+    address = b.js("return location.hash")
+    check(address.startswith("#plano-horizontal?"), f"the address names {address!r}")
+    check(b.js("return history.length") == entries, "the address added history entries")
+    texts, picture = b.texts(case["screen"]), b.picture(case["screen"])
+    other = ctx.browser()
+    other.driver.get(url + address)
+    other.wait_screen(case["screen"])
+    same_texts(other.texts(case["screen"]), texts, f"{address} in a fresh page")
+    check_same_picture(other.picture(case["screen"]), picture, f"{address} in a fresh page")
+    check(other.js("return location.hash") == address, "the opened address stays as it was")
+    ctx.done(other)
+
+    single = ctx.file_url(b, ctx.single)
+    for link in (ctx.fixture["links"][0], ctx.fixture["links"][6]):
+        b.driver.get("about:blank")
+        b.driver.get(single + link["address"])
+        check_link(b, link, f"{link['address']} in the single file")
+    b.press("Form2", [["HScroll1", "End"]])
+    b.wait("return location.hash.indexOf('#plano-inclinado?angulo=90&') === 0",
+           what="the single file's address to follow the bar")
+
+
+def test_picture_menu(ctx):
+    """The picture's menu: a right click opens it where it was made, Shift+F10 and the menu key
+    from anywhere in the screen at the picture's middle, a long press of a finger on the picture;
+    its entries are the program's, in order, those of the run's data disabled before a run; the
+    arrows, Home and End go round it, Escape and Tab close it and give the focus back, Enter
+    chooses an entry; "Copiar enlace" copies the address."""
+    url = ctx.serve()
+    b = ctx.browser()
+    b.open(url)
+    screen = "Form2"
+    b.open_screen(screen)
+    check(menu_state(b)[0] is False, "no menu before it is asked for")
+    right_click(b, screen, 40, 30)
+    shown, texts, disabled, focused, place = menu_state(b)
+    check(shown and texts == MENU_ENTRIES, f"a right click opens the menu {texts}")
+    check(disabled == NEEDS_RUN, f"before a run the entries' disabled states are {disabled}")
+    middle = picture_middle(b, screen)
+    check(focused == 0 and abs(place[0] - middle[0] - 40) <= 1 and
+          abs(place[1] - middle[1] - 30) <= 1,
+          f"the menu opens at the click, {place}, with its first entry focused ({focused})")
+    b.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+    check(not menu_state(b)[0] and b.js("return document.activeElement.id") == screen,
+          "Escape closes the menu and gives the focus back to the screen")
+
+    bar = b.element(screen, "HScroll2")
+    b.js("arguments[0].focus()", bar)
+    ActionChains(b.driver).key_down(Keys.SHIFT).send_keys(Keys.F10).key_up(Keys.SHIFT).perform()
+    shown, _, _, focused, place = menu_state(b)
+    check(shown and focused == 0 and abs(place[0] - middle[0]) <= 1 and
+          abs(place[1] - middle[1]) <= 1, f"Shift+F10 opens the menu at the picture's middle "
+                                           f"({place}, {middle}), its first entry focused")
+    for key, to in ((Keys.ARROW_DOWN, 1), (Keys.END, 5), (Keys.ARROW_DOWN, 0),
+                    (Keys.ARROW_UP, 5), (Keys.HOME, 0)):
+        b.driver.switch_to.active_element.send_keys(key)
+        check(menu_state(b)[3] == to, f"{key!r} focuses entry {menu_state(b)[3]}, not {to}")
+    b.driver.switch_to.active_element.send_keys(Keys.TAB)
+    check(not menu_state(b)[0] and b.js("return document.activeElement") == bar,
+          "Tab closes the menu and gives the focus back to the bar")
+    b.js(CATCH)
+    ActionChains(b.driver).key_down(Keys.SHIFT).send_keys(Keys.F10).key_up(Keys.SHIFT).perform()
+    b.driver.switch_to.active_element.send_keys(Keys.ENTER)
+    b.wait("return lessonCaught.texts.length === 1", what="the link on the clipboard")
+    check(b.js("return lessonCaught.texts[0] === location.href && location.hash.length > 1"),
+          "Copiar enlace copies the address of the set-up shown")
+    check(b.js(SAID) == ["Enlace copiado.", True], f"the page says {b.js(SAID)}")
+    check(b.js("return document.activeElement") == bar, "the focus is back on the bar")
+    b.driver.switch_to.active_element.send_keys(Keys.ARROW_RIGHT)
+    check(b.texts(screen)["Text2"] != "0", "the bar still takes its keys")
+
+    if not ctx.lacks("menu_key"):
+        b.js("arguments[0].focus()", b.element(screen, "Command1"))
+        b.menu_key()
+        b.wait(MENU_SHOWN, what="the menu key to open the menu")
+        check(menu_state(b)[3] == 0, "the menu key focuses the first entry")
+        b.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+        time.sleep(0.3)
+        check(not menu_state(b)[0], "the menu stays closed after Escape")
+
+    if ctx.lacks("touch"):
+        return
+    t = ctx.browser(touch=True)
+    t.open(url)
+    t.open_screen(screen)
+    x, y = picture_middle(t, screen)
+    t.long_press(x, y, 0.1)
+    time.sleep(0.7)
+    check(not menu_state(t)[0], "a short touch opens no menu")
+    t.long_press(x, y)
+    time.sleep(0.3)
+    shown, texts, _, focused, place = menu_state(t)
+    check(shown and texts == MENU_ENTRIES and focused == 0,
+          "a long press opens the menu, and it stays open once the finger is lifted")
+    check(abs(place[0] - x) <= 1 and abs(place[1] - y) <= 1, f"the menu opens at the finger "
+                                                             f"({place}, {[x, y]})")
+
+
+def test_run_data(ctx):
+    """After a known run, "Copiar datos" hands the clipboard the desktop's table for the same
+    run, in the locale's decimals; where the clipboard refuses, the page copies through the
+    selection, and where that is refused too it says so. "Guardar datos…" offers the same table
+    as the desktop's CSV file, under the desktop's file name."""
+    case = dict(next(c for c in ctx.fixture["cases"] if c["run"]), locale="es")
+    expected = case["runData"]["es"]
+    b = ctx.browser(language="es-ES")
+    b.open(ctx.serve())
+    screen = case["screen"]
+    b.open_screen(screen)
+    b.press(screen, case["keys"])
+    run_to_end(b, case)
+    b.js(CATCH)
+    choose(b, screen, 1)
+    b.wait("return lessonCaught.texts.length === 1", what="the data on the clipboard")
+    check(b.js("return lessonCaught.texts[0]") == expected,
+          "the clipboard's table is not the desktop's")
+    check(b.js(SAID) == ["Datos copiados.", True], f"the page says {b.js(SAID)}")
+
+    b.js("navigator.clipboard.writeText = function () {"
+         "  return Promise.reject(new DOMException('refused', 'NotAllowedError')); };")
+    choose(b, screen, 1)
+    b.wait("return lessonCaught.copies.length === 1", what="a copy through the selection")
+    check(b.js("return lessonCaught.copies[0]") == expected,
+          "the copy through the selection is not the desktop's table")
+    b.js("document.execCommand = function () { return false; };")
+    choose(b, screen, 1)
+    b.wait(f"var s = {SAYS}; return s[0].indexOf('El navegador no deja copiar') === 0 && s[1];",
+           what="the page to say that it cannot copy")
+    check(b.js(SAID)[0] == "El navegador no deja copiar aquí: use «Guardar datos…».",
+          f"the page says {b.js(SAID)[0]!r}")
+
+    choose(b, screen, 2)
+    b.wait("return lessonCaught.files.length === 1", what="the data's file")
+    name, href = b.js("return lessonCaught.files[0]")
+    check(name == "Plano Inclinado.csv", f"the data's file is named {name!r}")
+    rows = [line.split("\t") for line in expected.split("\n") if line]
+    out = io.StringIO()
+    csv.writer(out, delimiter=";", lineterminator="\r\n").writerows(rows)
+    saved = base64.b64decode(b.js_async(BLOB_BYTES, href))
+    check(saved == b"\xef\xbb\xbf" + out.getvalue().encode("utf-8"),
+          f"the CSV file is not the desktop's table: {saved[:200]!r}")
+
+
+def test_picture_file(ctx):
+    """"Guardar imagen…" offers the picture as a PNG of exactly the pixels shown, at pixel
+    ratios 1 and 2, under the desktop's file name; "Copiar imagen" hands the clipboard the same
+    PNG, or the page says that the browser cannot copy it."""
+    url = ctx.serve()
+    case = next(c for c in ctx.fixture["cases"] if c["screen"] == "Form6" and not c["run"])
+    screen = case["screen"]
+    for ratio in (1, 2):
+        b = ctx.browser(ratio=ratio)
+        b.open(url)
+        b.open_screen(screen)
+        b.press(screen, case["keys"])
+        b.click(screen, "Command1")
+        time.sleep(0.5)
+        b.click(screen, "Command3")
+        b.js(CATCH)
+        shown = b.picture(screen)
+        check(shown[0] == math.ceil(b.js("return arguments[0].clientWidth",
+                                         picture_canvas(b, screen)) * ratio),
+              f"at ratio {ratio} the canvas has {shown[0]} device pixels across")
+        choose(b, screen, 4)
+        b.wait("return lessonCaught.files.length === 1", what="the picture's file")
+        name, href = b.js("return lessonCaught.files[0]")
+        check(name == "M\u00e1quina de Atwood.png", f"the picture's file is named {name!r}")
+        saved = png_pixels(base64.b64decode(b.js_async(BLOB_BYTES, href)))
+        check_same_picture([saved[0], saved[1], base64.b64encode(saved[2]).decode()], shown,
+                           f"the saved PNG at ratio {ratio}")
+        check(saved[:2] == tuple(shown[:2]), f"the PNG is {saved[:2]}, the picture {shown[:2]}")
+        choose(b, screen, 3)
+        if b.js("return typeof ClipboardItem === 'undefined'"):
+            ctx.note("the engine has no ClipboardItem: the page says it cannot copy a picture")
+            b.wait(f"return {SAYS}[1]",
+                   what="the page to say that it cannot copy the picture")
+        else:
+            b.wait("return lessonCaught.items.length === 1", what="the picture on the clipboard")
+            copied = png_pixels(base64.b64decode(b.js_async(BLOB_BYTES, 0)))
+            check(copied[2] == saved[2], f"the copied PNG at ratio {ratio} is not the picture")
+        ctx.done(b)
+
+
+def graph_rows(b):
+    return b.js("return Array.prototype.map.call("
+                "document.querySelectorAll('#frame [role=dialog] tbody tr'),"
+                "function (tr) { return Array.prototype.map.call(tr.cells,"
+                "function (td) { return td.textContent; }); });")
+
+
+def rounded(text, places):
+    return str(decimal.Decimal(text).quantize(decimal.Decimal(1).scaleb(-places),
+                                              rounding=decimal.ROUND_HALF_EVEN))
+
+
+def test_graph(ctx):
+    """"Ver gráfica" opens a panel with the program's graph at the device pixel ratio and its
+    title; its table grows by a row at each mark as the run goes and ends with the marks of the
+    desktop's run; Escape and the close button close it and give the focus back; axe-core finds
+    nothing with the menu or the panel open."""
+    case = next(c for c in ctx.fixture["cases"] if c["run"])
+    screen = case["screen"]
+    b = ctx.browser(ratio=2 if ctx.engine != "firefox" else 1)
+    b.open(ctx.serve())
+    b.open_screen(screen)
+    b.press(screen, case["keys"])
+    bar = b.element(screen, "HScroll1")
+    b.js("arguments[0].focus()", bar)
+    ActionChains(b.driver).key_down(Keys.SHIFT).send_keys(Keys.F10).key_up(Keys.SHIFT).perform()
+    for _ in range(5):
+        b.driver.switch_to.active_element.send_keys(Keys.ARROW_DOWN)
+    b.driver.switch_to.active_element.send_keys(Keys.ENTER)
+    panel = b.js("""
+        var g = document.querySelector('#frame [role="dialog"]'), c = g.querySelector('canvas');
+        return [!g.hidden, document.getElementById(g.getAttribute('aria-labelledby')).textContent,
+                g.contains(document.activeElement), c.width, c.height, c.clientWidth,
+                c.clientHeight, devicePixelRatio];""")
+    check(panel[:3] == [True, "Gr\u00e1fica: Plano Inclinado", True],
+          f"Ver gráfica opens the panel, titled and focused: {panel[:3]}")
+    check(panel[3:5] == [math.ceil(panel[5] * panel[7]), math.ceil(panel[6] * panel[7])],
+          f"the graph's canvas has {panel[3:5]} device pixels for {panel[5:7]} CSS pixels")
+    check(graph_rows(b) == [], "before the run the table has no points")
+    b.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+    check(b.js("return document.querySelector('#frame [role=dialog]').hidden") and
+          b.js("return document.activeElement") == bar, "Escape closes the panel, the focus back")
+
+    choose(b, screen, 5)
+    # The panel lies over the screen in this window: the keyboard starts the run.
+    b.js("arguments[0].focus()", b.element(screen, "Command1"))
+    b.driver.switch_to.active_element.send_keys(Keys.SPACE)
+    b.wait("var n = document.querySelectorAll('#frame [role=dialog] tbody tr').length;"
+           "return n > 0 && n < 6;", what="the first points as the run goes")
+    run_to_end(b, case, start=False)
+    lines = [line.split("\t") for line in case["runData"]["C"].split("\n") if line]
+    marks = lines[lines.index(["Tiempo (s)", "Distancia (m)", "Velocidad (m/s)"]) + 1:]
+    expected = [[rounded(t, 2), rounded(d, 3), rounded(v, 3)] for t, d, v in marks]
+    check(graph_rows(b) == expected, f"the table's points {graph_rows(b)} are not the marks of "
+                                     f"the desktop's run {expected}")
+    b.js(ctx.axe.read_text(encoding="utf-8") + "\n;window.axe = axe;")
+    violations = b.js_async(AXE_RUN, timeout=60)
+    check(violations == [], f"axe-core with the graph open: {violations}")
+    b.driver.find_element(By.CSS_SELECTOR, '#frame [role="dialog"] .close').click()
+    check(b.js("return document.querySelector('#frame [role=dialog]').hidden"),
+          "the close button closes the panel")
+    right_click(b, screen)
+    violations = b.js_async(AXE_RUN, timeout=60)
+    check(violations == [], f"axe-core with the menu open: {violations}")
 
 
 TESTS = {name[len("test_"):]: f for name, f in globals().items() if name.startswith("test_")}

@@ -231,6 +231,12 @@ class Server:
             self.httpd = None
 
 
+# An asynchronous script that returns once the page has rendered twice: the frame under way when
+# it starts has been painted, with what the page's observers did before its paint.
+TWO_FRAMES = """var done = arguments[arguments.length - 1];
+    requestAnimationFrame(function () { requestAnimationFrame(function () { done(); }); });"""
+
+
 class Browser:
     """One browser with a fresh profile in a 1000 x 800 window, or with a viewport of the given
     size; `touch` makes taps touches where the engine can. Subclasses start their engine."""
@@ -329,6 +335,18 @@ class Browser:
         """Drops a plain text dragged from another program at x, y."""
         raise Skip(self.lacks["drop"])
 
+    def menu_key(self):
+        """Presses the keyboard's menu key, as a real key reaches the page."""
+        raise Skip(self.lacks["menu_key"])
+
+    def long_press(self, x, y, seconds=0.8):
+        """One finger held still at x, y for a while, then lifted."""
+        actions = ActionBuilder(self.driver,
+                                mouse=PointerInput(interaction.POINTER_TOUCH, "finger"))
+        actions.pointer_action.move_to_location(int(x), int(y)).pointer_down()
+        actions.pointer_action.pause(seconds).pointer_up()
+        actions.perform()
+
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
 
@@ -347,6 +365,10 @@ class Browser:
         self.collect()
         self.driver.get(url)
         self.wait_screen("Form1")
+
+    def rendered(self):
+        """Returns once the page has painted what it shows now."""
+        self.js_async(TWO_FRAMES)
 
     def wait_screen(self, screen):
         # A screen shown has the focus; the first takes it, fitted to the window, once the
@@ -584,6 +606,12 @@ class ChromiumBrowser(Browser):
                       "touchPoints": [{"x": x + dx * step / 5, "y": y + dy * step / 5}]})
         self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
+    def menu_key(self):
+        for kind in ("rawKeyDown", "keyUp"):
+            self.cdp("Input.dispatchKeyEvent", {"type": kind, "key": "ContextMenu",
+                                                "code": "ContextMenu",
+                                                "windowsVirtualKeyCode": 93})
+
     def drop_text(self, x, y, text):
         data = {"items": [{"mimeType": "text/plain", "data": text}], "dragOperationsMask": 1}
         for kind in ("dragEnter", "dragOver", "drop"):
@@ -598,6 +626,8 @@ class FirefoxBrowser(Browser):
                           "DevTools protocol's question (Firefox does not install web apps)",
         "drop": "Marionette has no drag from another program (Chromium's DevTools protocol "
                 "drops a text into the page)",
+        "menu_key": "Marionette's keys have no menu key, and headless Firefox takes no key from "
+                    "a display (Chromium's DevTools protocol and WebKit's X display press it)",
     }
 
     def start(self, language):
@@ -736,8 +766,6 @@ class PacedConnection(RemoteConnection):
     run of the WebKit tests in a few, nearly always within a chain of several keys; not once in
     hundreds of cases with the keys paced so."""
 
-    FRAMES = """var done = arguments[arguments.length - 1];
-        requestAnimationFrame(function () { requestAnimationFrame(function () { done(); }); });"""
 
     def execute(self, command, params):
         if command != Command.W3C_ACTIONS or not any(s["actions"] for s in params["actions"]):
@@ -760,7 +788,7 @@ class PacedConnection(RemoteConnection):
                 return response
             if key_up:
                 super().execute(Command.W3C_EXECUTE_SCRIPT_ASYNC,
-                                {"sessionId": session, "script": self.FRAMES, "args": []})
+                                {"sessionId": session, "script": TWO_FRAMES, "args": []})
         return response
 
 
@@ -778,10 +806,6 @@ class WebKitBrowser(Browser):
         "http_cache": "MiniBrowser's automation session is ephemeral and keeps no HTTP cache: "
                       "every request reaches the server, one with cache 'only-if-cached' too, so "
                       "a file that the page or the worker asks for again is asked again",
-        "fractional_advances": "WebKitGTK lays text out with each glyph's advance rounded to a "
-                               "whole pixel ('Movimiento' at 13 px is 89 px long where the face's "
-                               "advances add up to 86.0), so no line stands or ends where the "
-                               "program measured it to a quarter of a pixel",
         "wasm_violation_report": "WebKit refuses the module under the policy without a "
                                  "securitypolicyviolation report; its CompileError names the "
                                  "policy instead",
@@ -809,6 +833,13 @@ class WebKitBrowser(Browser):
                                                                        keep_alive=True),
                                        options=options)
         self.fit_window(*WINDOW)
+
+    def menu_key(self):
+        rect = self.driver.get_window_rect()
+        VirtualDisplay.press((rect["x"] + 100, rect["y"] + 100), "Menu")
+
+    def long_press(self, x, y, seconds=0.8):
+        raise Skip(self.lacks["touch"])
 
     def click(self, screen, name):
         if self.zoom_level == 1:
