@@ -149,68 +149,21 @@ bool ringMeets(const Reach& ringReach, const Reach& other) {
 
 }  // namespace
 
-double Reach::left() const {
+Reach::Bounds Reach::bounds() const {
     switch (kind) {
         case Kind::Everywhere:
-            return -HUGE_VAL;
+            return {-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL};
         case Kind::Nowhere:
-            return HUGE_VAL;
+            return {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
         case Kind::Band:
-            return std::min(x1, x2) - radius;
+            return {std::min(x1, x2) - radius, std::min(y1, y2) - radius, std::max(x1, x2) + radius,
+                    std::max(y1, y2) + radius};
         case Kind::Ring:
-            return x1 - outer;
+            return {x1 - outer, y1 - outer, x1 + outer, y1 + outer};
         case Kind::Box:
             break;
     }
-    return x1;
-}
-
-double Reach::top() const {
-    switch (kind) {
-        case Kind::Everywhere:
-            return -HUGE_VAL;
-        case Kind::Nowhere:
-            return HUGE_VAL;
-        case Kind::Band:
-            return std::min(y1, y2) - radius;
-        case Kind::Ring:
-            return y1 - outer;
-        case Kind::Box:
-            break;
-    }
-    return y1;
-}
-
-double Reach::right() const {
-    switch (kind) {
-        case Kind::Everywhere:
-            return HUGE_VAL;
-        case Kind::Nowhere:
-            return -HUGE_VAL;
-        case Kind::Band:
-            return std::max(x1, x2) + radius;
-        case Kind::Ring:
-            return x1 + outer;
-        case Kind::Box:
-            break;
-    }
-    return x2;
-}
-
-double Reach::bottom() const {
-    switch (kind) {
-        case Kind::Everywhere:
-            return HUGE_VAL;
-        case Kind::Nowhere:
-            return -HUGE_VAL;
-        case Kind::Band:
-            return std::max(y1, y2) + radius;
-        case Kind::Ring:
-            return y1 + outer;
-        case Kind::Box:
-            break;
-    }
-    return y2;
+    return {x1, y1, x2, y2};
 }
 
 Reach lineReach(float x1, float y1, float x2, float y2, int penWidth) {

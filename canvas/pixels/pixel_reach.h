@@ -26,11 +26,15 @@ struct Reach {
     // Ring: at a distance from (x1, y1) within inner..outer.
     double inner = 0, outer = 0;
 
-    // The rectangle around the whole reach (empty for Nowhere).
-    double left() const;
-    double top() const;
-    double right() const;
-    double bottom() const;
+    // The rectangle around the whole reach (empty for Nowhere: its left lies right of its right).
+    struct Bounds {
+        double left, top, right, bottom;
+    };
+    Bounds bounds() const;
+    double left() const { return bounds().left; }
+    double top() const { return bounds().top; }
+    double right() const { return bounds().right; }
+    double bottom() const { return bounds().bottom; }
 };
 
 // The reaches of the calls of canvas/surface.h, coordinates in twips, pens in
