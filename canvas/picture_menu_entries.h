@@ -11,15 +11,19 @@ struct PictureMenuText {
     PictureMenuEntry entry;
     const char* text;
     bool webOnly;
+    // Disabled until the screen has started a run: before it there is no data.
+    bool needsRun;
+    // A separator follows the entry, between the data's, the picture's and the graph's.
+    bool separatorAfter;
 };
 
 inline constexpr PictureMenuText kPictureMenu[] = {
-    {PictureMenuEntry::CopyLink, "Copiar enlace", true},
-    {PictureMenuEntry::CopyData, "Copiar datos", false},
-    {PictureMenuEntry::SaveData, "Guardar datos…", false},
-    {PictureMenuEntry::CopyPicture, "Copiar imagen", false},
-    {PictureMenuEntry::SavePicture, "Guardar imagen…", false},
-    {PictureMenuEntry::ShowGraph, "Ver gráfica", false},
+    {PictureMenuEntry::CopyLink, "Copiar enlace", true, false, false},
+    {PictureMenuEntry::CopyData, "Copiar datos", false, true, false},
+    {PictureMenuEntry::SaveData, "Guardar datos…", false, true, true},
+    {PictureMenuEntry::CopyPicture, "Copiar imagen", false, false, false},
+    {PictureMenuEntry::SavePicture, "Guardar imagen…", false, false, true},
+    {PictureMenuEntry::ShowGraph, "Ver gráfica", false, false, false},
 };
 
 }  // namespace canvas

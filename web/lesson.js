@@ -16,16 +16,19 @@
   var kLongPressMs = 500;
   var kLongPressSlop = 10;
 
-  // The picture menu's entries in the program's order (canvas/picture_menu_entries.h): each
-  // entry's action, whether it needs a run, and whether a separator follows it.
+  // The picture menu's entries' actions in the program's order (canvas/picture_menu_entries.h),
+  // which gives their texts, whether they wait for a run and where separators go.
   var kEntries = [
     { act: copyLink },
-    { act: copyData, needsRun: true },
-    { act: saveData, needsRun: true, separator: true },
+    { act: copyData },
+    { act: saveData },
     { act: copyPicture },
-    { act: savePicture, separator: true },
+    { act: savePicture },
     { act: showGraph }
   ];
+  // movarel_picture_menu_flags: the entry waits for a run; a separator follows it.
+  var kNeedsRun = 1;
+  var kSeparatorAfter = 2;
 
   // What the page says of its own (the program's lines say what an address left out).
   var kSaid = {
@@ -240,9 +243,11 @@
       item.setAttribute('role', 'menuitem');
       item.tabIndex = -1;
       item.textContent = text(Module._movarel_picture_menu(index));
+      var flags = Module._movarel_picture_menu_flags(index);
       item.entry = entry;
+      item.needsRun = (flags & kNeedsRun) !== 0;
       items.push(item);
-      if (entry.separator && index < kEntries.length - 1) {
+      if ((flags & kSeparatorAfter) && index < kEntries.length - 1) {
         make('div', 'separator', menu).setAttribute('role', 'separator');
       }
     });
@@ -271,7 +276,7 @@
     if (!menuOpen()) opener = focusToReturn(section);
     var ran = page.call(function () { return text(Module._movarel_run_data(0)) !== ''; });
     items.forEach(function (item) {
-      item.setAttribute('aria-disabled', item.entry.needsRun && !ran ? 'true' : 'false');
+      item.setAttribute('aria-disabled', item.needsRun && !ran ? 'true' : 'false');
     });
     if (x === undefined) {
       var box = canvas.getBoundingClientRect();

@@ -85,9 +85,17 @@ EMSCRIPTEN_KEEPALIVE const char* movarel_open_setup(const char* address, int byt
 
 // The text of the picture menu's entry `index` in order, the page's own "Copiar enlace" first;
 // empty past the last.
+constexpr int kMenuEntries = sizeof canvas::kPictureMenu / sizeof canvas::kPictureMenu[0];
+
 EMSCRIPTEN_KEEPALIVE const char* movarel_picture_menu(int index) {
-    constexpr int kEntries = sizeof canvas::kPictureMenu / sizeof canvas::kPictureMenu[0];
-    return index >= 0 && index < kEntries ? canvas::kPictureMenu[index].text : "";
+    return index >= 0 && index < kMenuEntries ? canvas::kPictureMenu[index].text : "";
+}
+
+// 1: the entry waits for a run; 2: a separator follows it.
+EMSCRIPTEN_KEEPALIVE int movarel_picture_menu_flags(int index) {
+    if (index < 0 || index >= kMenuEntries) return 0;
+    const canvas::PictureMenuText& item = canvas::kPictureMenu[index];
+    return (item.needsRun ? 1 : 0) | (item.separatorAfter ? 2 : 0);
 }
 
 // csv: 0 for the clipboard's tab-separated text, 1 for a CSV file.

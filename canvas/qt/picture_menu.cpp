@@ -62,24 +62,22 @@ QMenu* PictureMenu::open(const QPoint& globalPos) {
     for (const PictureMenuText& item : kPictureMenu) {
         if (item.webOnly) continue;
         QAction* entry = menu->addAction(qs(item.text));
+        entry->setEnabled(!item.needsRun || ran);
         switch (item.entry) {
             case PictureMenuEntry::CopyLink:
                 break;
             case PictureMenuEntry::CopyData:
                 entry->setObjectName(QStringLiteral("copyData"));
-                entry->setEnabled(ran);
                 connect(entry, &QAction::triggered, this, [this] { copyData(); });
                 break;
             case PictureMenuEntry::SaveData:
                 entry->setObjectName(QStringLiteral("saveData"));
-                entry->setEnabled(ran);
                 connect(entry, &QAction::triggered, this, [this] {
                     save(QStringLiteral("Guardar datos"),
                          fileStem(screen_) + QStringLiteral(".csv"),
                          QStringLiteral("Datos separados por comas (*.csv)"),
                          &PictureMenu::saveData);
                 });
-                menu->addSeparator();
                 break;
             case PictureMenuEntry::CopyPicture:
                 entry->setObjectName(QStringLiteral("copyPicture"));
@@ -92,13 +90,13 @@ QMenu* PictureMenu::open(const QPoint& globalPos) {
                          fileStem(screen_) + QStringLiteral(".png"),
                          QStringLiteral("Imagen PNG (*.png)"), &PictureMenu::savePicture);
                 });
-                menu->addSeparator();
                 break;
             case PictureMenuEntry::ShowGraph:
                 entry->setObjectName(QStringLiteral("showGraph"));
                 connect(entry, &QAction::triggered, this, [this] { showGraph(); });
                 break;
         }
+        if (item.separatorAfter) menu->addSeparator();
     }
     menu->popup(globalPos);
     return menu;
