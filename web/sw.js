@@ -19,13 +19,18 @@ function hex(buffer) {
   return Array.from(new Uint8Array(buffer), (byte) => byte.toString(16).padStart(2, '0')).join('');
 }
 
-// The file as this build made it: from the browser's HTTP cache when the page has just loaded
-// it (the index by either of its addresses), else once from the server. The response is made
-// afresh, so one that came through a redirect still answers a navigation.
-async function fetchChecked(path) {
+// The browser may still be fetching a file for the page when the worker installs (Firefox asks
+// for the page's icon after its load), so a file missing from the HTTP cache is looked for there
+// once more after this many milliseconds before the server is asked.
+const SECOND_LOOK_MS = 1500;
+
+// The file as this build made it, or null: from the browser's HTTP cache when the page has
+// loaded it (the index by either of its addresses), or from the server when `fromServer`. The
+// response is made afresh, so one that came through a redirect still answers a navigation.
+async function fetchChecked(path, fromServer) {
   const cached = { cache: 'only-if-cached', mode: 'same-origin' };
-  const attempts = (path === INDEX ? ['./', INDEX] : [path]).map((url) => [url, cached])
-    .concat([[path, { cache: 'reload' }]]);
+  const attempts = fromServer ? [[path, { cache: 'reload' }]]
+    : (path === INDEX ? ['./', INDEX] : [path]).map((url) => [url, cached]);
   for (const [url, init] of attempts) {
     const response = await fetch(url, init).catch(() => null);
     if (!response || !response.ok) continue;
@@ -35,12 +40,21 @@ async function fetchChecked(path) {
       return new Response(body, { headers: type ? { 'Content-Type': type } : {} });
     }
   }
-  throw new Error(`${path} on the server is not this build's`);
+  if (fromServer) throw new Error(`${path} on the server is not this build's`);
+  return null;
+}
+
+// The cache first, a second look a moment later, then once from the server.
+async function fileOfThisBuild(path) {
+  const first = await fetchChecked(path, false);
+  if (first) return first;
+  await new Promise((resolve) => setTimeout(resolve, SECOND_LOOK_MS));
+  return (await fetchChecked(path, false)) || fetchChecked(path, true);
 }
 
 self.addEventListener('install', (event) => {
   const paths = Object.keys(FILES);
-  event.waitUntil(Promise.all(paths.map(fetchChecked))
+  event.waitUntil(Promise.all(paths.map(fileOfThisBuild))
     .then((responses) => caches.open(CACHE)
       .then((cache) => Promise.all(responses.map((response, i) => cache.put(paths[i], response)))))
     .catch((error) => caches.delete(CACHE).then(() => { throw error; }))
