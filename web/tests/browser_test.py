@@ -1262,7 +1262,7 @@ def test_touch(ctx):
     b.open(url)
     b.driver.get("about:blank#after")
     b.driver.back()
-    b.wait_screen("Form1")
+    b.wait_screen("Form1", focused=False)
 
     def settled():
         """The places once the page has fitted its screen to the new window: an engine may

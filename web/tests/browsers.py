@@ -370,13 +370,16 @@ class Browser:
         """Returns once the page has painted what it shows now."""
         self.js_async(TWO_FRAMES)
 
-    def wait_screen(self, screen):
+    def wait_screen(self, screen, focused=True):
         # A screen shown has the focus; the first takes it, fitted to the window, once the
-        # browser has laid it out.
+        # browser has laid it out. A page the history brings back keeps whatever focus the
+        # browser gives it: `focused` False waits for the screen alone.
         self.wait("var s = document.getElementById(arguments[0]);"
-                  "return !!s && !s.hidden && s.contains(document.activeElement) && "
-                  "document.querySelectorAll('section.screen:not([hidden])').length === 1;",
-                  screen, what=f"{screen} to be the one screen shown, with the focus")
+                  "return !!s && !s.hidden && (!arguments[1] || s.contains(document.activeElement))"
+                  " && document.querySelectorAll('section.screen:not([hidden])').length === 1;",
+                  screen, focused,
+                  what=f"{screen} to be the one screen shown" + (", with the focus" if focused
+                                                                  else ""))
 
     def element(self, screen, name):
         return self.driver.find_element(By.CSS_SELECTOR, f'#{screen} [data-name="{name}"]')
