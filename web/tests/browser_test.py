@@ -25,6 +25,7 @@ import io
 import json
 import math
 import pathlib
+import re
 import shutil
 import sys
 import tempfile
@@ -915,7 +916,12 @@ def test_cold_load(ctx):
     time.sleep(0.5)
     asked = ["index.html" if path == "/" else path.lstrip("/") for path in ctx.server.requests]
     files = sorted(str(p.relative_to(ctx.site)) for p in ctx.site.rglob("*") if p.is_file())
-    twice = sorted({path for path in asked if asked.count(path) > 1})
+    # The tab's icon is the browser's own request, made on its own terms: Firefox ESR 140 asks
+    # for it twice as the page loads. Every file the page and its worker ask for goes once.
+    tab_icon = re.findall(r'<link rel="icon"[^>]* href="([^"]+)"',
+                          (ctx.site / "index.html").read_text(encoding="utf-8"))
+    twice = sorted({path for path in asked
+                    if asked.count(path) > (2 if path in tab_icon else 1)})
     check(not twice or ctx.lacks("http_cache"), f"asked for more than once: {twice} in {asked}")
     check(set(asked) <= set(files), f"asked for what the site does not have: {asked}")
     kept = b.js_async("""
