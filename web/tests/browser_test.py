@@ -1291,11 +1291,13 @@ def test_touch(ctx):
                                        f"{after[1:]}")
 
     for screen in ["Form1", "Form7"] + list(MENU_BUTTON):
+        # The title came back from the history with whatever focus the browser gave it.
+        focused = screen != "Form1"
         if screen in MENU_BUTTON:
             b.click("Form7", MENU_BUTTON[screen])
         elif screen == "Form7":
             b.click("Form1", "Command2")
-        b.wait_screen(screen)
+        b.wait_screen(screen, focused)
         b.fit_window(1000, 800)
         before = settled()
         width, middle = b.js(
@@ -1314,7 +1316,7 @@ def test_touch(ctx):
                 b.swipe(x, y, dx, dy)
                 time.sleep(0.15)
                 unmoved(screen, before, f"a swipe by {dx, dy} at {x:.0f}, {y:.0f}")
-        b.wait_screen(screen)
+        b.wait_screen(screen, focused)
         if screen in MENU_BUTTON:
             b.click(screen, "Command2")
             b.wait_screen("Form7")
