@@ -370,7 +370,10 @@ def test_hidden_tab(ctx):
     frozen = max(range(len(gaps)), key=lambda i: gaps[i])
     check(gaps[frozen] > 1500, f"the page was frozen: longest gap {gaps[frozen]:.0f} ms")
     after = gaps[frozen + 1:]
-    check(after and min(after) >= 90,
+    # No burst of catch-up ticks. Ticks keep to the run's schedule, so one that comes late by a
+    # few milliseconds on a busy machine is followed by one as much sooner; a burst would come
+    # within a few milliseconds.
+    check(after and min(after) >= 50,
           f"ticks after the page came back: {[round(g) for g in after[:5]]} ms apart")
     check(len(ticks) == case["ticks"], f"{len(ticks)} ticks, the desktop {case['ticks']}")
     same_texts(b.texts(screen), case["texts"]["C"], f"{screen} after a frozen run")
