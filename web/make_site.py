@@ -6,8 +6,10 @@ The site folder gets index.html, its style sheet, the script and the WebAssembly
 fonts, the icons, the web app manifest and the service worker, which keeps every one of them,
 checked against its SHA-256, under a name made from their contents. The single file gets the same
 page with the style, the script (the module inlined in it), the fonts and the icon inside it, and
-no manifest or service worker: a page opened from file:// can use neither. Each page carries its
-content security policy.
+no manifest or service worker: a page opened from file:// can use neither. Both pages carry the
+title screen as the program itself shows it (web/prerender.js, with node), which the browser
+paints before the module has arrived; its elements' styles become rules of the style sheet. Each
+page carries its content security policy.
 """
 
 import argparse
@@ -16,6 +18,7 @@ import hashlib
 import json
 import pathlib
 import shutil
+import subprocess
 
 from fontTools.ttLib import TTFont
 
@@ -79,7 +82,19 @@ def write_worker(site, template):
     return version
 
 
-def page(template, policy, style, emblem, links, script):
+def prerendered(node, script, emblem):
+    """The title screen's markup as the program shows it, in an inert copy that names nothing,
+    and the style sheet's rules for its elements."""
+    result = subprocess.run([str(node), str(pathlib.Path(__file__).with_name("prerender.js")),
+                             str(script), str(emblem)], check=True, capture_output=True)
+    made = json.loads(result.stdout)
+    markup = f'<div class="prerendered" inert>{made["markup"]}</div>'
+    rules = "\n".join(f".prerendered .{name} {{ {declarations}; }}"
+                      for name, declarations in made["rules"])
+    return markup, rules
+
+
+def page(template, policy, style, emblem, links, script, title):
     # The emblem's own licence comment stays in the source file, not in every page.
     svg = emblem[emblem.index("<svg"):]
     svg = "\n".join(line for line in svg.splitlines() if "SPDX-License-Identifier" not in line)
@@ -87,7 +102,8 @@ def page(template, policy, style, emblem, links, script):
     meta = f'<meta http-equiv="Content-Security-Policy" content="{policy}">'
     for marker, text in (("<!--@POLICY@-->", meta), ("<!--@LINKS@-->", links),
                          ("<!--@STYLE@-->", style),
-                         ("<!--@EMBLEM@-->", svg), ("<!--@SCRIPT@-->", script)):
+                         ("<!--@EMBLEM@-->", svg), ("<!--@TITLE@-->", title),
+                         ("<!--@SCRIPT@-->", script)):
         if marker not in out:
             raise SystemExit(f"make_site: {marker} missing from the page template")
         out = out.replace(marker, text)
@@ -104,11 +120,13 @@ def main():
     parser.add_argument("--icons", required=True, type=pathlib.Path)
     parser.add_argument("--site", required=True, type=pathlib.Path)
     parser.add_argument("--single", required=True, type=pathlib.Path)
+    parser.add_argument("--node", required=True, type=pathlib.Path)
     args = parser.parse_args()
 
     src = args.source
     template = (src / "index.html").read_text(encoding="utf-8")
-    css = (src / "page.css").read_text(encoding="utf-8")
+    title, title_rules = prerendered(args.node, args.single_js, src / "emblem.svg")
+    css = (src / "page.css").read_text(encoding="utf-8").replace("/*@TITLE@*/", title_rules)
     emblem = (src / "emblem.svg").read_text(encoding="utf-8")
     icons = {size: (args.icons / f"icon-{size}.png").read_bytes() for size in (192, 512)}
 
@@ -138,7 +156,7 @@ def main():
     (site / "page.css").write_text(style, encoding="utf-8")
     (site / "index.html").write_text(
         page(template, SITE_POLICY, '<link rel="stylesheet" href="page.css">', emblem, links,
-             '<script src="movarel.js"></script>'),
+             '<script src="movarel.js"></script>', title),
         encoding="utf-8")
     write_worker(site, (src / "sw.js").read_text(encoding="utf-8"))
 
@@ -155,7 +173,7 @@ def main():
                                   style=source_hash(single_style))
     args.single.write_text(
         page(template, policy, f"<style>{single_style}</style>", emblem, single_links,
-             f"<script>{single_script}</script>"),
+             f"<script>{single_script}</script>", title),
         encoding="utf-8")
 
 

@@ -663,6 +663,10 @@ Module.page = (function () {
     // The screen takes the focus itself unless a button or bar of it had the focus when it was
     // left; a text box never holds it at opening.
     showPanel: function (screenId) {
+      // The title screen the page came with (web/prerender.js) gives way to the program's own,
+      // in the same task, so that no frame shows both or neither.
+      var early = document.querySelector('#frame > .prerendered');
+      if (early) early.remove();
       Object.keys(panels).forEach(function (key) {
         panels[key].el.hidden = String(key) !== String(screenId);
       });

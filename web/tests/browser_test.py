@@ -1220,6 +1220,59 @@ def test_trap(ctx):
     b.errors = [e for e in errors if e not in trapped]
 
 
+# Holds the program's start for the test: the runtime's call that would start the page is kept
+# as window.movarelStart.
+HELD_START = """
+    var Module = {};
+    Object.defineProperty(Module, 'onRuntimeInitialized', {
+        set: function (start) { window.movarelStart = start; },
+        get: function () { return function () {}; }
+    });"""
+EARLY_TITLE = "document.querySelector('#frame > .prerendered')"
+
+
+def differing_pixels(first, second):
+    """How many pixels two screenshots (PNG) differ in, and the box that holds them."""
+    if first == second:
+        return 0, None
+    w1, h1, a = png_pixels(first)
+    w2, h2, b = png_pixels(second)
+    check((w1, h1) == (w2, h2), f"screenshots of {w1} x {h1} and {w2} x {h2} pixels")
+    step = len(a) // (w1 * h1)
+    xs, ys = [], []
+    for i in range(0, len(a), step):
+        if a[i:i + 3] != b[i:i + 3]:
+            xs.append(i // step % w1)
+            ys.append(i // step // w1)
+    if not xs:
+        return 0, None
+    return len(xs), (min(xs), min(ys), max(xs), max(ys))
+
+
+def test_early_title(ctx):
+    """The title screen comes with the page: before the module is in, it is painted as the
+    program's own will be, out of the reach of the pointer, the keyboard and screen readers;
+    the program's own takes its place at its start, pixel for pixel."""
+    b = ctx.browser(before_scripts=HELD_START)
+    b.driver.get(ctx.serve())
+    b.wait("return typeof window.movarelStart === 'function' && document.fonts.status === "
+           "'loaded'", what="the runtime, held before the program's start")
+    check(b.js(f"return {EARLY_TITLE}.inert") is True, "the early title is not inert")
+    b.rendered()
+    early = b.driver.get_screenshot_as_png()
+    place = b.js(f"return {EARLY_TITLE}.querySelector('section').getBoundingClientRect().toJSON()")
+    b.js("window.movarelStart()")
+    b.wait_screen("Form1")
+    check(b.js(f"return {EARLY_TITLE}") is None, "the early title stays beside the program's")
+    own = b.js("return document.getElementById('Form1').getBoundingClientRect().toJSON()")
+    check(place == own, f"the early title at {place}, the program's at {own}")
+    b.rendered()
+    if ctx.lacks("same_repaint"):
+        return
+    count, box = differing_pixels(early, b.driver.get_screenshot_as_png())
+    check(count == 0, f"the early title and the program's differ in {count} pixels, within {box}")
+
+
 def test_blocked_module(ctx):
     """A server's content policy that does not let the module compile: the page says that
     something went wrong rather than staying blank."""

@@ -812,6 +812,10 @@ class WebKitBrowser(Browser):
         "wasm_violation_report": "WebKit refuses the module under the policy without a "
                                  "securitypolicyviolation report; its CompileError names the "
                                  "policy instead",
+
+        "same_repaint": "WebKitGTK squeezes a caption's lines to the program's lengths only once "
+                        "it has laid them out, which it does not for the page's early title, and "
+                        "a shadow's blur may come out a level apart from one paint to the next",
     }
     MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
     # MiniBrowser's zoom: each Ctrl and + multiplies it by this.

@@ -3,7 +3,7 @@
 """The web page's builder, web/make_site.py, run on the build's own inputs:
 
     site_test.py --source web/ --js movarel.js --wasm movarel.wasm --single-js movarel-single.js
-                 --fonts DIR --icons DIR --readme README.md
+                 --fonts DIR --icons DIR --node NODE --readme README.md
 
 Two runs on the same inputs give the same bytes. Any input changed by one byte gives the service
 worker a new cache name, so returning visitors get the new build. The worker lists every other
@@ -29,7 +29,7 @@ def build(inputs, out):
                     "--source", inputs["source"], "--js", inputs["js"], "--wasm", inputs["wasm"],
                     "--single-js", inputs["single_js"], "--fonts", inputs["fonts"],
                     "--icons", inputs["icons"], "--site", out / "site",
-                    "--single", out / "movarel.html"], check=True)
+                    "--single", out / "movarel.html", "--node", inputs["node"]], check=True)
     worker = (out / "site" / "sw.js").read_text(encoding="utf-8")
     return re.search(r"const VERSION = '([0-9a-f]{16})';", worker).group(1)
 
@@ -98,11 +98,11 @@ def inline_hash(page, tag):
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("source", "js", "wasm", "single-js", "fonts", "icons", "readme"):
+    for name in ("source", "js", "wasm", "single-js", "fonts", "icons", "node", "readme"):
         parser.add_argument(f"--{name}", required=True, type=pathlib.Path)
     args = parser.parse_args()
     inputs = {key: getattr(args, key) for key in
-              ("source", "js", "wasm", "single_js", "fonts", "icons")}
+              ("source", "js", "wasm", "single_js", "fonts", "icons", "node")}
     work = pathlib.Path(tempfile.mkdtemp(prefix="movarel-site-test-"))
     try:
         version = build(inputs, work / "first")
