@@ -560,7 +560,7 @@
   // ---- After every call the program has handled: the address the page was opened with, then
   // the address of what is shown, and the menu and the graph of the screen shown.
 
-  page.afterEach = function () {
+  page.afterEach = function (what) {
     if (busy) return;
     var section = shownScreen();
     if (!section) return;
@@ -572,7 +572,8 @@
           var fragment = location.hash.replace(/^#/, '');
           if (fragment) openAddress(fragment);
         }
-        writeAddress();
+        // A tick leaves the set-up, and so its address, as it was.
+        if (what !== 'tick') writeAddress();
         section = shownScreen();
         if (menuOpen() && !section.contains(opener)) closeMenu(false);
         if (!graph.hidden && graphShown.section !== section) closeGraph(false);

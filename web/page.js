@@ -78,8 +78,9 @@ Module.page = (function () {
     section.focus({ preventScroll: true });
   }
 
-  // Every call into the module goes through here; what the call returns, or undefined.
-  function dispatch(call) {
+  // Every call into the module goes through here; what the call returns, or undefined. `what`
+  // is 'tick' for a timer's tick, which moves a run and never changes a setting or a screen.
+  function dispatch(call, what) {
     if (ended) return undefined;
     var result;
     try {
@@ -89,7 +90,7 @@ Module.page = (function () {
       return undefined;
     }
     afterDispatch();
-    if (page.afterEach) page.afterEach();
+    if (page.afterEach) page.afterEach(what);
     return result;
   }
 
@@ -547,7 +548,7 @@ Module.page = (function () {
         record.count = 0;
       }
       var generation = record.generation;
-      dispatch(function () { Module._movarel_tick(record.id); });
+      dispatch(function () { Module._movarel_tick(record.id); }, 'tick');
       if (controls[record.id] === record && record.active && record.generation === generation &&
           record.handle === null) {
         kinds.timer.schedule(record);
@@ -604,6 +605,14 @@ Module.page = (function () {
     notice.hidden = !show;
     byId('frame').hidden = show;
     if (show) again.focus();
+  }
+
+  // The title screen the page came with (web/prerender.js) gives way to the program's own, in
+  // the same task, so that no frame shows both or neither; or to the notice, if the program
+  // could not start.
+  function dropEarlyTitle() {
+    var early = document.querySelector('#frame > .prerendered');
+    if (early) early.remove();
   }
 
   function separators(language) {
@@ -663,10 +672,7 @@ Module.page = (function () {
     // The screen takes the focus itself unless a button or bar of it had the focus when it was
     // left; a text box never holds it at opening.
     showPanel: function (screenId) {
-      // The title screen the page came with (web/prerender.js) gives way to the program's own,
-      // in the same task, so that no frame shows both or neither.
-      var early = document.querySelector('#frame > .prerendered');
-      if (early) early.remove();
+      dropEarlyTitle();
       Object.keys(panels).forEach(function (key) {
         panels[key].el.hidden = String(key) !== String(screenId);
       });
@@ -735,6 +741,7 @@ Module.page = (function () {
         if (controls[id].kind === kinds.timer) kinds.timer.stop(controls[id]);
       });
       Object.keys(panels).forEach(function (key) { panels[key].el.hidden = true; });
+      dropEarlyTitle();
       document.title = pageTitle;
       showNotice(true);
     },
@@ -753,7 +760,8 @@ Module.page = (function () {
     separators: separators,
 
     // For the lesson's tools (lesson.js): a call into the module as the page's own go, and the
-    // heap's text; afterEach, when set, runs after each call the program has handled.
+    // heap's text; afterEach, when set, runs after each call the program has handled, with
+    // dispatch's `what`.
     call: dispatch,
     inHeap: inHeap,
     afterEach: null
