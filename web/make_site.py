@@ -5,8 +5,9 @@
 The site folder gets index.html, its style sheet, the script and the WebAssembly module, the
 fonts, the icons, the web app manifest and the service worker, which keeps every one of them,
 checked against its SHA-256, under a name made from their contents. The single file gets the same
-page with the style, the script (the module inlined in it), the fonts and the icon inside it, and
-no manifest or service worker: a page opened from file:// can use neither. Both pages carry the
+page with the style, the script, the module (as base64 in a data block, which page.js reads), the
+fonts and the icon inside it, and no manifest or service worker: a page opened from file:// can
+use neither. Both pages carry the
 title screen as the program itself shows it (web/prerender.js, with node), which the browser
 paints before the module has arrived; its elements' styles become rules of the style sheet. Each
 page carries its content security policy.
@@ -30,10 +31,9 @@ SITE_POLICY = ("default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-
                "font-src 'self'; img-src 'self'; connect-src 'self'; manifest-src 'self'; "
                "worker-src 'self'; base-uri 'none'; form-action 'none'")
 # The single file: only its own script and style by their hashes, its fonts and icon as data;
-# the runtime reads its inlined module through a data: URL.
+# its module is read from the page itself.
 SINGLE_POLICY = ("default-src 'none'; script-src {script} 'wasm-unsafe-eval'; style-src {style}; "
-                 "font-src data:; img-src data:; connect-src data:; base-uri 'none'; "
-                 "form-action 'none'")
+                 "font-src data:; img-src data:; base-uri 'none'; form-action 'none'")
 
 
 def faces_in(folder):
@@ -82,11 +82,12 @@ def write_worker(site, template):
     return version
 
 
-def prerendered(node, script, emblem):
+def prerendered(node, script, module, emblem):
     """The title screen's markup as the program shows it, in an inert copy that names nothing,
     and the style sheet's rules for its elements."""
     result = subprocess.run([str(node), str(pathlib.Path(__file__).with_name("prerender.js")),
-                             str(script), str(emblem)], check=True, capture_output=True)
+                             str(script), str(module), str(emblem)], check=True,
+                            capture_output=True)
     made = json.loads(result.stdout)
     markup = f'<div class="prerendered" inert>{made["markup"]}</div>'
     rules = "\n".join(f".prerendered .{name} {{ {declarations}; }}"
@@ -115,7 +116,6 @@ def main():
     parser.add_argument("--source", required=True, type=pathlib.Path)
     parser.add_argument("--js", required=True, type=pathlib.Path)
     parser.add_argument("--wasm", required=True, type=pathlib.Path)
-    parser.add_argument("--single-js", required=True, type=pathlib.Path)
     parser.add_argument("--fonts", required=True, type=pathlib.Path)
     parser.add_argument("--icons", required=True, type=pathlib.Path)
     parser.add_argument("--site", required=True, type=pathlib.Path)
@@ -125,7 +125,7 @@ def main():
 
     src = args.source
     template = (src / "index.html").read_text(encoding="utf-8")
-    title, title_rules = prerendered(args.node, args.single_js, src / "emblem.svg")
+    title, title_rules = prerendered(args.node, args.js, args.wasm, src / "emblem.svg")
     css = (src / "page.css").read_text(encoding="utf-8").replace("/*@TITLE@*/", title_rules)
     emblem = (src / "emblem.svg").read_text(encoding="utf-8")
     icons = {size: (args.icons / f"icon-{size}.png").read_bytes() for size in (192, 512)}
@@ -160,7 +160,7 @@ def main():
         encoding="utf-8")
     write_worker(site, (src / "sw.js").read_text(encoding="utf-8"))
 
-    script = args.single_js.read_text(encoding="utf-8")
+    script = args.js.read_text(encoding="utf-8")
     if "</script" in script.lower():
         raise SystemExit("make_site: the script cannot be inlined, it contains </script")
     fonts = {name: data_url("font/woff2", (args.fonts / name).read_bytes())
@@ -173,6 +173,9 @@ def main():
                                   style=source_hash(single_style))
     args.single.write_text(
         page(template, policy, f"<style>{single_style}</style>", emblem, single_links,
+             # The module before the script that reads it; a data block is never run.
+             f'<script type="application/octet-stream" id="movarel-module">'
+             f'{base64.b64encode(args.wasm.read_bytes()).decode("ascii")}</script>\n'
              f"<script>{single_script}</script>", title),
         encoding="utf-8")
 

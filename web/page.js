@@ -615,6 +615,13 @@ Module.page = (function () {
     if (early) early.remove();
   }
 
+  function fromBase64(text) {
+    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
+    var binary = atob(text), bytes = new Uint8Array(binary.length);
+    for (var i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
+
   function separators(language) {
     var decimal = '.', group = ',';
     try {
@@ -778,6 +785,27 @@ Module.page = (function () {
     performance.mark('movarel started');
   }
   Module.onAbort = fail;
+  // The one-file page carries the module as base64 in a data block before this script
+  // (web/make_site.py). It is read and compiled in a task of its own, after the one that reads
+  // the page: the title screen the page came with needs none of it, and the browser may paint
+  // that first.
+  var moduleData = byId('movarel-module');
+  if (moduleData) {
+    Module.instantiateWasm = function (imports, receive) {
+      setTimeout(function () {
+        var text = moduleData.textContent;
+        moduleData.remove();
+        Promise.resolve().then(function () {
+          return WebAssembly.instantiate(fromBase64(text), imports);
+        }).then(function (result) {
+          receive(result.instance, result.module);
+        }, function (error) {
+          abort(error);
+        });
+      }, 0);
+      return {};
+    };
+  }
   Module.onRuntimeInitialized = function () {
     performance.mark('movarel runtime');
     runtimeReady = true;

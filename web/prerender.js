@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The title screen as markup, made at build time by the program itself: the page's script (the
-// one-file link, its module inside it) runs under node in a small stand-in for the browser's
-// document, starts, and the screen it shows is written out. The page carries that markup, so
+// The title screen as markup, made at build time by the program itself: the page's script and
+// its module run under node in a small stand-in for the browser's document, start, and the
+// screen the program shows is written out. The page carries that markup, so
 // the browser paints the title screen before the module has arrived; the program's own screen
 // takes its place at its start (page.js).
 //
-//     node prerender.js SCRIPT EMBLEM_SVG
+//     node prerender.js SCRIPT MODULE EMBLEM_SVG
 //
 // prints {"markup": ..., "rules": [[class, declarations], ...]} on stdout. A page's content
 // policy allows no style attribute, so each element's style becomes a class of its own with the
@@ -16,7 +16,7 @@
 const fs = require('fs');
 const vm = require('vm');
 
-const [scriptPath, emblemPath] = process.argv.slice(2);
+const [scriptPath, modulePath, emblemPath] = process.argv.slice(2);
 const emblem = fs.readFileSync(emblemPath, 'utf8');
 const svg = emblem.slice(emblem.indexOf('<svg')).split('\n')
                 .filter((line) => !line.includes('SPDX-License-Identifier')).join('\n').trim();
@@ -280,6 +280,8 @@ class Observer {
 }
 
 const context = {
+  // The runtime takes the module from here rather than fetching it.
+  Module: { wasmBinary: fs.readFileSync(modulePath) },
   document,
   navigator: { language: 'es' },
   location: { protocol: 'file:', href: 'file:///movarel.html', hash: '', pathname: '/' },

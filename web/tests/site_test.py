@@ -2,10 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The web page's builder, web/make_site.py, run on the build's own inputs:
 
-    site_test.py --source web/ --js movarel.js --wasm movarel.wasm --single-js movarel-single.js
+    site_test.py --source web/ --js movarel.js --wasm movarel.wasm
                  --fonts DIR --icons DIR --node NODE --readme README.md
 
-Two runs on the same inputs give the same bytes. Any input changed by one byte gives the service
+Two runs on the same inputs give the same bytes. Any input changed by a byte gives the service
 worker a new cache name, so returning visitors get the new build. The worker lists every other
 file of the site once with its SHA-256, and both pages carry a strict content policy, which the
 README gives to servers as a header.
@@ -27,7 +27,7 @@ def build(inputs, out):
     """Runs the builder into out/site and out/movarel.html: the worker's cache version."""
     subprocess.run([sys.executable, str(inputs["source"] / "make_site.py"),
                     "--source", inputs["source"], "--js", inputs["js"], "--wasm", inputs["wasm"],
-                    "--single-js", inputs["single_js"], "--fonts", inputs["fonts"],
+                    "--fonts", inputs["fonts"],
                     "--icons", inputs["icons"], "--site", out / "site",
                     "--single", out / "movarel.html", "--node", inputs["node"]], check=True)
     worker = (out / "site" / "sw.js").read_text(encoding="utf-8")
@@ -39,9 +39,15 @@ def contents(out):
             for p in sorted(out.rglob("*")) if p.is_file()}
 
 
-def with_one_byte_changed(inputs, key, name, work):
+# A custom section, named "x" and empty, that a module may end with: the program still runs
+# (the builder runs it to write the title screen), with the module's bytes changed.
+CUSTOM_SECTION = b"\x00\x02\x01x"
+
+
+def with_one_change(inputs, key, name, work):
     """The inputs with one byte of one file changed: key names the input, name the file within
-    a folder input (None for a file input)."""
+    a folder input (None for a file input). The program's script gets one byte more at its end
+    and its module a section more, as the builder runs them."""
     changed = dict(inputs)
     if name is None:
         target = work / inputs[key].name
@@ -52,6 +58,12 @@ def with_one_byte_changed(inputs, key, name, work):
         target = work / key / name
         changed[key] = work / key
     data = bytearray(target.read_bytes())
+    if key == "wasm":
+        target.write_bytes(bytes(data) + CUSTOM_SECTION)
+        return changed
+    if key == "js":
+        target.write_bytes(bytes(data) + b"\n")
+        return changed
     # The middle byte, or the first after it outside the template's markers, which the builder
     # needs whole.
     at = len(data) // 2
@@ -98,11 +110,11 @@ def inline_hash(page, tag):
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("source", "js", "wasm", "single-js", "fonts", "icons", "node", "readme"):
+    for name in ("source", "js", "wasm", "fonts", "icons", "node", "readme"):
         parser.add_argument(f"--{name}", required=True, type=pathlib.Path)
     args = parser.parse_args()
     inputs = {key: getattr(args, key) for key in
-              ("source", "js", "wasm", "single_js", "fonts", "icons", "node")}
+              ("source", "js", "wasm", "fonts", "icons", "node")}
     work = pathlib.Path(tempfile.mkdtemp(prefix="movarel-site-test-"))
     try:
         version = build(inputs, work / "first")
@@ -110,16 +122,16 @@ def main():
               contents(work / "first") == contents(work / "again"),
               "two builds from the same inputs differ")
         check_worker(work / "first" / "site")
-        # One byte of each kind of input: the page's sources, the module, its script, a font,
+        # One change to each kind of input: the page's sources, the module, its script, a font,
         # an icon.
         for key, name in [("source", "page.css"), ("source", "index.html"), ("source", "sw.js"),
                           ("wasm", None), ("js", None), ("fonts", "DejaVuSans.woff2"),
                           ("icons", "icon-512.png")]:
             where = work / f"{key}-{name}"
             where.mkdir()
-            changed = build(with_one_byte_changed(inputs, key, name, where), where / "out")
+            changed = build(with_one_change(inputs, key, name, where), where / "out")
             check(changed != version,
-                  f"one byte changed in {name or inputs[key].name}: the cache name stays {version}")
+                  f"{name or inputs[key].name} changed: the cache name stays {version}")
             check_worker(where / "out" / "site")
 
         site_page = (work / "first" / "site" / "index.html").read_text(encoding="utf-8")
