@@ -91,8 +91,9 @@ def figure(label, page, floor, floor_name):
 def breakdown(results):
     """Medians over the cold starts: the last file the start needed in, the script's running and
     the module's compiling from the later of their last bytes to the runtime's start, the
-    program's start, the first paint."""
-    download, compile_, start, paint = [], [], [], []
+    program's start, the first paint (the title screen the page comes with) and the end of the
+    program's start, when its own screen has taken that one's place."""
+    download, compile_, start, paint, started = [], [], [], [], []
     for r in results:
         marks = r["marks"]
         needed = [end for name, begin, end in r["files"] if begin <= marks["movarel start"]]
@@ -101,6 +102,7 @@ def breakdown(results):
         if program:
             compile_.append(marks["movarel runtime"] - max(program))
         start.append(marks["movarel started"] - marks["movarel start"])
+        started.append(marks["movarel started"])
         paint.append(r["paint"])
     m = statistics.median
     text = f"download {m(download):.1f} ms (the last file in)"
@@ -108,7 +110,8 @@ def breakdown(results):
         text += (f", compile {m(compile_):.1f} ms (the script run and the module compiled, from "
                  f"their last byte to the runtime's start)")
     print(f"  {text}, start {m(start):.1f} ms (the program's), first paint {m(paint):.1f} ms "
-          f"(from navigation), N {len(results)}")
+          f"(from navigation; the page's own title screen), the program's screen in its place "
+          f"{m(started):.1f} ms (from navigation), N {len(results)}")
 
 
 def forced(url):

@@ -144,14 +144,16 @@ def main():
     # The manifest is JSON, kept as .json in the sources; browsers know it by .webmanifest.
     shutil.copyfile(src / "manifest.json", site / "manifest.webmanifest")
 
+    # The style sheet (first in the page) and the faces are what the first paint needs: the title
+    # screen the page comes with. The module downloads while the page and its script are still
+    # being read, after them.
     links = "\n".join(
         ['<link rel="manifest" href="manifest.webmanifest">',
-         '<link rel="icon" type="image/png" sizes="192x192" href="icon-192.png">',
-         # The module downloads while the page and its script are still being read.
-         '<link rel="preload" href="movarel.wasm" as="fetch" type="application/wasm" '
-         'crossorigin>'] +
+         '<link rel="icon" type="image/png" sizes="192x192" href="icon-192.png">'] +
         [f'<link rel="preload" href="fonts/{name}" as="font" type="font/woff2" crossorigin>'
-         for name, _, _ in faces])
+         for name, _, _ in faces] +
+        ['<link rel="preload" href="movarel.wasm" as="fetch" type="application/wasm" '
+         'crossorigin fetchpriority="low">'])
     style = css.replace("/*@FONTS@*/", font_faces(faces, lambda name: f"fonts/{name}"))
     (site / "page.css").write_text(style, encoding="utf-8")
     (site / "index.html").write_text(
