@@ -1390,6 +1390,27 @@ def test_single_file(ctx):
           "the bundled fonts load from data URLs")
 
 
+def test_damaged_single_file(ctx):
+    """A copy of movarel.html whose module has been damaged says that something went wrong
+    rather than staying on its title screen."""
+    page = ctx.single.read_text(encoding="utf-8")
+    block = '<script type="application/octet-stream" id="movarel-module">'
+    check(block in page, "movarel.html carries no module block")
+    at = page.index(block) + len(block)
+    # The module's first bytes, its magic number among them, no longer those of a module.
+    damaged = page[:at] + "A" * 40 + page[at + 40:]
+    folder, _ = ctx.site_copy()
+    (folder / "movarel.html").write_text(damaged, encoding="utf-8")
+    b = ctx.browser()
+    b.driver.get(ctx.file_url(b, folder / "movarel.html"))
+    failure_shown(b, "with the module damaged")
+    errors = b.collect()
+    check(any("CompileError" in e or "WebAssembly" in e for e in errors),
+          f"the page reported no failed compilation: {errors}")
+    said = ("console:", "unhandled rejection:", "uncaught ")
+    b.errors = [e for e in errors if not e.startswith(said)]
+
+
 # Through the menu to every screen and back, by the buttons a teacher presses: (screen, button,
 # the screen it shows).
 MENU_ROUTE = [("Form1", "Command2", "Form7"), ("Form7", "Command1", "Form2"),
