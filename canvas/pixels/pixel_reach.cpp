@@ -211,10 +211,8 @@ bool mayMeet(const Reach& a, const Reach& b) {
     using Kind = Reach::Kind;
     if (a.kind == Kind::Nowhere || b.kind == Kind::Nowhere) return false;
     if (a.kind == Kind::Everywhere || b.kind == Kind::Everywhere) return true;
-    if (a.right() < b.left() || b.right() < a.left() || a.bottom() < b.top() ||
-        b.bottom() < a.top()) {
-        return false;
-    }
+    const Reach::Bounds p = a.bounds(), q = b.bounds();
+    if (p.right < q.left || q.right < p.left || p.bottom < q.top || q.bottom < p.top) return false;
     if (a.kind == Kind::Ring) return ringMeets(a, b);
     if (b.kind == Kind::Ring) return ringMeets(b, a);
     if (a.kind == Kind::Box && b.kind == Kind::Box) return true;  // their bounds meet

@@ -31,10 +31,6 @@ struct Reach {
         double left, top, right, bottom;
     };
     Bounds bounds() const;
-    double left() const { return bounds().left; }
-    double top() const { return bounds().top; }
-    double right() const { return bounds().right; }
-    double bottom() const { return bounds().bottom; }
 };
 
 // The reaches of the calls of canvas/surface.h, coordinates in twips, pens in

@@ -80,11 +80,11 @@ ShapeRecord::ShapeRecord(DipSize interior, Rgb background)
       cells_(static_cast<std::size_t>(columns_) * rows_) {}
 
 void ShapeRecord::index(Entry& entry) {
-    const Reach& r = entry.reach;
-    entry.column0 = cellOf(r.left(), columns_);
-    entry.column1 = cellOf(r.right(), columns_);
-    entry.row0 = cellOf(r.top(), rows_);
-    entry.row1 = cellOf(r.bottom(), rows_);
+    const Reach::Bounds r = entry.reach.bounds();
+    entry.column0 = cellOf(r.left, columns_);
+    entry.column1 = cellOf(r.right, columns_);
+    entry.row0 = cellOf(r.top, rows_);
+    entry.row1 = cellOf(r.bottom, rows_);
     for (int row = entry.row0; row <= entry.row1; ++row) {
         for (int column = entry.column0; column <= entry.column1; ++column) {
             cells_[static_cast<std::size_t>(row) * columns_ + column].push_back(&entry);
@@ -155,13 +155,13 @@ void ShapeRecord::forgetErasuresFreedBy(const Entry& drawing) {
 std::vector<ShapeRecord::Entry*> ShapeRecord::coveredBy(const Entry& fill) {
     // The rectangle sets every pixel whose centre lies half a device pixel inside its edges.
     const double inset = 0.5 / kSmallestReachRatio;
-    const Reach& r = fill.reach;
     std::vector<Entry*> covered;
-    if (r.kind != Reach::Kind::Box) return covered;
+    if (fill.reach.kind != Reach::Kind::Box) return covered;
+    const Reach::Bounds r = fill.reach.bounds();
     for (Entry* other : near(fill)) {
-        const Reach& o = other->reach;
-        if (o.left() >= r.left() + inset && o.right() <= r.right() - inset &&
-            o.top() >= r.top() + inset && o.bottom() <= r.bottom() - inset) {
+        const Reach::Bounds o = other->reach.bounds();
+        if (o.left >= r.left + inset && o.right <= r.right - inset && o.top >= r.top + inset &&
+            o.bottom <= r.bottom - inset) {
             covered.push_back(other);
         }
     }
