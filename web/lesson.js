@@ -493,10 +493,9 @@
     top = Math.max(0, Math.min(top, room.clientHeight - graph.offsetHeight));
     graph.style.left = left + 'px';
     graph.style.top = top + 'px';
-    var dpr = window.devicePixelRatio || 1;
-    var box = graphCanvas.getBoundingClientRect();
-    graph.style.left = left + (Math.round(box.left * dpr) - box.left * dpr) / dpr + 'px';
-    graph.style.top = top + (Math.round(box.top * dpr) - box.top * dpr) / dpr + 'px';
+    var shift = page.toDevicePixel(graphCanvas.getBoundingClientRect());
+    graph.style.left = left + shift[0] + 'px';
+    graph.style.top = top + shift[1] + 'px';
   }
 
   function showGraph() {
@@ -533,10 +532,7 @@
       closeGraph(true);
     } else if (event.key === 'Tab' && !event.altKey && !event.ctrlKey && !event.metaKey) {
       event.preventDefault();
-      var stops = [graphClose, graphPoints];
-      var at = stops.indexOf(document.activeElement);
-      var next = event.shiftKey ? (at <= 0 ? stops.length - 1 : at - 1) : (at + 1) % stops.length;
-      stops[next].focus({ preventScroll: true });
+      page.nextStop([graphClose, graphPoints], event.shiftKey).focus({ preventScroll: true });
     }
   });
   // The panel's title bar moves it.

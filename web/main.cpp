@@ -83,10 +83,10 @@ EMSCRIPTEN_KEEPALIVE const char* movarel_open_setup(const char* address, int byt
     return line.c_str();
 }
 
-// The text of the picture menu's entry `index` in order, the page's own "Copiar enlace" first;
-// empty past the last.
 constexpr int kMenuEntries = sizeof canvas::kPictureMenu / sizeof canvas::kPictureMenu[0];
 
+// The text of the picture menu's entry `index` in order, the page's own "Copiar enlace" first;
+// empty past the last.
 EMSCRIPTEN_KEEPALIVE const char* movarel_picture_menu(int index) {
     return index >= 0 && index < kMenuEntries ? canvas::kPictureMenu[index].text : "";
 }

@@ -7,10 +7,9 @@ fonts, the icons, the web app manifest and the service worker, which keeps every
 checked against its SHA-256, under a name made from their contents. The single file gets the same
 page with the style, the script, the module (as base64 in a data block, which page.js reads), the
 fonts and the icon inside it, and no manifest or service worker: a page opened from file:// can
-use neither. Both pages carry the
-title screen as the program itself shows it (web/prerender.js, with node), which the browser
-paints before the module has arrived; its elements' styles become rules of the style sheet. Each
-page carries its content security policy.
+use neither. Both pages carry the title screen as the program itself shows it (web/prerender.js,
+with node), which the browser paints before the module has arrived; its elements' styles become
+rules of the style sheet. Each page carries its content security policy.
 """
 
 import argparse
@@ -82,11 +81,18 @@ def write_worker(site, template):
     return version
 
 
-def prerendered(node, script, module, emblem):
+def emblem_markup(emblem):
+    """The emblem's SVG as the page's template holds it; its own licence comment stays in the
+    source file, not in every page."""
+    svg = emblem[emblem.index("<svg"):]
+    return "\n".join(line for line in svg.splitlines() if "SPDX-License-Identifier" not in line)
+
+
+def prerendered(node, script, module, svg):
     """The title screen's markup as the program shows it, in an inert copy that names nothing,
     and the style sheet's rules for its elements."""
     result = subprocess.run([str(node), str(pathlib.Path(__file__).with_name("prerender.js")),
-                             str(script), str(module), str(emblem)], check=True,
+                             str(script), str(module)], input=svg.encode("utf-8"), check=True,
                             capture_output=True)
     made = json.loads(result.stdout)
     markup = f'<div class="prerendered" inert>{made["markup"]}</div>'
@@ -95,10 +101,7 @@ def prerendered(node, script, module, emblem):
     return markup, rules
 
 
-def page(template, policy, style, emblem, links, script, title):
-    # The emblem's own licence comment stays in the source file, not in every page.
-    svg = emblem[emblem.index("<svg"):]
-    svg = "\n".join(line for line in svg.splitlines() if "SPDX-License-Identifier" not in line)
+def page(template, policy, style, svg, links, script, title):
     out = template
     meta = f'<meta http-equiv="Content-Security-Policy" content="{policy}">'
     for marker, text in (("<!--@POLICY@-->", meta), ("<!--@LINKS@-->", links),
@@ -125,9 +128,9 @@ def main():
 
     src = args.source
     template = (src / "index.html").read_text(encoding="utf-8")
-    title, title_rules = prerendered(args.node, args.js, args.wasm, src / "emblem.svg")
+    emblem = emblem_markup((src / "emblem.svg").read_text(encoding="utf-8"))
+    title, title_rules = prerendered(args.node, args.js, args.wasm, emblem)
     css = (src / "page.css").read_text(encoding="utf-8").replace("/*@TITLE@*/", title_rules)
-    emblem = (src / "emblem.svg").read_text(encoding="utf-8")
     icons = {size: (args.icons / f"icon-{size}.png").read_bytes() for size in (192, 512)}
 
     site = args.site

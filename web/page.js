@@ -122,6 +122,14 @@ Module.page = (function () {
       function (el) { return !el.disabled && el.getAttribute('aria-disabled') !== 'true'; });
   }
 
+  // The element after the focused one in `list`, or before it `backwards`, going round; from
+  // outside the list, its first or its last.
+  function nextStop(list, backwards) {
+    var at = list.indexOf(document.activeElement);
+    if (backwards) return at <= 0 ? list[list.length - 1] : list[at - 1];
+    return at < 0 || at === list.length - 1 ? list[0] : list[at + 1];
+  }
+
   // Tab and Shift+Tab go round the screen's controls in reading order and never leave it; a box
   // reached so has its text selected, as on the desktop.
   function onPanelKey(event) {
@@ -130,10 +138,7 @@ Module.page = (function () {
     var list = focusables(section);
     event.preventDefault();
     if (!list.length) return;
-    var at = list.indexOf(document.activeElement);
-    var next;
-    if (event.shiftKey) next = at <= 0 ? list[list.length - 1] : list[at - 1];
-    else next = at < 0 || at === list.length - 1 ? list[0] : list[at + 1];
+    var next = nextStop(list, event.shiftKey);
     next.focus();
     if (next.tagName === 'INPUT') next.select();
   }
@@ -174,6 +179,14 @@ Module.page = (function () {
     }
   }
 
+  // How far, in CSS pixels and by under a device pixel, an element whose box is `box` must move
+  // for its top-left corner to lie on a device pixel: [dx, dy].
+  function toDevicePixel(box) {
+    var dpr = window.devicePixelRatio || 1;
+    return [(Math.round(box.left * dpr) - box.left * dpr) / dpr,
+            (Math.round(box.top * dpr) - box.top * dpr) / dpr];
+  }
+
   // Moves the stage by under a device pixel, so that the shown picture's top-left corner lies on
   // one: its backing store then maps pixel for pixel onto the screen's.
   function align() {
@@ -182,11 +195,8 @@ Module.page = (function () {
     stage.style.transform = transform;
     var canvas = stage.querySelector('section.screen:not([hidden]) canvas');
     if (!canvas) return;
-    var dpr = window.devicePixelRatio;
-    var box = canvas.getBoundingClientRect();
-    var dx = (Math.round(box.left * dpr) - box.left * dpr) / dpr;
-    var dy = (Math.round(box.top * dpr) - box.top * dpr) / dpr;
-    stage.style.transform = 'translate(' + px(dx) + ', ' + px(dy) + ') ' + transform;
+    var shift = toDevicePixel(canvas.getBoundingClientRect());
+    stage.style.transform = 'translate(' + px(shift[0]) + ', ' + px(shift[1]) + ') ' + transform;
   }
 
   // A new device pixel ratio (a zoom, another monitor) raises no resize in every engine; a
@@ -766,11 +776,13 @@ Module.page = (function () {
     // The program asks for them when it first shows a number (web/main.cpp).
     separators: separators,
 
-    // For the lesson's tools (lesson.js): a call into the module as the page's own go, and the
-    // heap's text; afterEach, when set, runs after each call the program has handled, with
-    // dispatch's `what`.
+    // For the lesson's tools (lesson.js): a call into the module as the page's own go, the
+    // heap's text, Tab's way round a list and the shift onto a device pixel; afterEach, when
+    // set, runs after each call the program has handled, with dispatch's `what`.
     call: dispatch,
     inHeap: inHeap,
+    nextStop: nextStop,
+    toDevicePixel: toDevicePixel,
     afterEach: null
   };
 

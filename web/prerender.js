@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The title screen as markup, made at build time by the program itself: the page's script and
 // its module run under node in a small stand-in for the browser's document, start, and the
-// screen the program shows is written out. The page carries that markup, so
-// the browser paints the title screen before the module has arrived; the program's own screen
-// takes its place at its start (page.js).
+// screen the program shows is written out. The page carries that markup, so the browser paints
+// the title screen before the module has arrived; the program's own screen takes its place at
+// its start (page.js).
 //
-//     node prerender.js SCRIPT MODULE EMBLEM_SVG
+//     node prerender.js SCRIPT MODULE < EMBLEM
 //
-// prints {"markup": ..., "rules": [[class, declarations], ...]} on stdout. A page's content
-// policy allows no style attribute, so each element's style becomes a class of its own with the
+// with the emblem's markup as the page's template holds it on stdin, prints
+// {"markup": ..., "rules": [[class, declarations], ...]} on stdout. A page's content policy
+// allows no style attribute, so each element's style becomes a class of its own with the
 // element's declarations; they are !important, as an element's own style outranks every rule of
 // a style sheet.
 'use strict';
@@ -16,17 +17,16 @@
 const fs = require('fs');
 const vm = require('vm');
 
-const [scriptPath, modulePath, emblemPath] = process.argv.slice(2);
-const emblem = fs.readFileSync(emblemPath, 'utf8');
-const svg = emblem.slice(emblem.indexOf('<svg')).split('\n')
-                .filter((line) => !line.includes('SPDX-License-Identifier')).join('\n').trim();
+const [scriptPath, modulePath] = process.argv.slice(2);
+const emblem = fs.readFileSync(0, 'utf8');
 
-const VOID = new Set(['input', 'br', 'img', 'meta', 'link']);
+// The one element without content that the page makes.
+const VOID = new Set(['input']);
 // Properties that the page sets and the markup carries as attributes.
 const REFLECTED = { id: 'id', className: 'class', type: 'type', tabIndex: 'tabindex',
                     spellcheck: 'spellcheck', autocomplete: 'autocomplete',
                     maxLength: 'maxlength' };
-const BOOLEAN = ['hidden', 'disabled', 'readOnly'];
+const BOOLEAN = ['hidden', 'disabled'];
 
 function kebab(name) {
   return name.replace(/[A-Z]/g, (c) => '-' + c.toLowerCase());
@@ -140,13 +140,6 @@ class Element {
     this.childNodes.push(child);
     return child;
   }
-  insertBefore(child, before) {
-    if (!before) return this.appendChild(child);
-    if (child.parentNode) child.parentNode.removeChild(child);
-    child.parentNode = this;
-    this.childNodes.splice(this.childNodes.indexOf(before), 0, child);
-    return child;
-  }
   removeChild(child) {
     this.childNodes = this.childNodes.filter((c) => c !== child);
     child.parentNode = null;
@@ -157,9 +150,6 @@ class Element {
   }
   get children() {
     return this.childNodes.filter((c) => c instanceof Element);
-  }
-  get firstChild() {
-    return this.childNodes[0] || null;
   }
   get isConnected() {
     let at = this;
@@ -191,12 +181,6 @@ class Element {
   addEventListener() {}
   removeEventListener() {}
   focus() {}
-  blur() {}
-  select() {}
-  setSelectionRange() {}
-  getBoundingClientRect() {
-    return { left: 0, top: 0, width: 0, height: 0, right: 0, bottom: 0 };
-  }
   getContext() {
     return new Proxy({}, { get: () => () => {} });
   }
@@ -251,7 +235,7 @@ withId('h1', 'finished', ended);
 withId('h1', 'failed', ended).hidden = true;
 withId('button', 'restart', ended);
 const template = withId('template', 'emblem', body);
-template.content = new Raw(svg);
+template.content = new Raw(emblem);
 html.clientWidth = 1000;
 html.clientHeight = 800;
 
@@ -263,13 +247,11 @@ const document = {
     return body;
   },
   createElement: (tag) => new Element(tag),
-  createTextNode: (text) => new Text(text),
   getElementById: (id) => registry.find((el) => el.isConnected && el.id === id) || null,
   querySelector: () => null,
   querySelectorAll: () => [],
   addEventListener() {},
   removeEventListener() {},
-  execCommand: () => false,
   fonts: { load: () => Promise.resolve([]) }
 };
 

@@ -406,17 +406,21 @@ def final_keys(facts):
     return keys
 
 
+def differing(width, a, b):
+    """How many pixels two RGBA images of one width differ in, and from where to where."""
+    differ = [i // 4 for i in range(0, min(len(a), len(b)), 4) if a[i:i + 4] != b[i:i + 4]]
+    xs, ys = [i % width for i in differ], [i // width for i in differ]
+    return len(differ), (f"from ({min(xs, default=0)}, {min(ys, default=0)}) to "
+                         f"({max(xs, default=0)}, {max(ys, default=0)})")
+
+
 def check_same_picture(picture, fresh, what):
     """Two pictures of the same size have the same pixels; else how many differ, and where."""
     if picture[2] == fresh[2]:
         return
-    width = picture[0]
-    a, b = base64.b64decode(picture[2]), base64.b64decode(fresh[2])
-    differ = [i // 4 for i in range(0, min(len(a), len(b)), 4) if a[i:i + 4] != b[i:i + 4]]
-    xs, ys = [i % width for i in differ], [i // width for i in differ]
-    raise Failure(f"{what} differs from a fresh page's in {len(differ)} pixels, from "
-                  f"({min(xs, default=0)}, {min(ys, default=0)}) to "
-                  f"({max(xs, default=0)}, {max(ys, default=0)})")
+    count, where = differing(picture[0], base64.b64decode(picture[2]),
+                             base64.b64decode(fresh[2]))
+    raise Failure(f"{what} differs from a fresh page's in {count} pixels, {where}")
 
 
 def picture_after_history(ctx, ratio, screens):
@@ -1231,22 +1235,14 @@ HELD_START = """
 EARLY_TITLE = "document.querySelector('#frame > .prerendered')"
 
 
-def differing_pixels(first, second):
-    """How many pixels two screenshots (PNG) differ in, and the box that holds them."""
+def differing_screenshots(first, second):
+    """How many pixels two screenshots (PNG) differ in, and from where to where."""
     if first == second:
-        return 0, None
+        return 0, ""
     w1, h1, a = png_pixels(first)
     w2, h2, b = png_pixels(second)
     check((w1, h1) == (w2, h2), f"screenshots of {w1} x {h1} and {w2} x {h2} pixels")
-    step = len(a) // (w1 * h1)
-    xs, ys = [], []
-    for i in range(0, len(a), step):
-        if a[i:i + 3] != b[i:i + 3]:
-            xs.append(i // step % w1)
-            ys.append(i // step // w1)
-    if not xs:
-        return 0, None
-    return len(xs), (min(xs), min(ys), max(xs), max(ys))
+    return differing(w1, a, b)
 
 
 def test_early_title(ctx):
@@ -1269,8 +1265,8 @@ def test_early_title(ctx):
     b.rendered()
     if ctx.lacks("same_repaint"):
         return
-    count, box = differing_pixels(early, b.driver.get_screenshot_as_png())
-    check(count == 0, f"the early title and the program's differ in {count} pixels, within {box}")
+    count, where = differing_screenshots(early, b.driver.get_screenshot_as_png())
+    check(count == 0, f"the early title and the program's differ in {count} pixels, {where}")
 
 
 def test_blocked_module(ctx):

@@ -769,7 +769,6 @@ class PacedConnection(RemoteConnection):
     run of the WebKit tests in a few, nearly always within a chain of several keys; not once in
     hundreds of cases with the keys paced so."""
 
-
     def execute(self, command, params):
         if command != Command.W3C_ACTIONS or not any(s["actions"] for s in params["actions"]):
             return super().execute(command, params)
@@ -812,7 +811,6 @@ class WebKitBrowser(Browser):
         "wasm_violation_report": "WebKit refuses the module under the policy without a "
                                  "securitypolicyviolation report; its CompileError names the "
                                  "policy instead",
-
         "same_repaint": "WebKitGTK squeezes a caption's lines to the program's lengths only once "
                         "it has laid them out, which it does not for the page's early title, and "
                         "a shadow's blur may come out a level apart from one paint to the next",

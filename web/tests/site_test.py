@@ -45,9 +45,9 @@ CUSTOM_SECTION = b"\x00\x02\x01x"
 
 
 def with_one_change(inputs, key, name, work):
-    """The inputs with one byte of one file changed: key names the input, name the file within
-    a folder input (None for a file input). The program's script gets one byte more at its end
-    and its module a section more, as the builder runs them."""
+    """The inputs with one file changed: key names the input, name the file within a folder
+    input (None for a file input). A file changes by one byte, but the program, which the builder
+    runs: its script gets a byte more at its end, its module a section more."""
     changed = dict(inputs)
     if name is None:
         target = work / inputs[key].name
