@@ -5,8 +5,8 @@
 // and saves the picture and shows the run's graph in a panel that follows the run. Every entry,
 // table, file name, graph and message about an address comes from the program
 // (shell/lesson_requests.h); this only shows them. It runs after the program has handled a call
-// (page.afterEach): its only timeouts are a long press's while a finger is down and the few
-// seconds a confirmation stays.
+// (page.afterEach): its only timeouts are a long press's while a finger is down, the few
+// seconds a confirmation stays and the quarter second by which the address may lag the bars.
 
 (function (page) {
   'use strict';
@@ -49,7 +49,7 @@
   var frame = document.getElementById('frame');
   var busy = false;
   var opened = false;      // the address the page was opened with has been opened
-  var shownAddress = null; // the fragment the page last wrote, without its '#'
+  var shownAddress = null; // the set-up shown as an address's fragment, without its '#'
 
   function make(tag, className, parent) {
     var el = document.createElement(tag);
@@ -96,15 +96,48 @@
 
   // ---- The address.
 
-  function writeAddress() {
-    var address = text(Module._movarel_setup_address());
-    var whole = location.href.split('#');
-    shownAddress = address;
-    if (address ? whole[1] === address : whole.length === 1) return;
-    var url = whole[0] + (address ? '#' + address : '');
-    // Only the address changes: no history entry, no navigation.
-    history.replaceState(history.state, '', url);
+  // The address of a set-up, this page's own with the set-up's fragment ('' for none).
+  function addressOf(fragment) {
+    return location.href.split('#')[0] + (fragment ? '#' + fragment : '');
   }
+
+  // Browsers refuse history.replaceState past a rate (WebKit past 100 calls in 10 s, Chromium
+  // past about 200), and a refused write would leave the address naming an older set-up. So the
+  // address is written at once when it has not been written for a while, at most once in
+  // kAddressSpacingMs otherwise (then the set-up of the moment), and at once before the page is
+  // hidden or left. A refused write is tried again a spacing later.
+  var kAddressSpacingMs = 250;
+  var addressWritten = -Infinity;  // performance.now() of the last write
+  var addressTimer = null;
+
+  // Notes the set-up shown, and writes its address now or soon.
+  function followSetup() {
+    shownAddress = text(Module._movarel_setup_address());
+    if (addressTimer !== null) return;
+    var wait = addressWritten + kAddressSpacingMs - performance.now();
+    if (wait <= 0) writeAddress();
+    else addressTimer = setTimeout(writeAddress, wait);
+  }
+
+  function writeAddress() {
+    if (addressTimer !== null) clearTimeout(addressTimer);
+    addressTimer = null;
+    if (shownAddress === null) return;
+    var whole = location.href.split('#');
+    if (shownAddress ? whole[1] === shownAddress : whole.length === 1) return;
+    addressWritten = performance.now();
+    try {
+      // Only the address changes: no history entry, no navigation.
+      history.replaceState(history.state, '', addressOf(shownAddress));
+    } catch (refused) {
+      addressTimer = setTimeout(writeAddress, kAddressSpacingMs);
+    }
+  }
+
+  window.addEventListener('pagehide', writeAddress);
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') writeAddress();
+  });
 
   // Opens the set-up of an address's fragment as if the student had moved the bars there, and
   // says what was left out.
@@ -170,8 +203,10 @@
     link.remove();
   }
 
+  // The set-up shown, whether or not the address bar has caught up with it.
   function copyLink() {
-    copyText(location.href, kSaid.linkCopied, kSaid.linkInstead);
+    copyText(addressOf(text(Module._movarel_setup_address())), kSaid.linkCopied,
+             kSaid.linkInstead);
   }
 
   function copyData() {
@@ -569,7 +604,7 @@
           if (fragment) openAddress(fragment);
         }
         // A tick leaves the set-up, and so its address, as it was.
-        if (what !== 'tick') writeAddress();
+        if (what !== 'tick') followSetup();
         section = shownScreen();
         if (menuOpen() && !section.contains(opener)) closeMenu(false);
         if (!graph.hidden && graphShown.section !== section) closeGraph(false);

@@ -1942,6 +1942,36 @@ def test_link(ctx):
            what="the single file's address to follow the bar")
 
 
+def test_quick_changes(ctx):
+    """A bar moved far more often than a browser lets a page rewrite its address (WebKit refuses
+    the 101st history.replaceState in 10 s, Chromium about the 201st): the program goes on, the
+    address names the last set-up once the bar rests, with no history entry, and Copiar enlace
+    copies the set-up shown."""
+    url = ctx.serve()
+    b = ctx.browser()
+    b.open(url)
+    entries = b.js("return history.length")
+    b.open_screen("Form2")
+    # The friction's bar, 0 to 1000 by tens: each press changes the set-up; it ends one step up.
+    b.press("Form2", [["HScroll2", "Home"]] + [["HScroll2", "ArrowRight"],
+                                                ["HScroll2", "ArrowLeft"]] * 120
+            + [["HScroll2", "ArrowRight"]])
+    check(b.texts("Form2")["Text2"] == "0.01", f"the friction reads {b.texts('Form2')['Text2']}")
+    b.wait("return location.hash === '#plano-inclinado?angulo=0&friccion=0.01'",
+           what="the address to name the last set-up")
+    check(b.js("return history.length") == entries, "the address added history entries")
+    b.js(CATCH)
+    b.press("Form2", [["HScroll2", "ArrowRight"]])
+    choose(b, "Form2", 0)
+    b.wait("return lessonCaught.texts.length === 1", what="the link on the clipboard")
+    copied = b.js("return lessonCaught.texts[0]")
+    check(copied.endswith("#plano-inclinado?angulo=0&friccion=0.02"),
+          f"Copiar enlace copies {copied!r}")
+    b.click("Form2", "Command2")
+    b.wait_screen("Form7")
+    b.wait("return location.hash === ''", what="the menu's address, without a set-up")
+
+
 def test_picture_menu(ctx):
     """The picture's menu: a right click opens it where it was made, Shift+F10 and the menu key
     from anywhere in the screen at the picture's middle, a long press of a finger on the picture;
