@@ -1920,8 +1920,11 @@ def test_link(ctx):
     entries = b.js("return history.length")
     b.open_screen(case["screen"])
     b.press(case["screen"], case["keys"])
-    address = b.js("return location.hash")
-    check(address.startswith("#plano-horizontal?"), f"the address names {address!r}")
+    shown = case["texts"]["C"]
+    address = f"#plano-horizontal?masa1={shown['Text1']}&masa2={shown['Text2']}" \
+              f"&friccion={shown['Text3']}"
+    b.wait("return location.hash === arguments[0]", address,
+           what=f"the address to name the boxes' set-up, {address}")
     check(b.js("return history.length") == entries, "the address added history entries")
     texts, picture = b.texts(case["screen"]), b.picture(case["screen"])
     other = ctx.browser()
