@@ -46,9 +46,10 @@ struct ArrowCase {
 
 std::string nameOf(const ArrowCase& c) {
     if (c.bars.empty()) return "the first picture";
+    // Appended piece by piece: GCC 12 at -O3 takes "text" + std::string for an overlapping copy.
     std::string out = "bars";
-    for (int b : c.bars) out += " " + std::to_string(b);
-    return out + ", " + std::to_string(c.ticks) + " ticks";
+    for (int b : c.bars) out.append(" ").append(std::to_string(b));
+    return out.append(", ").append(std::to_string(c.ticks)).append(" ticks");
 }
 
 // The calls an arrow reaches the surface with, drawn as a screen draws it.

@@ -217,9 +217,13 @@ struct PartLine {
     std::vector<std::uint64_t> checkpoints;
 
     std::string text() const {
-        std::string out = name + ": calls " + std::to_string(calls) + " | calls " + hex(callsHash) +
-                          " texts " + hex(textsHash) + " pixels " + hex(pixelsHash) + " | after";
-        for (std::uint64_t c : checkpoints) out += " " + checkpointText(c);
+        // Appended piece by piece: GCC 12 at -O3 takes "text" + std::string for an overlapping
+        // copy.
+        std::string out = name;
+        out.append(": calls ").append(std::to_string(calls)).append(" | calls ");
+        out.append(hex(callsHash)).append(" texts ").append(hex(textsHash));
+        out.append(" pixels ").append(hex(pixelsHash)).append(" | after");
+        for (std::uint64_t c : checkpoints) out.append(" ").append(checkpointText(c));
         return out;
     }
 };
