@@ -52,6 +52,14 @@ from common import Failure, check, make_site
 
 KEYS = {"Home": Keys.HOME, "End": Keys.END, "PageDown": Keys.PAGE_DOWN, "PageUp": Keys.PAGE_UP,
         "ArrowRight": Keys.ARROW_RIGHT, "ArrowLeft": Keys.ARROW_LEFT}
+# How many keys the page has seen released since the test first asked, counted from then on.
+KEYS_RELEASED = """(function () {
+    if (window.movarelKeysReleased === undefined) {
+        window.movarelKeysReleased = 0;
+        addEventListener('keyup', function () { window.movarelKeysReleased++; }, true);
+    }
+    return window.movarelKeysReleased;
+})()"""
 # The menu's button for each simulation screen.
 MENU_BUTTON = {"Form2": "Command1", "Form3": "Command2", "Form6": "Command3"}
 # Where the page may load from: its own server (127.0.0.1), its own file, its inlined data.
@@ -411,7 +419,10 @@ class Browser:
         self.wait_screen(screen)
 
     def press(self, screen, keys):
-        """Presses [bar, key] pairs, each on its bar, with the bar focused."""
+        """Presses [bar, key] pairs, each on its bar, with the bar focused, and returns once the
+        page has handled every key: a driver may return before a loaded browser's page has had
+        the last of them (a key's release comes after its press has been handled)."""
+        released = self.js("return " + KEYS_RELEASED)
         chain = ActionChains(self.driver)
         last = None
         for bar, key in keys:
@@ -423,6 +434,8 @@ class Browser:
                 last = bar
             chain.send_keys(KEYS[key])
         chain.perform()
+        self.wait(f"return {KEYS_RELEASED} >= arguments[0]",
+                  released + len(keys), what=f"the page to take {len(keys)} keys")
 
     def texts(self, screen):
         return self.js("""
