@@ -2,13 +2,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Pictures of the web page for the documentation, taken in any of the test engines.
 
-    screenshots.py SITE_DIR OUTPUT_DIR [--engine chromium|firefox|webkit] [--ratio R] [--phone]
+    screenshots.py SITE_DIR OUTPUT_DIR [--engine chromium|firefox|webkit] [--ratio R]
+                   [--phone | --window WIDTHxHEIGHT]
 
 Saves web-title.png, web-menu.png, web-inclined.png (30 degrees, friction 0.25, half-way down),
 web-horizontal.png, web-atwood.png and web-ended.png: each the panel of one screen as the page
 shows it. Another engine than Chromium adds its name (web-firefox-title.png), another device pixel
 ratio than 1 adds -<r>x (web-inclined-2x.png). --phone takes the whole viewport of a phone,
-412 x 915 CSS pixels, instead of the panel (web-phone-title.png).
+412 x 915 CSS pixels, instead of the panel (web-phone-title.png). --window takes the whole viewport
+of a browser window of that many CSS pixels, and only the inclined plane's screen
+(web-chromium-1920x1080-inclined.png).
 """
 
 import argparse
@@ -23,17 +26,23 @@ PHONE = (412, 915)
 
 
 class Camera:
-    def __init__(self, browser, out, engine, ratio, phone):
+    def __init__(self, browser, out, engine, ratio, phone, window):
         self.b = browser
-        self.prefix = "web" + ("" if engine == "chromium" else f"-{engine}") + \
-            ("-phone" if phone else "")
+        if window:
+            self.prefix = f"web-{engine}-{window[0]}x{window[1]}"
+        else:
+            self.prefix = "web" + ("" if engine == "chromium" else f"-{engine}") + \
+                ("-phone" if phone else "")
         self.suffix = "" if ratio == 1 else f"-{ratio:g}x"
         self.out = out
-        self.phone = phone
+        self.whole = phone or bool(window)
+        self.only = "inclined" if window else None
 
     def save(self, selector, name):
+        if self.only and name != self.only:
+            return
         path = self.out / f"{self.prefix}-{name}{self.suffix}.png"
-        if self.phone:
+        if self.whole:
             path.write_bytes(self.b.driver.get_screenshot_as_png())
         else:
             element = self.b.driver.find_element(browsers.By.CSS_SELECTOR, selector)
@@ -68,13 +77,14 @@ def main():
     parser.add_argument("--engine", choices=sorted(browsers.ENGINES), default="chromium")
     parser.add_argument("--ratio", type=float, default=1)
     parser.add_argument("--phone", action="store_true")
+    parser.add_argument("--window", type=lambda text: tuple(int(n) for n in text.split("x")))
     args = parser.parse_args()
     args.out.mkdir(parents=True, exist_ok=True)
     engine = browsers.ENGINES[args.engine]
     server = browsers.Server(args.site, engine.probe)
-    b = engine(ratio=args.ratio, language="es-ES", viewport=PHONE if args.phone else None,
-               touch=args.phone)
-    camera = Camera(b, args.out, args.engine, args.ratio, args.phone)
+    b = engine(ratio=args.ratio, language="es-ES",
+               viewport=PHONE if args.phone else args.window, touch=args.phone)
+    camera = Camera(b, args.out, args.engine, args.ratio, args.phone, args.window)
     try:
         b.open(server.url)
         camera.save("#Form1", "title")
