@@ -1932,6 +1932,32 @@ def test_link(ctx):
     check(other.js("return location.hash") == address, "the opened address stays as it was")
     ctx.done(other)
 
+    # An address naming only the screen, typed while that screen shows another set-up, then
+    # while a slow run is under way: the run stops, and the screen shows what the address shows
+    # on a fresh page.
+    only = next(link for link in ctx.fixture["links"] if link["address"] == "#plano-horizontal")
+    open_link(b, url, only["address"], True)
+    check_link(b, only, "#plano-horizontal loaded")
+    fresh = b.picture("Form3")
+    open_link(b, url, "#plano-horizontal?masa1=0&masa2=100", True)
+    b.wait_screen("Form3")
+    for address, run in (("#plano-horizontal", False),
+                         ("#plano-horizontal?masa1=100&masa2=1", True)):
+        if run:
+            b.js("location.hash = arguments[0]", address)
+            b.wait("return location.hash.indexOf(arguments[0]) === 0", address,
+                   what=f"{address} to be shown")
+            b.click("Form3", "Command1")
+            b.wait("return arguments[0].value !== '' && arguments[1].disabled",
+                   b.element("Form3", "Text4"), b.element("Form3", "Command1"),
+                   what="the run to be under way")
+        where = "#plano-horizontal after another set-up" + (" and a run" if run else "")
+        b.js("location.hash = '#plano-horizontal'")
+        check_link(b, only, where)
+        check(b.js("return !arguments[0].disabled", b.element("Form3", "Command1")),
+              f"{where}: the start button is free, the run stopped")
+        check_same_picture(b.picture("Form3"), fresh, where)
+
     single = ctx.file_url(b, ctx.single)
     for link in (ctx.fixture["links"][0], ctx.fixture["links"][6]):
         b.driver.get("about:blank")
