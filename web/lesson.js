@@ -96,14 +96,29 @@
 
   // ---- The address.
 
+  // An engine refuses a page more than some address changes in a few seconds, which a held key
+  // or a spun wheel reaches: WebKit throws after 100 in 10 s, Chromium drops them silently. The
+  // page then writes the address again a second later, until the engine takes it.
+  var kAddressRetryMs = 1000;
+  var addressRetry = null;
   function writeAddress() {
     var address = text(Module._movarel_setup_address());
     var whole = location.href.split('#');
     shownAddress = address;
     if (address ? whole[1] === address : whole.length === 1) return;
     var url = whole[0] + (address ? '#' + address : '');
-    // Only the address changes: no history entry, no navigation.
-    history.replaceState(history.state, '', url);
+    try {
+      // Only the address changes: no history entry, no navigation.
+      history.replaceState(history.state, '', url);
+    } catch (error) {
+      if (error.name !== 'SecurityError') throw error;
+    }
+    if (location.href === url || addressRetry !== null) return;
+    // An empty call: after it the page writes the address of what it then shows.
+    addressRetry = setTimeout(function () {
+      addressRetry = null;
+      page.call(function () {});
+    }, kAddressRetryMs);
   }
 
   // Opens the set-up of an address's fragment as if the student had moved the bars there, and

@@ -717,16 +717,23 @@ def test_held_bar(ctx):
                   f"{left + length}, the pointer at {offset}")
 
 
-# Wheel events as engines send them: deltaY with its deltaMode (pixels, lines, pages), and the
-# small steps each series makes in all.
-WHEEL_TURNS = [([(100, 0)], 1), ([(-100, 0)], -1), ([(3, 1)], 1), ([(1, 1), (2, 1)], 1),
-               ([(40, 0), (40, 0), (40, 0)], 1), ([(1, 2)], 1), ([(250, 0)], 2)]
+# Wheel events as engines send them, (deltaY, deltaMode, deltaX) with deltaMode pixels 0, lines
+# 1, pages 2, and the small steps each series makes in all: a real wheel's notch, one event of any
+# size (WebKitGTK's 86 pixels, Firefox's three lines), is one step; a touchpad's finer pixels add
+# up to a hundred, what is left waiting for the next; a sideways turn counts when there is no other.
+WHEEL_TURNS = [
+    ([(86, 0, 0)], 1), ([(-86, 0, 0)], -1), ([(100, 0, 0)], 1), ([(53.333333333333336, 0, 0)], 1),
+    ([(120, 0, 0)], 1), ([(250, 0, 0)], 1), ([(86, 0, 0)] * 3, 3), ([(32, 0, 0)], 1),
+    ([(3, 1, 0)], 1), ([(-3, 1, 0)], -1), ([(1, 1, 0)], 1), ([(1, 1, 0), (2, 1, 0)], 2),
+    ([(6, 1, 0)], 1), ([(0.75, 1, 0)] * 4, 1), ([(1, 2, 0)], 1), ([(-1, 2, 0)], -1),
+    ([(10, 0, 0)] * 10, 1), ([(-4, 0, 0)] * 25, -1), ([(10, 0, 0)] * 9, 0), ([(86, 0, 0)], 1),
+    ([(0, 0, 86)], 1), ([(0, 1, -3)], -1)]
 
 
 def test_wheel(ctx):
-    """One notch of the wheel is one small step in each of the units of a wheel event, finer
-    turns add up to notches, and a 100 pixel wheel event through the browser's own input is one
-    small step."""
+    """One notch of the wheel is one small step in each of the units of a wheel event, whatever
+    its size; finer turns add up to notches; and a notch through the engine's own input, in its
+    own units and size, is one small step."""
     b = ctx.browser()
     b.open(ctx.serve())
     b.open_screen("Form2")
@@ -737,16 +744,33 @@ def test_wheel(ctx):
             var bar = arguments[0];
             arguments[1].forEach(function (turn) {
                 bar.dispatchEvent(new WheelEvent('wheel', {
-                    deltaY: turn[0], deltaMode: turn[1], bubbles: true, cancelable: true }));
+                    deltaY: turn[0], deltaMode: turn[1], deltaX: turn[2], bubbles: true,
+                    cancelable: true }));
             });""", bar, turns)
         check(value_of(bar) == 45 + steps, f"the wheel turns {turns} step to {value_of(bar)}, "
                                            f"not {45 + steps}")
     bar_at(b, "Form2", "HScroll1", 45, 5)
-    ActionChains(b.driver).scroll_from_origin(ScrollOrigin.from_element(bar), 0, 100).perform()
+    b.js("window.movarelWheels = []; arguments[0].addEventListener('wheel', function (e) {"
+         "  window.movarelWheels.push([e.deltaMode, e.deltaY]); });", bar)
+    b.wheel_notch(bar)
+    b.wait("return window.movarelWheels.length > 0", what="the wheel's notch to reach the bar")
     b.wait("return Number(arguments[0].getAttribute('aria-valuenow')) === 46", bar,
-           what="one notch of the wheel to step once")
-    time.sleep(0.3)
-    check(value_of(bar) == 46, f"one notch of the wheel stepped to {value_of(bar)}")
+           what=f"one notch of the engine's own wheel, "
+                f"{b.js('return window.movarelWheels')} as [deltaMode, deltaY], to step once")
+    if b.engine == "firefox":
+        # Firefox gives a page that reads a delta before deltaMode its lines as pixels; the
+        # listener after the page's sees what the page read.
+        check(b.js("return window.movarelWheels[0][0]") == 1,
+              f"Firefox's notch reached the page as {b.js('return window.movarelWheels')}, not "
+              f"in lines")
+    # A key pressed after the notch steps from 46: the notch made no second step on its way.
+    b.press("Form2", [["HScroll1", "ArrowRight"]])
+    b.wait("return Number(arguments[0].getAttribute('aria-valuenow')) === 47", bar,
+           what="the key after the notch to step from where the notch left the bar")
+    # Over a hundred steps in a few seconds: an engine that refuses so many address changes
+    # (WebKit) takes the last one a little later.
+    b.wait("return location.hash.indexOf('#plano-inclinado?angulo=47&') === 0", timeout=30,
+           what="the address to name the bar's last value")
 
 
 IDLE_PROBE = """
