@@ -479,3 +479,19 @@ TEST(NumberLocaleOfQt, TakesTheSeparatorsOfTheUsersLocale) {
 }
 
 }  // namespace
+namespace {
+TEST(CaptionFit, ProbeInkOutsideBox) {
+    constexpr int kMargin = 40;
+    forEveryCaption([](canvas::Screen&, canvas::Control& control,
+                       const canvas::ShownCaption& shown) {
+        const canvas::CaptionLayout layout = canvas::fitCaption(control);
+        const QSize box(shown.box.width, shown.box.height);
+        const QImage fitted = drawnCaption(layout, control.font(), box, kMargin);
+        canvas::CaptionBox whole{0, 0, double(box.width()), double(box.height())};
+        int any = inkedOutside(fitted, whole, kMargin, [](QRgb p) { return qAlpha(p) > 0; });
+        int roomAny = inkedOutside(fitted, layout.room, kMargin, [](QRgb p) { return qAlpha(p) > 0; });
+        std::printf("%s %d box-out %d room-out %d ink %.2f %.2f %.2f %.2f box %dx%d\n", control.name().c_str(), layout.sizePx, any, roomAny,
+                    layout.ink.left, layout.ink.top, layout.ink.right, layout.ink.bottom, box.width(), box.height());
+    });
+}
+}

@@ -1635,6 +1635,108 @@ def test_caption_fit(ctx):
     check(not misfits, "captions that do not fit their box:\n  " + "\n  ".join(misfits))
 
 
+# Shows each caption of a screen (labels, buttons, the title bar's) as a copy of itself that
+# nothing clips, in its place, the caption itself hidden; returns the copies' boxes in CSS pixels
+# from the screen's corner, with their names. Each copy comes right after its caption, so that
+# what lies over the caption lies over the copy; a copy of the title bar's caption stands out of
+# the bar's flow, moved onto the caption's place.
+UNCLIPPED_CAPTIONS = """
+    var screen = document.getElementById(arguments[0]), corner = screen.getBoundingClientRect();
+    var shown = [];
+    screen.querySelectorAll('.label, .button, .titlebar .caption').forEach(function (el) {
+        if (!el.textContent.trim()) return;
+        var copy = el.cloneNode(true);
+        copy.removeAttribute('id');
+        copy.classList.add('ink-copy');
+        copy.style.setProperty('overflow', 'visible', 'important');
+        copy.querySelectorAll('*').forEach(function (e) {
+            e.style.setProperty('overflow', 'visible', 'important');
+        });
+        if (el.classList.contains('caption')) {
+            copy.style.position = 'absolute';
+            copy.style.left = copy.style.top = '0px';
+        }
+        el.after(copy);
+        var at = el.getBoundingClientRect(), now = copy.getBoundingClientRect();
+        if (el.classList.contains('caption')) {
+            copy.style.left = (at.left - now.left) + 'px';
+            copy.style.top = (at.top - now.top) + 'px';
+            now = copy.getBoundingClientRect();
+        }
+        el.style.visibility = 'hidden';
+        shown.push([el.getAttribute('data-name') || 'caption', el.textContent,
+                    [at.left - corner.left, at.top - corner.top, at.width, at.height],
+                    [now.left - at.left, now.top - at.top, now.width - at.width,
+                     now.height - at.height]]);
+    });
+    return shown;"""
+TAKE_BACK_COPIES = """
+    var screen = document.getElementById(arguments[0]);
+    screen.querySelectorAll('.ink-copy').forEach(function (copy) { copy.remove(); });
+    screen.querySelectorAll('.label, .button, .titlebar .caption').forEach(function (el) {
+        el.style.visibility = '';
+    });"""
+# Pixels of ink as shown and as drawn unclipped differ by far more than this in a channel; a
+# repaint of the same text differs by less (WebKit's antialiasing may come out a level apart).
+INK_LEVELS = 24
+# How far past its box a caption's ink is looked for, CSS pixels.
+INK_REACH = 8
+
+
+def cut_ink(b, screen, ratio):
+    """Each caption of the screen as shown against the same caption drawn where nothing clips
+    it: the captions whose shown ink lacks pixels of the unclipped one, with how many."""
+    b.rendered()
+    section = b.driver.find_element(By.ID, screen)
+    shown = section.screenshot_as_png
+    copies = b.js(UNCLIPPED_CAPTIONS, screen)
+    b.rendered()
+    unclipped = section.screenshot_as_png
+    b.js(TAKE_BACK_COPIES, screen)
+    width, height, a = png_pixels(shown)
+    check((width, height) == png_pixels(unclipped)[:2], "the screenshots' sizes differ")
+    c = png_pixels(unclipped)[2]
+    cut = []
+    for name, text, (left, top, w, h), moved in copies:
+        check(all(abs(v) < 0.01 for v in moved), f"{screen} {name}: the unclipped copy stands "
+                                                  f"{moved} from the caption")
+        x0, y0 = max(0, int((left - INK_REACH) * ratio)), max(0, int((top - INK_REACH) * ratio))
+        x1 = min(width, int((left + w + INK_REACH) * ratio) + 1)
+        y1 = min(height, int((top + h + INK_REACH) * ratio) + 1)
+        lost = 0
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                i = 4 * (y * width + x)
+                if max(abs(a[i + k] - c[i + k]) for k in range(3)) > INK_LEVELS:
+                    lost += 1
+        if lost:
+            cut.append(f"{screen} {name} {text!r}: {lost} pixels of its ink not shown")
+    return cut
+
+
+def test_caption_ink(ctx):
+    """Every caption of every screen (labels, buttons, title bars) shows all of its ink: the
+    screen as shown against the same screen with each caption drawn where no box clips it, at
+    pixel ratios 1 and 2; accents over capitals, descenders and the title's bold oblique
+    included. Each simulation's controls keep the desktop's places and sizes."""
+    for ratio in (1, 2):
+        b = ctx.browser(ratio=ratio)
+        b.open(ctx.serve())
+        cut = cut_ink(b, "Form1", ratio)
+        b.click("Form1", "Command2")
+        b.wait_screen("Form7")
+        cut += cut_ink(b, "Form7", ratio)
+        for screen, button in MENU_BUTTON.items():
+            b.click("Form7", button)
+            b.wait_screen(screen)
+            cut += cut_ink(b, screen, ratio)
+            check_places(ctx, b, screen)
+            b.click(screen, "Command2")
+            b.wait_screen("Form7")
+        check(not cut, f"at ratio {ratio}, ink cut by its box:\n  " + "\n  ".join(cut))
+        ctx.done(b)
+
+
 # The zoom a teacher sets before a projector, as a factor.
 ZOOM = 1.5
 
