@@ -122,8 +122,9 @@ inline constexpr int kWheelNotchLines = 3;
 inline constexpr int kWheelNotchEighths = 120;
 // The smallest page event that is a whole notch by itself, whatever its size. A real wheel's
 // notch comes in one event, and its size in pixels is the engine's and the zoom's (WebKitGTK's is
-// 86 pixels, others' 53 to 120, fewer pixels when the page is zoomed in), so any event of at least
-// kWheelLeastNotchPx, one line or one page is one notch; a touchpad's finer stream adds up.
+// 86 pixels, Firefox's three lines 114 pixels to a page that reads a delta first, and fewer
+// pixels when the page is zoomed in), so any event of at least kWheelLeastNotchPx, one line or
+// one page is one notch; a touchpad's finer stream adds up.
 inline constexpr int kWheelLeastNotchPx = 32;
 
 // A wheel's turns gathered into notches, each one small step. In a page's units an event of at
