@@ -150,15 +150,20 @@ int WheelTurns::turn(double amount, WheelUnit unit) {
     // The most one turn counts: more notches than any bar has values.
     constexpr double kMostParts = 65536.0 * kPartsPerNotch;
     double perUnit = 0;
+    // The least turn that is a whole notch by itself, in parts; none for Qt's eighths.
+    double least = 0;
     switch (unit) {
         case WheelUnit::Pixels:
             perUnit = kPartsPerNotch / kWheelNotchPx;
+            least = kWheelLeastNotchPx * perUnit;
             break;
         case WheelUnit::Lines:
             perUnit = kPartsPerNotch / kWheelNotchLines;
+            least = perUnit;
             break;
         case WheelUnit::Pages:
             perUnit = kPartsPerNotch;
+            least = perUnit;
             break;
         case WheelUnit::Eighths:
             perUnit = kPartsPerNotch / kWheelNotchEighths;
@@ -166,6 +171,10 @@ int WheelTurns::turn(double amount, WheelUnit unit) {
     }
     const double parts = amount * perUnit;
     if (!std::isfinite(parts)) return 0;
+    if (least > 0 && std::abs(parts) >= least) {
+        parts_ = 0;
+        return parts > 0 ? 1 : -1;
+    }
     parts_ += std::llround(std::clamp(parts, -kMostParts, kMostParts));
     const std::int64_t notches = parts_ / kPartsPerNotch;
     parts_ -= notches * kPartsPerNotch;

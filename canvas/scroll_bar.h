@@ -115,13 +115,22 @@ class BarPress {
 // How a wheel's turn is measured: the units of a DOM wheel event's deltaMode (pixels, lines,
 // pages), and Qt's eighths of a degree.
 enum class WheelUnit { Pixels = 0, Lines = 1, Pages = 2, Eighths = 3 };
-// One notch of a wheel, in each unit.
+// What finer turns add up to before they make a notch, in each unit: Qt's 15 degrees, and a page's
+// usual notch of three lines or a hundred pixels.
 inline constexpr int kWheelNotchPx = 100;
 inline constexpr int kWheelNotchLines = 3;
 inline constexpr int kWheelNotchEighths = 120;
+// The smallest page event that is a whole notch by itself, whatever its size. A real wheel's
+// notch comes in one event, and its size in pixels is the engine's and the zoom's (WebKitGTK's is
+// 86 pixels, Firefox's three lines 114 pixels to a page that reads a delta first, and fewer
+// pixels when the page is zoomed in), so any event of at least kWheelLeastNotchPx, one line or
+// one page is one notch; a touchpad's finer stream adds up.
+inline constexpr int kWheelLeastNotchPx = 32;
 
-// A wheel's turns gathered into whole notches, each one small step: finer turns (touchpads, free
-// wheels) add up until they make a notch, and what is left over waits for the next turn. Turns
+// A wheel's turns gathered into notches, each one small step. In a page's units an event of at
+// least the least notch is one notch, and forgets what finer turns had gathered; finer turns add
+// up until they make a notch, and what is left over waits for the next turn. Qt's eighths of a
+// degree are the same for every wheel, so they only add up: 240 eighths are two notches. Turns
 // are counted exactly, in 600ths of a notch (a sixth of a pixel, a 200th of a line).
 class WheelTurns {
   public:

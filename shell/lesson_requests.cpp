@@ -44,8 +44,9 @@ const std::string& LessonRequests::fileName(bool picture) {
 
 long LessonRequests::runVersion() const {
     const canvas::SimulationScreen* shown = shownSimulation();
-    // A screen's changes never go back, and each screen counts from 0: the screen's place in the
-    // program's order keeps two screens' counts apart.
+    // A screen's changes never go back while it lives, and each screen counts from 0: the
+    // screen's place in the program's order keeps two screens' counts apart. One made afresh for
+    // an address counts from 0 again, where its record is empty, as at any other 0.
     long screen = 0;
     const auto& names = programScreenNames();
     for (std::size_t i = 0; i < names.size(); ++i) {

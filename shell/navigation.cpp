@@ -23,6 +23,14 @@ canvas::Screen* Shell::instance(const std::string& name) const {
     return it == instances_.end() ? nullptr : it->second.get();
 }
 
+void Shell::drop(const std::string& name) {
+    const auto it = instances_.find(name);
+    if (it == instances_.end() || it->second.get() == visible_) return;
+    // The window goes before the screen it shows.
+    host_.forget(*it->second);
+    instances_.erase(it);
+}
+
 canvas::Screen& Shell::instanceFor(const std::string& name) {
     if (canvas::Screen* existing = instance(name)) return *existing;
     std::unique_ptr<canvas::Screen> created = factories_.at(name)();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The screen switch and the end of the program. Screens are created at their first showing and
-// kept until the program ends; a switch hides the current screen, then shows the target.
+// kept until the program ends, or until a set-up in words drops one to open it afresh; a switch
+// hides the current screen, then shows the target.
 #pragma once
 
 #include <functional>
@@ -31,6 +32,9 @@ class Shell final : public canvas::Navigator {
     bool ended() const { return ended_; }
     // The screen's instance, or null while it has never been shown.
     canvas::Screen* instance(const std::string& name) const;
+    // Drops the instance of a screen that is not shown, so that its next showing makes and loads
+    // it anew, with its opening values; nothing for the shown screen or one never shown.
+    void drop(const std::string& name);
     canvas::Screen* visible() const { return visible_; }
 
   private:

@@ -295,29 +295,24 @@ std::vector<std::string> openSetup(Shell& shell, const SetupRequest& request) {
     if (!request.screen) return ignored;
     const std::string target = request.screen->screen;
     auto shown = [&shell]() -> canvas::Screen* { return shell.visible(); };
-    if (shown() && shown()->name() != target) {
-        if (dynamic_cast<canvas::SimulationScreen*>(shown())) {
-            shown()->control<canvas::CommandButton>("Command2").click();  // Regresar
-        }
-        if (auto* title = dynamic_cast<TitleScreen*>(shown())) title->continueButton.click();
-        if (dynamic_cast<MenuScreen*>(shown())) {
-            shown()->control<canvas::CommandButton>(menuButtonFor(target)).click();
-        }
+    // Any simulation is left by its Regresar, the target too: a run in progress stops as the
+    // student's Regresar stops it, and the target opens from the menu as at its first entry.
+    if (dynamic_cast<canvas::SimulationScreen*>(shown())) {
+        shown()->control<canvas::CommandButton>("Command2").click();  // Regresar
+    }
+    if (auto* title = dynamic_cast<TitleScreen*>(shown())) title->continueButton.click();
+    if (dynamic_cast<MenuScreen*>(shown())) {
+        // Made afresh, so that a bar the words do not name stands at its opening value and the
+        // texts and the picture are those of a fresh program.
+        shell.drop(target);
+        shown()->control<canvas::CommandButton>(menuButtonFor(target)).click();
     }
     if (!shown() || shown()->name() != target) return ignored;
     for (canvas::Control* control : shown()->controls()) {
         if (control->kind() != canvas::ControlKind::HScrollBar) continue;
         auto& bar = static_cast<canvas::HScrollBar&>(*control);
         for (const SetupRequest::Position& p : request.positions) {
-            if (bar.name() != p.bar->bar) continue;
-            if (!bar.Enabled()) {
-                ignored.push_back(
-                    ignoring(std::string(p.bar->word) + "=" +
-                                 decimalText(p.value - p.bar->offset, p.bar->decimals),
-                             "la corrida en marcha no deja mover la barra"));
-                continue;
-            }
-            bar.userSetValue(p.value);
+            if (bar.name() == p.bar->bar) bar.userSetValue(p.value);
         }
     }
     return ignored;

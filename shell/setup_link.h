@@ -2,8 +2,9 @@
 // A set-up in words: which simulation, and where its bars stand in the units the student reads
 // beside them. The web page's address carries it (#plano-inclinado?angulo=30&friccion=0.2), the
 // desktop program's command line takes the same words (movarel plano-inclinado angulo=30
-// friccion=0.2). Opening one goes from the title through the menu to the screen as the student
-// does, then moves each named bar there through the bar's user path, so its Change handler runs.
+// friccion=0.2). Opening one goes through the menu to the screen as the student does, the screen
+// made afresh, then moves each named bar there through the bar's user path, so its Change
+// handler runs: the same words show the same set-up whatever was shown before.
 // Whatever cannot apply is left out with a reason in Spanish, and the rest applies.
 #pragma once
 
@@ -67,8 +68,10 @@ struct SetupRequest {
 SetupRequest resolveSetup(const SetupWords& words);
 
 // Shows the request's screen by its buttons (a simulation's "Regresar", the title's "Continuar",
-// the menu's button) and moves each named bar to its position in the screen's reading order.
-// Returns what was left out: the request's own, and a bar that a run holds.
+// the menu's button) as a fresh program does, its own screen too when it is shown: a run in
+// progress stops as Regresar stops it, and the screen is made anew, so that a bar the words do
+// not name (every bar, for words naming only the screen) stands at its opening value. Then it
+// moves each named bar to its position in the screen's reading order. Returns what was left out.
 std::vector<std::string> openSetup(Shell& shell, const SetupRequest& request);
 
 // The shown set-up as an address after its '#', every bar named: "plano-inclinado?angulo=30&

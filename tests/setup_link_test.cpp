@@ -154,22 +154,52 @@ TEST_F(SetupLink, TheStudentsSetUpOpensAgainToTheSameTextsAndPicture) {
     expectSameScreen(student, opened);
 }
 
-TEST_F(SetupLink, OpensFromAnyScreenByItsButtonsAndLeavesABarThatARunHolds) {
-    Program program;
-    program.openAddress("#maquina-de-atwood?masa1=80&masa2=20");
-    canvas::Screen& atwood = program.shown();
-    atwood.control<canvas::CommandButton>("Command1").click();
-    for (int i = 0; i < 3; ++i) atwood.control<canvas::Timer>("Timer1").fire();
-    EXPECT_EQ(program.openAddress("#plano-horizontal?masa1=10"), "");
-    EXPECT_EQ(program.shown().name(), "Form3");
-    EXPECT_FALSE(atwood.control<canvas::Timer>("Timer1").ticking()) << "left by its Regresar";
-
-    canvas::Screen& horizontal = program.shown();
-    horizontal.control<canvas::CommandButton>("Command1").click();
-    for (int i = 0; i < 3; ++i) horizontal.control<canvas::Timer>("Timer1").fire();
-    EXPECT_EQ(program.openAddress("#plano-horizontal?masa2=10"),
-              "«masa2=10» se ignora: la corrida en marcha no deja mover la barra.");
-    EXPECT_EQ(barValues(horizontal), (std::vector<int>{11, 0, 51}));
+TEST_F(SetupLink, OpensFromAnyScreenAsAFreshProgramDoesAndStopsARunAsRegresarDoes) {
+    struct Case {
+        const char* before;  // opened first
+        bool run;            // then a run started, three ticks in
+        const char* address;
+    };
+    const Case cases[] = {
+        // Only the screen: every bar back at its opening value.
+        {"#plano-horizontal?masa1=0&masa2=100", false, "#plano-horizontal"},
+        {"#plano-inclinado?angulo=30&friccion=0.2", false, "#plano-inclinado"},
+        {"#maquina-de-atwood?masa1=3&masa2=100", true, "#maquina-de-atwood"},
+        // A bar not named stands at its opening value, not where it was.
+        {"#plano-horizontal?masa1=0&masa2=100&friccion=0.2", true, "#plano-horizontal?masa1=10"},
+        // From another screen, to one left earlier with other values.
+        {"#plano-horizontal?masa2=100|#maquina-de-atwood?masa1=30&masa2=70", true,
+         "#plano-horizontal?friccion=0.1"},
+        {"#plano-inclinado?angulo=60", true, "#plano-horizontal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " then " + c.address);
+        Program program;
+        const std::string before = c.before;
+        for (std::size_t at = 0, next; at <= before.size(); at = next + 1) {
+            next = std::min(before.find('|', at), before.size());
+            EXPECT_EQ(program.openAddress(before.substr(at, next - at)), "");
+        }
+        canvas::Screen& left = program.shown();
+        if (c.run) {
+            left.control<canvas::CommandButton>("Command1").click();  // Iniciar Movimiento
+            for (int i = 0; i < 3; ++i) left.control<canvas::Timer>("Timer1").fire();
+            ASSERT_TRUE(left.control<canvas::Timer>("Timer1").ticking());
+        }
+        const std::string leftName = left.name();
+        EXPECT_EQ(program.openAddress(c.address), "");
+        if (leftName != program.shown().name()) {
+            // The screen left is kept, as its Regresar leaves it.
+            const canvas::Screen* kept = program.shell.instance(leftName);
+            ASSERT_NE(kept, nullptr);
+            EXPECT_FALSE(kept->control<canvas::Timer>("Timer1").ticking());
+        }
+        EXPECT_FALSE(program.shown().control<canvas::Timer>("Timer1").ticking());
+        Program fresh;
+        EXPECT_EQ(fresh.openAddress(c.address), "");
+        expectSameScreen(program, fresh);
+        EXPECT_EQ(shell::setupAddressOf(program.shown()), shell::setupAddressOf(fresh.shown()));
+    }
 }
 
 TEST_F(SetupLink, EveryBarPositionReadsAsTheTextTheScreenWritesBesideIt) {

@@ -263,6 +263,7 @@ const char* const kAddresses[] = {
     "#maquina-de-atwood?masa1=diez&masa2=40",
     "#plano-inclinado?angulo=30&angulo=40",
     "#plano-inclinado?angulo",
+    "#plano-horizontal",
 };
 
 // What an address opens on a program at its title: the screen, the address it then shows, the

@@ -101,11 +101,11 @@
     return location.href.split('#')[0] + (fragment ? '#' + fragment : '');
   }
 
-  // Browsers refuse history.replaceState past a rate (WebKit past 100 calls in 10 s, Chromium
-  // past about 200), and a refused write would leave the address naming an older set-up. So the
-  // address is written at once when it has not been written for a while, at most once in
-  // kAddressSpacingMs otherwise (then the set-up of the moment), and at once before the page is
-  // hidden or left. A refused write is tried again a spacing later.
+  // Browsers refuse history.replaceState past a rate (WebKit throws past 100 calls in 10 s,
+  // Chromium drops calls past about 200 silently), and a refused write would leave the address
+  // naming an older set-up. So the address is written at once when it has not been written for a
+  // while, at most once in kAddressSpacingMs otherwise (then the set-up of the moment), and at
+  // once before the page is hidden or left. A refused write is tried again a spacing later.
   var kAddressSpacingMs = 250;
   var addressWritten = -Infinity;  // performance.now() of the last write
   var addressTimer = null;
@@ -126,12 +126,14 @@
     var whole = location.href.split('#');
     if (shownAddress ? whole[1] === shownAddress : whole.length === 1) return;
     addressWritten = performance.now();
+    var url = addressOf(shownAddress);
     try {
       // Only the address changes: no history entry, no navigation.
-      history.replaceState(history.state, '', addressOf(shownAddress));
-    } catch (refused) {
-      addressTimer = setTimeout(writeAddress, kAddressSpacingMs);
+      history.replaceState(history.state, '', url);
+    } catch (error) {
+      if (error.name !== 'SecurityError') throw error;
     }
+    if (location.href !== url) addressTimer = setTimeout(writeAddress, kAddressSpacingMs);
   }
 
   window.addEventListener('pagehide', writeAddress);

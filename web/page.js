@@ -428,9 +428,11 @@ Module.page = (function () {
       el.addEventListener('wheel', function (event) {
         event.preventDefault();
         if (!record.enabled) return;
-        dispatch(function () {
-          Module._movarel_bar_wheel(record.id, event.deltaX, event.deltaY, event.deltaMode);
-        });
+        // deltaMode first: Firefox gives a wheel's lines as pixels to a page that reads a delta
+        // before it.
+        var mode = event.deltaMode;
+        var x = event.deltaX, y = event.deltaY;
+        dispatch(function () { Module._movarel_bar_wheel(record.id, x, y, mode); });
       }, { passive: false });
     },
 

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -44,7 +45,9 @@ void passFocusOn(QWidget* from) {
     });
 }
 
-// A label that shows its caption as the core lays it out (canvas/caption.h).
+// A label that shows its caption as the core lays it out (canvas/caption.h). The window draws
+// the caption's ink, under its controls, as the page does: ink may reach past the label's box (an
+// accent over a capital, up to half a pixel above it), where a widget cannot draw.
 class CaptionLabel final : public QLabel {
   public:
     CaptionLabel(const Label& model, QWidget* parent) : QLabel(parent), model_(model) {
@@ -55,15 +58,44 @@ class CaptionLabel final : public QLabel {
     // model's for screen readers.
     void showCaption() {
         if (layout_.sizePx != 0 && text() == qs(model_.Caption())) return;
+        const QRect before = inkRect();
         layout_ = fitCaption(model_);
         setFont(fontFor(model_.font(), layout_.sizePx));
         setText(qs(model_.Caption()));
+        parentWidget()->update(before | inkRect());
+    }
+
+    // Draws the ink, the painter's origin at the window's corner.
+    void paintInk(QPainter& painter) const {
+        painter.save();
+        painter.translate(pos());
+        paintCaption(painter, layout_, model_.font(), palette().color(foregroundRole()));
+        painter.restore();
+    }
+
+    // Where the ink may be, in the window: the box, and round the ink's bounds the pixel that
+    // antialiasing touches.
+    QRect inkRect() const {
+        QRect area = rect();
+        const CaptionBox& ink = layout_.ink;
+        if (ink.left <= ink.right) {
+            area |= QRectF(QPointF(ink.left, ink.top), QPointF(ink.right, ink.bottom))
+                        .toAlignedRect()
+                        .adjusted(-1, -1, 1, 1);
+        }
+        return area.translated(pos());
     }
 
   protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        paintCaption(painter, layout_, model_.font(), palette().color(foregroundRole()));
+    void paintEvent(QPaintEvent*) override {}
+
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        const QEvent::Type type = event->type();
+        if (type == QEvent::PaletteChange || type == QEvent::EnabledChange ||
+            type == QEvent::ActivationChange) {
+            parentWidget()->update(inkRect());
+        }
     }
 
   private:
@@ -251,6 +283,15 @@ ScreenWindow::~ScreenWindow() {
     for (Control* control : screen_.controls()) {
         if (control->kind() == ControlKind::PictureBox) {
             static_cast<PictureBox*>(control)->setSurface(nullptr);
+        }
+    }
+}
+
+void ScreenWindow::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    for (const CaptionLabel* label : findChildren<CaptionLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (!label->isHidden() && event->region().intersects(label->inkRect())) {
+            label->paintInk(painter);
         }
     }
 }

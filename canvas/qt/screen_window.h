@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window of one screen: a widget for each control at its fixed place, kept in step with the
-// control models, and the user's actions fed back to them.
+// control models, and the user's actions fed back to them. The window itself draws its labels'
+// captions, so that no label's box cuts its ink.
 #pragma once
 
 #include <QWidget>
@@ -37,6 +38,8 @@ class ScreenWindow final : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // The labels' ink, under every control (a label's own widget draws nothing).
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     void bind(Control& control);

@@ -389,10 +389,13 @@ QRect differing(const QImage& a, const QImage& b) {
     return box;
 }
 
-QImage pictureOf(QWidget& widget) {
-    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+// The window's picture of a control's box and `reach` pixels round it, as the window shows it:
+// the window draws its labels' ink itself.
+QImage pictureAround(QWidget& window, const QWidget& widget, int reach) {
+    const QRect area = widget.geometry().adjusted(-reach, -reach, reach, reach);
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    window.render(&image, QPoint(), QRegion(area));
     return image;
 }
 
@@ -404,29 +407,50 @@ void setCaption(canvas::Control& control, std::string caption) {
     }
 }
 
-TEST(CaptionFit, TheWidgetsDrawEveryCaptionWhereTheCoreLaysItOut) {
+TEST(CaptionFit, TheWindowShowsEveryCaptionsInkWholeWhereTheCoreLaysItOut) {
+    // Pixels round the box where ink is looked for.
+    constexpr int kReach = 8;
+    // The least coverage, out of 255, that a pixel of the outlines must show: less may round to
+    // the background's own colour.
+    constexpr int kSeenAlpha = 4;
     canvas::qt::QtScreenHost host;
     forEveryCaption([&host](canvas::Screen& screen, canvas::Control& control,
                             const canvas::ShownCaption& shown) {
         host.prepare(screen);
-        QWidget* widget = host.window(screen)->widgetFor(control.name());
+        canvas::qt::ScreenWindow& window = *host.window(screen);
+        QWidget* widget = window.widgetFor(control.name());
         ASSERT_NE(widget, nullptr);
         const canvas::CaptionLayout layout = canvas::fitCaption(control);
         const std::string caption = *shown.text;
         EXPECT_EQ(widget->font().pixelSize(), layout.sizePx);
         EXPECT_EQ(widget->font().family(), canvas::qt::bundledFamily());
-        // What the caption adds to the widget's picture lies where the core puts its ink, to
-        // within the pixel that antialiasing touches.
-        const QImage with = pictureOf(*widget);
+        EXPECT_EQ(widget->size(), QSize(shown.box.width, shown.box.height));
+        const QImage with = pictureAround(window, *widget, kReach);
         setCaption(control, "");
-        const QImage without = pictureOf(*widget);
+        const QImage without = pictureAround(window, *widget, kReach);
         setCaption(control, caption);
-        const QRect ink = differing(with, without);
+        // What the caption adds to the window's picture lies where the core puts its ink, to
+        // within the pixel that antialiasing touches.
+        const QRect ink = differing(with, without).translated(-kReach, -kReach);
         const canvas::CaptionBox& core = layout.ink;
         EXPECT_NEAR(ink.left(), std::floor(core.left), 1);
         EXPECT_NEAR(ink.right() + 1, std::ceil(core.right), 1);
         EXPECT_NEAR(ink.top(), std::floor(core.top), 1);
         EXPECT_NEAR(ink.bottom() + 1, std::ceil(core.bottom), 1);
+        // And all of it shows: every pixel that the caption's outlines cover, drawn where
+        // nothing clips them, the box's edges included.
+        const QImage unclipped =
+            drawnCaption(layout, control.font(), QSize(shown.box.width, shown.box.height), kReach);
+        int lost = 0;
+        for (int y = 0; y < unclipped.height(); ++y) {
+            for (int x = 0; x < unclipped.width(); ++x) {
+                if (qAlpha(unclipped.pixel(x, y)) >= kSeenAlpha &&
+                    with.pixel(x, y) == without.pixel(x, y)) {
+                    ++lost;
+                }
+            }
+        }
+        EXPECT_EQ(lost, 0) << "pixels of ink not shown";
         host.forget(screen);
     });
 }

@@ -198,34 +198,59 @@ TEST(WheelTurns, ANotchIsOneStepAndFinerTurnsAddUpToWholeNotches) {
     };
     canvas::WheelTurns wheel;
     for (const Turn& t : {
+             // Qt's eighths of a degree, 120 to every wheel's notch, only add up.
              Turn{120, WheelUnit::Eighths, 1},
              Turn{-240, WheelUnit::Eighths, -2},
              // A fine wheel or a touchpad: 40 eighths at a time.
              Turn{40, WheelUnit::Eighths, 0},
              Turn{40, WheelUnit::Eighths, 0},
              Turn{40, WheelUnit::Eighths, 1},
-             // Pixels, a hundred to the notch; what is left waits, whichever way it turns.
-             Turn{30, WheelUnit::Pixels, 0},
-             Turn{30, WheelUnit::Pixels, 0},
-             Turn{30, WheelUnit::Pixels, 0},
-             Turn{10, WheelUnit::Pixels, 1},
-             Turn{-60, WheelUnit::Pixels, 0},
-             Turn{-40, WheelUnit::Pixels, -1},
-             Turn{0.5, WheelUnit::Pixels, 0},
-             Turn{99.5, WheelUnit::Pixels, 1},
+             // A real wheel's notch in pixels, as the engines and their zooms send it, is one
+             // notch whatever its size, down to the least.
+             Turn{86, WheelUnit::Pixels, 1},
+             Turn{-86, WheelUnit::Pixels, -1},
              Turn{100, WheelUnit::Pixels, 1},
-             Turn{250, WheelUnit::Pixels, 2},
-             Turn{50, WheelUnit::Pixels, 1},
-             // Lines, three to the notch, and pages, one.
-             Turn{1, WheelUnit::Lines, 0},
-             Turn{2, WheelUnit::Lines, 1},
-             Turn{-6, WheelUnit::Lines, -2},
+             Turn{120, WheelUnit::Pixels, 1},
+             Turn{53.333333333333336, WheelUnit::Pixels, 1},
+             Turn{250, WheelUnit::Pixels, 1},
+             Turn{-400, WheelUnit::Pixels, -1},
+             Turn{32, WheelUnit::Pixels, 1},
+             // A touchpad's finer pixels add up to a hundred; what is left waits, whichever way
+             // it turns.
+             Turn{31.5, WheelUnit::Pixels, 0},
+             Turn{30, WheelUnit::Pixels, 0},
+             Turn{30, WheelUnit::Pixels, 0},
+             Turn{8.5, WheelUnit::Pixels, 1},
+             Turn{-20, WheelUnit::Pixels, 0},
+             Turn{-30, WheelUnit::Pixels, 0},
+             Turn{-30, WheelUnit::Pixels, 0},
+             Turn{-20, WheelUnit::Pixels, -1},
+             Turn{0.5, WheelUnit::Pixels, 0},
+             Turn{10, WheelUnit::Pixels, 0},
+             // A notch among them is one step and forgets what they had gathered.
+             Turn{86, WheelUnit::Pixels, 1},
+             Turn{20, WheelUnit::Pixels, 0},
+             Turn{30, WheelUnit::Pixels, 0},
+             Turn{30, WheelUnit::Pixels, 0},
+             Turn{20, WheelUnit::Pixels, 1},
+             // Lines: a notch is whatever the system gives, one line or more; finer lines add
+             // up to three.
+             Turn{3, WheelUnit::Lines, 1},
+             Turn{-3, WheelUnit::Lines, -1},
+             Turn{1, WheelUnit::Lines, 1},
+             Turn{6, WheelUnit::Lines, 1},
+             Turn{0.75, WheelUnit::Lines, 0},
+             Turn{0.75, WheelUnit::Lines, 0},
+             Turn{0.75, WheelUnit::Lines, 0},
+             Turn{0.75, WheelUnit::Lines, 1},
+             // Pages: one notch each.
              Turn{1, WheelUnit::Pages, 1},
              Turn{-1, WheelUnit::Pages, -1},
+             Turn{3, WheelUnit::Pages, 1},
              // Nonsense turns nothing; a huge turn is bounded.
              Turn{std::numeric_limits<double>::quiet_NaN(), WheelUnit::Pixels, 0},
              Turn{std::numeric_limits<double>::infinity(), WheelUnit::Lines, 0},
-             Turn{1e300, WheelUnit::Pages, 65536},
+             Turn{1e300, WheelUnit::Eighths, 65536},
          }) {
         EXPECT_EQ(wheel.turn(t.amount, t.unit), t.notches)
             << t.amount << " in unit " << static_cast<int>(t.unit);

@@ -208,8 +208,12 @@ TEST_P(DesktopBar, EveryNotchIsOneStepAndFinerTurnsAddUp) {
     EXPECT_EQ(screen.changes, (std::vector<int>{1, 2}));
     for (int i = 0; i < 4; ++i) wheel(QPoint(0, -25), {});
     EXPECT_EQ(screen.changes, (std::vector<int>{1, 2, 3}));
+    // A notch where Qt gives only pixels is one step, whatever its size.
+    wheel(QPoint(0, -86), {});
+    wheel(QPoint(0, -150), {});
+    EXPECT_EQ(screen.changes, (std::vector<int>{1, 2, 3, 4, 5}));
     wheel({}, QPoint(0, 240));
-    EXPECT_EQ(screen.changes, (std::vector<int>{1, 2, 3, 2, 1}));
+    EXPECT_EQ(screen.changes, (std::vector<int>{1, 2, 3, 4, 5, 4, 3}));
 }
 
 TEST_P(DesktopBar, AFocusedBarShowsARingOfTheHighlightInsideItsEdge) {

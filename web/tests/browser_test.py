@@ -717,16 +717,23 @@ def test_held_bar(ctx):
                   f"{left + length}, the pointer at {offset}")
 
 
-# Wheel events as engines send them: deltaY with its deltaMode (pixels, lines, pages), and the
-# small steps each series makes in all.
-WHEEL_TURNS = [([(100, 0)], 1), ([(-100, 0)], -1), ([(3, 1)], 1), ([(1, 1), (2, 1)], 1),
-               ([(40, 0), (40, 0), (40, 0)], 1), ([(1, 2)], 1), ([(250, 0)], 2)]
+# Wheel events as engines send them, (deltaY, deltaMode, deltaX) with deltaMode pixels 0, lines
+# 1, pages 2, and the small steps each series makes in all: a real wheel's notch, one event of any
+# size (WebKitGTK's 86 pixels, Firefox's three lines), is one step; a touchpad's finer pixels add
+# up to a hundred, what is left waiting for the next; a sideways turn counts when there is no other.
+WHEEL_TURNS = [
+    ([(86, 0, 0)], 1), ([(-86, 0, 0)], -1), ([(100, 0, 0)], 1), ([(53.333333333333336, 0, 0)], 1),
+    ([(120, 0, 0)], 1), ([(250, 0, 0)], 1), ([(86, 0, 0)] * 3, 3), ([(32, 0, 0)], 1),
+    ([(3, 1, 0)], 1), ([(-3, 1, 0)], -1), ([(1, 1, 0)], 1), ([(1, 1, 0), (2, 1, 0)], 2),
+    ([(6, 1, 0)], 1), ([(0.75, 1, 0)] * 4, 1), ([(1, 2, 0)], 1), ([(-1, 2, 0)], -1),
+    ([(10, 0, 0)] * 10, 1), ([(-4, 0, 0)] * 25, -1), ([(10, 0, 0)] * 9, 0), ([(86, 0, 0)], 1),
+    ([(0, 0, 86)], 1), ([(0, 1, -3)], -1)]
 
 
 def test_wheel(ctx):
-    """One notch of the wheel is one small step in each of the units of a wheel event, finer
-    turns add up to notches, and a 100 pixel wheel event through the browser's own input is one
-    small step."""
+    """One notch of the wheel is one small step in each of the units of a wheel event, whatever
+    its size; finer turns add up to notches; and a notch through the engine's own input, in its
+    own units and size, is one small step."""
     b = ctx.browser()
     b.open(ctx.serve())
     b.open_screen("Form2")
@@ -737,16 +744,33 @@ def test_wheel(ctx):
             var bar = arguments[0];
             arguments[1].forEach(function (turn) {
                 bar.dispatchEvent(new WheelEvent('wheel', {
-                    deltaY: turn[0], deltaMode: turn[1], bubbles: true, cancelable: true }));
+                    deltaY: turn[0], deltaMode: turn[1], deltaX: turn[2], bubbles: true,
+                    cancelable: true }));
             });""", bar, turns)
         check(value_of(bar) == 45 + steps, f"the wheel turns {turns} step to {value_of(bar)}, "
                                            f"not {45 + steps}")
     bar_at(b, "Form2", "HScroll1", 45, 5)
-    ActionChains(b.driver).scroll_from_origin(ScrollOrigin.from_element(bar), 0, 100).perform()
+    b.js("window.movarelWheels = []; arguments[0].addEventListener('wheel', function (e) {"
+         "  window.movarelWheels.push([e.deltaMode, e.deltaY]); });", bar)
+    b.wheel_notch(bar)
+    b.wait("return window.movarelWheels.length > 0", what="the wheel's notch to reach the bar")
     b.wait("return Number(arguments[0].getAttribute('aria-valuenow')) === 46", bar,
-           what="one notch of the wheel to step once")
-    time.sleep(0.3)
-    check(value_of(bar) == 46, f"one notch of the wheel stepped to {value_of(bar)}")
+           what=f"one notch of the engine's own wheel, "
+                f"{b.js('return window.movarelWheels')} as [deltaMode, deltaY], to step once")
+    if b.engine == "firefox":
+        # Firefox gives a page that reads a delta before deltaMode its lines as pixels; the
+        # listener after the page's sees what the page read.
+        check(b.js("return window.movarelWheels[0][0]") == 1,
+              f"Firefox's notch reached the page as {b.js('return window.movarelWheels')}, not "
+              f"in lines")
+    # A key pressed after the notch steps from 46: the notch made no second step on its way.
+    b.press("Form2", [["HScroll1", "ArrowRight"]])
+    b.wait("return Number(arguments[0].getAttribute('aria-valuenow')) === 47", bar,
+           what="the key after the notch to step from where the notch left the bar")
+    # Over a hundred steps in a few seconds: an engine that refuses so many address changes
+    # (WebKit) takes the last one a little later.
+    b.wait("return location.hash.indexOf('#plano-inclinado?angulo=47&') === 0", timeout=30,
+           what="the address to name the bar's last value")
 
 
 IDLE_PROBE = """
@@ -1611,6 +1635,108 @@ def test_caption_fit(ctx):
     check(not misfits, "captions that do not fit their box:\n  " + "\n  ".join(misfits))
 
 
+# Shows each caption of a screen (labels, buttons, the title bar's) as a copy of itself that
+# nothing clips, in its place, the caption itself hidden; returns the copies' boxes in CSS pixels
+# from the screen's corner, with their names. Each copy comes right after its caption, so that
+# what lies over the caption lies over the copy; a copy of the title bar's caption stands out of
+# the bar's flow, moved onto the caption's place.
+UNCLIPPED_CAPTIONS = """
+    var screen = document.getElementById(arguments[0]), corner = screen.getBoundingClientRect();
+    var shown = [];
+    screen.querySelectorAll('.label, .button, .titlebar .caption').forEach(function (el) {
+        if (!el.textContent.trim()) return;
+        var copy = el.cloneNode(true);
+        copy.removeAttribute('id');
+        copy.classList.add('ink-copy');
+        copy.style.setProperty('overflow', 'visible', 'important');
+        copy.querySelectorAll('*').forEach(function (e) {
+            e.style.setProperty('overflow', 'visible', 'important');
+        });
+        if (el.classList.contains('caption')) {
+            copy.style.position = 'absolute';
+            copy.style.left = copy.style.top = '0px';
+        }
+        el.after(copy);
+        var at = el.getBoundingClientRect(), now = copy.getBoundingClientRect();
+        if (el.classList.contains('caption')) {
+            copy.style.left = (at.left - now.left) + 'px';
+            copy.style.top = (at.top - now.top) + 'px';
+            now = copy.getBoundingClientRect();
+        }
+        el.style.visibility = 'hidden';
+        shown.push([el.getAttribute('data-name') || 'caption', el.textContent,
+                    [at.left - corner.left, at.top - corner.top, at.width, at.height],
+                    [now.left - at.left, now.top - at.top, now.width - at.width,
+                     now.height - at.height]]);
+    });
+    return shown;"""
+TAKE_BACK_COPIES = """
+    var screen = document.getElementById(arguments[0]);
+    screen.querySelectorAll('.ink-copy').forEach(function (copy) { copy.remove(); });
+    screen.querySelectorAll('.label, .button, .titlebar .caption').forEach(function (el) {
+        el.style.visibility = '';
+    });"""
+# Pixels of ink as shown and as drawn unclipped differ by far more than this in a channel; a
+# repaint of the same text differs by less (WebKit's antialiasing may come out a level apart).
+INK_LEVELS = 24
+# How far past its box a caption's ink is looked for, CSS pixels.
+INK_REACH = 8
+
+
+def cut_ink(b, screen, ratio):
+    """Each caption of the screen as shown against the same caption drawn where nothing clips
+    it: the captions whose shown ink lacks pixels of the unclipped one, with how many."""
+    b.rendered()
+    section = b.driver.find_element(By.ID, screen)
+    shown = section.screenshot_as_png
+    copies = b.js(UNCLIPPED_CAPTIONS, screen)
+    b.rendered()
+    unclipped = section.screenshot_as_png
+    b.js(TAKE_BACK_COPIES, screen)
+    width, height, a = png_pixels(shown)
+    check((width, height) == png_pixels(unclipped)[:2], "the screenshots' sizes differ")
+    c = png_pixels(unclipped)[2]
+    cut = []
+    for name, text, (left, top, w, h), moved in copies:
+        check(all(abs(v) < 0.01 for v in moved), f"{screen} {name}: the unclipped copy stands "
+                                                  f"{moved} from the caption")
+        x0, y0 = max(0, int((left - INK_REACH) * ratio)), max(0, int((top - INK_REACH) * ratio))
+        x1 = min(width, int((left + w + INK_REACH) * ratio) + 1)
+        y1 = min(height, int((top + h + INK_REACH) * ratio) + 1)
+        lost = 0
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                i = 4 * (y * width + x)
+                if max(abs(a[i + k] - c[i + k]) for k in range(3)) > INK_LEVELS:
+                    lost += 1
+        if lost:
+            cut.append(f"{screen} {name} {text!r}: {lost} pixels of its ink not shown")
+    return cut
+
+
+def test_caption_ink(ctx):
+    """Every caption of every screen (labels, buttons, title bars) shows all of its ink: the
+    screen as shown against the same screen with each caption drawn where no box clips it, at
+    pixel ratios 1 and 2; accents over capitals, descenders and the title's bold oblique
+    included. Each simulation's controls keep the desktop's places and sizes."""
+    for ratio in (1, 2):
+        b = ctx.browser(ratio=ratio)
+        b.open(ctx.serve())
+        cut = cut_ink(b, "Form1", ratio)
+        b.click("Form1", "Command2")
+        b.wait_screen("Form7")
+        cut += cut_ink(b, "Form7", ratio)
+        for screen, button in MENU_BUTTON.items():
+            b.click("Form7", button)
+            b.wait_screen(screen)
+            cut += cut_ink(b, screen, ratio)
+            check_places(ctx, b, screen)
+            b.click(screen, "Command2")
+            b.wait_screen("Form7")
+        check(not cut, f"at ratio {ratio}, ink cut by its box:\n  " + "\n  ".join(cut))
+        ctx.done(b)
+
+
 # The zoom a teacher sets before a projector, as a factor.
 ZOOM = 1.5
 
@@ -1934,6 +2060,32 @@ def test_link(ctx):
     check_same_picture(other.picture(case["screen"]), picture, f"{address} in a fresh page")
     check(other.js("return location.hash") == address, "the opened address stays as it was")
     ctx.done(other)
+
+    # An address naming only the screen, typed while that screen shows another set-up, then
+    # while a slow run is under way: the run stops, and the screen shows what the address shows
+    # on a fresh page.
+    only = next(link for link in ctx.fixture["links"] if link["address"] == "#plano-horizontal")
+    open_link(b, url, only["address"], True)
+    check_link(b, only, "#plano-horizontal loaded")
+    fresh = b.picture("Form3")
+    open_link(b, url, "#plano-horizontal?masa1=0&masa2=100", True)
+    b.wait_screen("Form3")
+    for address, run in (("#plano-horizontal", False),
+                         ("#plano-horizontal?masa1=100&masa2=1", True)):
+        if run:
+            b.js("location.hash = arguments[0]", address)
+            b.wait("return location.hash.indexOf(arguments[0]) === 0", address,
+                   what=f"{address} to be shown")
+            b.click("Form3", "Command1")
+            b.wait("return arguments[0].value !== '' && arguments[1].disabled",
+                   b.element("Form3", "Text4"), b.element("Form3", "Command1"),
+                   what="the run to be under way")
+        where = "#plano-horizontal after another set-up" + (" and a run" if run else "")
+        b.js("location.hash = '#plano-horizontal'")
+        check_link(b, only, where)
+        check(b.js("return !arguments[0].disabled", b.element("Form3", "Command1")),
+              f"{where}: the start button is free, the run stopped")
+        check_same_picture(b.picture("Form3"), fresh, where)
 
     single = ctx.file_url(b, ctx.single)
     for link in (ctx.fixture["links"][0], ctx.fixture["links"][6]):

@@ -347,6 +347,11 @@ class Browser:
         """Presses the keyboard's menu key, as a real key reaches the page."""
         raise Skip(self.lacks["menu_key"])
 
+    def wheel_notch(self, element):
+        """One notch of a wheel turned down over the element's middle, through the engine's own
+        input as a mouse's reaches it, in the engine's own units and size."""
+        raise NotImplementedError
+
     def long_press(self, x, y, seconds=0.8):
         """One finger held still at x, y for a while, then lifted."""
         actions = ActionBuilder(self.driver,
@@ -622,6 +627,13 @@ class ChromiumBrowser(Browser):
                       "touchPoints": [{"x": x + dx * step / 5, "y": y + dy * step / 5}]})
         self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
+    def wheel_notch(self, element):
+        # Chromium's input pipeline, as a wheel's notch on Linux: 120 pixels.
+        x, y = self.js("var r = arguments[0].getBoundingClientRect();"
+                       "return [r.left + r.width / 2, r.top + r.height / 2];", element)
+        self.cdp("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": x, "y": y,
+                                              "deltaX": 0, "deltaY": 120})
+
     def menu_key(self):
         for kind in ("rawKeyDown", "keyUp"):
             self.cdp("Input.dispatchKeyEvent", {"type": kind, "key": "ContextMenu",
@@ -698,6 +710,21 @@ class FirefoxBrowser(Browser):
                                            null);
             });""", [list(p) for p in points], [left, top, ratio])
 
+    def wheel_notch(self, element):
+        # A native scroll event on the browser's window, which headless Firefox turns into lines
+        # as its desktop widget does.
+        x, y, ratio = self.js("""
+            var r = arguments[0].getBoundingClientRect();
+            return [mozInnerScreenX + r.left + r.width / 2, mozInnerScreenY + r.top + r.height / 2,
+                    devicePixelRatio];""", element)
+        self.connection.chrome("""
+            window.windowUtils.sendNativeMouseScrollEvent(arguments[0], arguments[1], 0, 0,
+                                                          arguments[2], 0, 0, 0, null);""",
+                               round(x * ratio), round(y * ratio), self.NATIVE_NOTCH_DOWN)
+
+    # A native scroll event's deltaY for one notch down.
+    NATIVE_NOTCH_DOWN = -1
+
     def zoom(self, level):
         # The browser's own full zoom, as Ctrl and + set it, kept for the site.
         self.connection.chrome("FullZoom.setZoom(arguments[0]);", level)
@@ -770,6 +797,31 @@ class VirtualDisplay:
                 xtest.XTestFakeKeyEvent(display, code, True, 0)
             for code in reversed(codes):
                 xtest.XTestFakeKeyEvent(display, code, False, 0)
+            x11.XFlush(display)
+        finally:
+            x11.XCloseDisplay(display)
+
+    @classmethod
+    def button(cls, at, button):
+        """Moves the pointer to `at` (X pixels), then presses and lets go of a mouse button (4
+        and 5 are a wheel's notch up and down), or none."""
+        x11 = ctypes.CDLL("libX11.so.6")
+        xtest = ctypes.CDLL("libXtst.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        xtest.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                               ctypes.c_int, ctypes.c_ulong]
+        xtest.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                               ctypes.c_ulong]
+        display = x11.XOpenDisplay(cls.name().encode())
+        check(display, "cannot open the virtual display")
+        try:
+            xtest.XTestFakeMotionEvent(display, -1, at[0], at[1], 0)
+            if button is not None:
+                xtest.XTestFakeButtonEvent(display, button, True, 0)
+                xtest.XTestFakeButtonEvent(display, button, False, 0)
             x11.XFlush(display)
         finally:
             x11.XCloseDisplay(display)
@@ -855,6 +907,21 @@ class WebKitBrowser(Browser):
     def menu_key(self):
         rect = self.driver.get_window_rect()
         VirtualDisplay.press((rect["x"] + 100, rect["y"] + 100), "Menu")
+
+    def wheel_notch(self, element):
+        # The wheel's button 5 through the X server, as a mouse's notch reaches GTK. Where the
+        # page lies on the X screen: a move of the pointer into the window shows it.
+        rect = self.driver.get_window_rect()
+        self.js("window.movarelPointer = null; addEventListener('mousemove', function (e) {"
+                "  window.movarelPointer = [e.screenX - e.clientX, e.screenY - e.clientY];"
+                "}, { once: true });")
+        inside = (rect["x"] + rect["width"] // 2, rect["y"] + rect["height"] // 2)
+        VirtualDisplay.button(inside, None)
+        VirtualDisplay.button((inside[0] + 1, inside[1] + 1), None)
+        left, top = self.wait("return window.movarelPointer", what="the pointer in the page")
+        x, y = self.js("var r = arguments[0].getBoundingClientRect();"
+                       "return [r.left + r.width / 2, r.top + r.height / 2];", element)
+        VirtualDisplay.button((round(left + x), round(top + y)), 5)
 
     def long_press(self, x, y, seconds=0.8):
         raise Skip(self.lacks["touch"])
