@@ -3,23 +3,85 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 
 namespace canvas::qt {
 
 PictureWidget::PictureWidget(QSize outerDip, Rgb background, qreal devicePixelRatio,
                              QWidget* parent)
     : QWidget(parent),
-      surface_(std::make_unique<ImageSurface>(
-          QSize(outerDip.width() - 2 * kBorderDip, outerDip.height() - 2 * kBorderDip),
+      buffer_(std::make_unique<pixels::PictureBuffer>(
+          DipSize{outerDip.width() - 2 * kBorderDip, outerDip.height() - 2 * kBorderDip},
           devicePixelRatio, background)) {
     setAttribute(Qt::WA_StaticContents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(outerDip);
-    surface_->setDirtyCallback(
-        [this](const QRect& area) { update(area.translated(kBorderDip, kBorderDip)); });
+    remakeImage();
+    // The first call of an event posts the copy, which then takes every call of the event at
+    // once, as the page's does after each event.
+    buffer_->setWaitingCallback([this] {
+        if (showPosted_) return;
+        showPosted_ = true;
+        QMetaObject::invokeMethod(this, [this] { showDrawn(); }, Qt::QueuedConnection);
+    });
+}
+
+void PictureWidget::remakeImage() {
+    image_ = QImage(buffer_->width(), buffer_->height(), QImage::Format_RGB32);
+    image_.setDevicePixelRatio(buffer_->devicePixelRatio());
+    buffer_->markAll();
+}
+
+const QImage& PictureWidget::image() const {
+    copyDrawn();
+    return image_;
+}
+
+QRegion PictureWidget::copyDrawn() const {
+    QRegion areas;
+    const double ratio = buffer_->devicePixelRatio();
+    buffer_->takeDirty([&](int x, int y, int w, int h, const std::uint8_t* rgba) {
+        for (int row = 0; row < h; ++row) {
+            auto* to = reinterpret_cast<QRgb*>(image_.scanLine(y + row)) + x;
+            const std::uint8_t* from = rgba + static_cast<std::size_t>(row) * w * 4;
+            for (int i = 0; i < w; ++i, from += 4) to[i] = qRgb(from[0], from[1], from[2]);
+        }
+        // The device-independent pixels that show any of these device pixels.
+        const int left = static_cast<int>(std::floor(x / ratio));
+        const int top = static_cast<int>(std::floor(y / ratio));
+        const int right = static_cast<int>(std::ceil((x + w) / ratio));
+        const int bottom = static_cast<int>(std::ceil((y + h) / ratio));
+        areas += QRect(left + kBorderDip, top + kBorderDip, right - left, bottom - top);
+    });
+    return areas;
+}
+
+void PictureWidget::showDrawn() {
+    showPosted_ = false;
+    const QRegion areas = copyDrawn();
+    if (!areas.isEmpty()) update(areas);
+}
+
+void PictureWidget::followRatio() {
+    if (!buffer_->redrawAt(devicePixelRatioF())) return;
+    remakeImage();
+    update();
+}
+
+// The window's ratio is known once it is shown, and changes when it moves to another screen.
+// Only then: a widget painted into an image of its own (QWidget::render) keeps its ratio.
+bool PictureWidget::event(QEvent* event) {
+    if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal) {
+        followRatio();
+    }
+    return QWidget::event(event);
 }
 
 void PictureWidget::paintEvent(QPaintEvent* event) {
+    // Drawn since the last copy but outside this paint: painted next.
+    const QRegion missed = copyDrawn() - event->region();
+    if (!missed.isEmpty()) update(missed);
+
     QPainter painter(this);
     // A sunken single border: dark on the top and left, light on the bottom and right. Filled
     // rectangles in device-independent pixels cover every device pixel of the border at any
@@ -37,8 +99,7 @@ void PictureWidget::paintEvent(QPaintEvent* event) {
         painter.fillRect(QRectF(r.right() - 1, r.top() + 1, 1, r.height() - 2), light);
     }
 
-    const QImage& image = surface_->image();
-    const qreal ratio = image.devicePixelRatio();
+    const qreal ratio = image_.devicePixelRatio();
     const QRect interior(kBorderDip, kBorderDip, width() - 2 * kBorderDip,
                          height() - 2 * kBorderDip);
     for (const QRect& area : event->region()) {
@@ -46,7 +107,7 @@ void PictureWidget::paintEvent(QPaintEvent* event) {
         if (target.isEmpty()) continue;
         const QRectF source(QPointF(target.x() - kBorderDip, target.y() - kBorderDip) * ratio,
                             QSizeF(target.size()) * ratio);
-        painter.drawImage(QRectF(target), image, source);
+        painter.drawImage(QRectF(target), image_, source);
     }
 }
 

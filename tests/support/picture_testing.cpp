@@ -2,21 +2,22 @@
 #include "tests/support/picture_testing.h"
 
 #include "canvas/constants.h"
-#include "canvas/qt/look.h"
-#include "canvas/qt/picture_widget.h"
 #include "canvas/qt/screen_window.h"
 #include "tests/support/inspection.h"
 
 namespace testing_support {
 
-std::unique_ptr<canvas::qt::ImageSurface> PictureSurface<canvas::qt::ImageSurface>::attach(
-    canvas::PictureBox& picture, double devicePixelRatio) {
+ShownPicture::ShownPicture(const canvas::PictureBox& picture, double devicePixelRatio) {
     const canvas::TwipsRect& g = picture.geometry();
-    const int border = canvas::qt::PictureWidget::kBorderDip;
-    const QSize interior(canvas::qt::ScreenWindow::toPixels(g.width) - 2 * border,
-                         canvas::qt::ScreenWindow::toPixels(g.height) - 2 * border);
-    auto surface =
-        std::make_unique<canvas::qt::ImageSurface>(interior, devicePixelRatio, picture.BackColor);
+    const QSize outer(canvas::qt::ScreenWindow::toPixels(g.width),
+                      canvas::qt::ScreenWindow::toPixels(g.height));
+    widget_ = std::make_unique<canvas::qt::PictureWidget>(outer, picture.BackColor,
+                                                          devicePixelRatio, nullptr);
+}
+
+std::unique_ptr<ShownPicture> PictureSurface<ShownPicture>::attach(canvas::PictureBox& picture,
+                                                                   double devicePixelRatio) {
+    auto surface = std::make_unique<ShownPicture>(picture, devicePixelRatio);
     picture.setSurface(surface.get());
     return surface;
 }
