@@ -101,10 +101,15 @@ void PictureBuffer::touched(const PixelRect& area) {
     }
 }
 
+void PictureBuffer::takeDirtyAreas(const std::function<void(const PixelRect&)>& take) {
+    for (const PixelRect& r : dirty_) take(r);
+    dirty_.clear();
+}
+
 void PictureBuffer::takeDirty(const Painter& paint) {
-    const std::uint8_t* source = pixels_->rgba();
     const std::size_t rowBytes = static_cast<std::size_t>(width()) * 4;
-    for (const PixelRect& r : dirty_) {
+    takeDirtyAreas([&](const PixelRect& r) {
+        const std::uint8_t* source = pixels_->rgba();
         const std::size_t bytes = static_cast<std::size_t>(r.width) * 4;
         packed_.resize(bytes * r.height);
         for (int row = 0; row < r.height; ++row) {
@@ -114,8 +119,7 @@ void PictureBuffer::takeDirty(const Painter& paint) {
                       packed_.begin() + static_cast<std::ptrdiff_t>(row * bytes));
         }
         paint(r.left, r.top, r.width, r.height, packed_.data());
-    }
-    dirty_.clear();
+    });
 }
 
 }  // namespace canvas::pixels

@@ -50,6 +50,8 @@ class PictureBuffer final : public Surface {
     void markAll();
     // Hands every rectangle touched since the last call to `paint`, as tightly packed RGBA rows.
     void takeDirty(const Painter& paint);
+    // The same rectangles, their pixels left in place in pixels().rgba().
+    void takeDirtyAreas(const std::function<void(const PixelRect&)>& take);
     // Called when a rectangle is touched while none is waiting to be taken: the desktop hands
     // the rectangles over once the event that drew them is done, as the page does.
     void setWaitingCallback(std::function<void()> callback) { waiting_ = std::move(callback); }

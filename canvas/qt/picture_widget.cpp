@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
+#include <cstring>
 
 namespace canvas::qt {
 
@@ -27,7 +28,8 @@ PictureWidget::PictureWidget(QSize outerDip, Rgb background, qreal devicePixelRa
 }
 
 void PictureWidget::remakeImage() {
-    image_ = QImage(buffer_->width(), buffer_->height(), QImage::Format_RGB32);
+    // Red, green, blue and an opaque fourth byte: the pixel buffer's own layout.
+    image_ = QImage(buffer_->width(), buffer_->height(), QImage::Format_RGBX8888);
     image_.setDevicePixelRatio(buffer_->devicePixelRatio());
     buffer_->markAll();
 }
@@ -40,17 +42,20 @@ const QImage& PictureWidget::image() const {
 QRegion PictureWidget::copyDrawn() const {
     QRegion areas;
     const double ratio = buffer_->devicePixelRatio();
-    buffer_->takeDirty([&](int x, int y, int w, int h, const std::uint8_t* rgba) {
-        for (int row = 0; row < h; ++row) {
-            auto* to = reinterpret_cast<QRgb*>(image_.scanLine(y + row)) + x;
-            const std::uint8_t* from = rgba + static_cast<std::size_t>(row) * w * 4;
-            for (int i = 0; i < w; ++i, from += 4) to[i] = qRgb(from[0], from[1], from[2]);
+    const pixels::PixelSurface& pixels = buffer_->pixels();
+    const std::size_t rowBytes = static_cast<std::size_t>(pixels.width()) * 4;
+    buffer_->takeDirtyAreas([&](const pixels::PixelRect& r) {
+        // The image keeps the buffer's byte order, so a row is copied as it is.
+        const std::size_t bytes = static_cast<std::size_t>(r.width) * 4;
+        for (int row = r.top; row < r.top + r.height; ++row) {
+            const std::uint8_t* from = pixels.rgba() + row * rowBytes + r.left * 4;
+            std::memcpy(image_.scanLine(row) + r.left * 4, from, bytes);
         }
         // The device-independent pixels that show any of these device pixels.
-        const int left = static_cast<int>(std::floor(x / ratio));
-        const int top = static_cast<int>(std::floor(y / ratio));
-        const int right = static_cast<int>(std::ceil((x + w) / ratio));
-        const int bottom = static_cast<int>(std::ceil((y + h) / ratio));
+        const int left = static_cast<int>(std::floor(r.left / ratio));
+        const int top = static_cast<int>(std::floor(r.top / ratio));
+        const int right = static_cast<int>(std::ceil((r.left + r.width) / ratio));
+        const int bottom = static_cast<int>(std::ceil((r.top + r.height) / ratio));
         areas += QRect(left + kBorderDip, top + kBorderDip, right - left, bottom - top);
     });
     return areas;

@@ -22,8 +22,20 @@ std::unique_ptr<ShownPicture> PictureSurface<ShownPicture>::attach(canvas::Pictu
     return surface;
 }
 
-long differingPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return static_cast<long>(a.width()) * a.height();
+namespace {
+
+// The image with its pixels as 0xffRRGGBB words, whatever its format.
+QImage asRgb32(const QImage& image) {
+    return image.format() == QImage::Format_RGB32 ? image
+                                                  : image.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+long differingPixels(const QImage& shownA, const QImage& shownB) {
+    if (shownA.size() != shownB.size()) return static_cast<long>(shownA.width()) * shownA.height();
+    const QImage a = asRgb32(shownA);
+    const QImage b = asRgb32(shownB);
     long count = 0;
     for (int y = 0; y < a.height(); ++y) {
         const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
@@ -33,7 +45,8 @@ long differingPixels(const QImage& a, const QImage& b) {
     return count;
 }
 
-long pixelsOf(const QImage& image, canvas::Rgb colour) {
+long pixelsOf(const QImage& shown, canvas::Rgb colour) {
+    const QImage image = asRgb32(shown);
     const QRgb want = qRgb(colour.r, colour.g, colour.b) & 0xffffff;
     long count = 0;
     for (int y = 0; y < image.height(); ++y) {

@@ -81,3 +81,30 @@ TEST(PictureBuffer, OverlappingAreasAreJoinedAndMarkAllSendsEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+// The desktop copies once an event is done: it hears of the first rectangle of each event only,
+// and, taking the rectangles in place, finds the buffer's own pixels there.
+TEST(PictureBuffer, TellsOfTheFirstRectangleWaitingAndHandsTheAreasInPlace) {
+    canvas::pixels::PictureBuffer buffer(kInterior, 1.0, canvas::kBackground);
+    int told = 0;
+    buffer.setWaitingCallback([&] { ++told; });
+    drawSquares(buffer, 3);
+    EXPECT_EQ(told, 1);
+    std::vector<PixelRect> areas;
+    buffer.takeDirtyAreas([&](const PixelRect& r) { areas.push_back(r); });
+    ASSERT_EQ(areas.size(), 3u);
+    EXPECT_EQ(areas[1], (PixelRect{30, 10, 4, 4}));
+    EXPECT_EQ(buffer.pixels().pixel(30, 10), canvas::kBlue);
+    EXPECT_TRUE(sentBy(buffer).empty()) << "taken once";
+    drawSquares(buffer, 1);
+    EXPECT_EQ(told, 2) << "a new event's first rectangle";
+    buffer.redrawAt(2.0);
+    EXPECT_EQ(told, 2) << "the redraw's whole picture joins the waiting rectangle";
+    const std::vector<Sent> sent = sentBy(buffer);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().area, (PixelRect{0, 0, 792, 792}));
+}
+
+}  // namespace
