@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one tick (erase, move, draw, and the trace marks every tenth tick) and of one
 // refresh after a bar change, on each simulation screen, drawn into the picture widget's pixel
-// buffer and copied into the retained image it paints, as the program does after each event. share_of_tick is the time of one event over the 100 ms between ticks (0.01 is 1 %).
+// buffer and copied into the retained image it paints, as the program does after each event.
+// share_of_tick is the time of one event over the 100 ms between ticks (0.01 is 1 %).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
