@@ -28,8 +28,7 @@ double usableRatio(double devicePixelRatio) {
 PictureBuffer::PictureBuffer(DipSize interior, double devicePixelRatio, Rgb background)
     : interior_(interior),
       background_(background),
-      pixels_(std::make_unique<PixelSurface>(interior, usableRatio(devicePixelRatio),
-                                                     background)),
+      pixels_(std::make_unique<PixelSurface>(interior, usableRatio(devicePixelRatio), background)),
       record_(interior, background) {
     pixels_->setDirtyCallback([this](const PixelRect& area) { touched(area); });
 }

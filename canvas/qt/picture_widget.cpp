@@ -23,7 +23,8 @@ PictureWidget::PictureWidget(QSize outerDip, Rgb background, qreal devicePixelRa
     buffer_->setWaitingCallback([this] {
         if (showPosted_) return;
         showPosted_ = true;
-        QMetaObject::invokeMethod(this, [this] { showDrawn(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { showDrawn(); }, Qt::QueuedConnection);
     });
 }
 
