@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one tick (erase, move, draw, and the trace marks every tenth tick) and of one
-// refresh after a bar change, on each simulation screen, drawn into the retained image the
-// program uses. share_of_tick is the time of one event over the 100 ms between ticks (0.01 is 1 %).
+// refresh after a bar change, on each simulation screen, drawn into the picture widget's pixel
+// buffer and copied into the retained image it paints, as the program does after each event.
+// share_of_tick is the time of one event over the 100 ms between ticks (0.01 is 1 %).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -27,7 +28,7 @@ void reportShareOfTick(benchmark::State& state, Clock::duration spent) {
 template <typename ScreenT>
 void tickBenchmark(benchmark::State& state, const std::function<void(ScreenT&)>& setUp) {
     ScreenT screen;
-    auto image = testing_support::attach<canvas::qt::ImageSurface>(screen.picture);
+    auto image = testing_support::attach<testing_support::ShownPicture>(screen.picture);
     screen.raiseLoad();
     setUp(screen);
     screen.startButton.click();
@@ -35,6 +36,7 @@ void tickBenchmark(benchmark::State& state, const std::function<void(ScreenT&)>&
     for (auto _ : state) {
         const auto before = Clock::now();
         screen.timer.fire();
+        benchmark::DoNotOptimize(image->image().constBits());
         spent += Clock::now() - before;
         if (!screen.timer.ticking()) {
             state.PauseTiming();
@@ -42,7 +44,6 @@ void tickBenchmark(benchmark::State& state, const std::function<void(ScreenT&)>&
             state.ResumeTiming();
         }
     }
-    benchmark::DoNotOptimize(image->image().constBits());
     reportShareOfTick(state, spent);
 }
 
@@ -51,7 +52,7 @@ template <typename ScreenT>
 void refreshBenchmark(benchmark::State& state, canvas::HScrollBar ScreenT::*bar, int from, int to,
                       const std::function<void(ScreenT&)>& setUp) {
     ScreenT screen;
-    auto image = testing_support::attach<canvas::qt::ImageSurface>(screen.picture);
+    auto image = testing_support::attach<testing_support::ShownPicture>(screen.picture);
     screen.raiseLoad();
     setUp(screen);
     int value = from;
@@ -60,9 +61,9 @@ void refreshBenchmark(benchmark::State& state, canvas::HScrollBar ScreenT::*bar,
         value = value == from ? to : from;
         const auto before = Clock::now();
         (screen.*bar).setValue(value);
+        benchmark::DoNotOptimize(image->image().constBits());
         spent += Clock::now() - before;
     }
-    benchmark::DoNotOptimize(image->image().constBits());
     reportShareOfTick(state, spent);
 }
 

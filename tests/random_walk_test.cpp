@@ -22,7 +22,7 @@
 using Host = testing_support::PictureHost<canvas::pixels::PixelSurface>;
 #else
 #include "tests/support/picture_testing.h"
-using Host = testing_support::PictureHost<canvas::qt::ImageSurface>;
+using Host = testing_support::PictureHost<testing_support::ShownPicture>;
 #endif
 
 namespace {

@@ -140,6 +140,20 @@ bool ShapeRecord::erasesNothing(const Entry& erasure) {
     return true;
 }
 
+bool ShapeRecord::erasesNothingPast(const Entry& erasure, float from, std::size_t along) {
+    // The segment from `from` to the erasure's far end holds every pixel the erasure sets and
+    // the shorter one does not: its band reaches as far on every side.
+    std::array<float, 4> past = erasure.call.coordinates;
+    past[along - 2] = from;
+    const Reach beyond = lineReach(past[0], past[1], past[2], past[3], erasure.call.penWidth);
+    for (const Entry* other : near(erasure)) {
+        if (!other->erases && other->order < erasure.order && mayMeet(other->reach, beyond)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void ShapeRecord::forgetErasuresFreedBy(const Entry& drawing) {
     std::vector<Entry*> freed;
     for (Entry* other : near(drawing)) {
@@ -195,6 +209,20 @@ void ShapeRecord::keep(Call call, const Reach& reach) {
         for (Entry* other : shorter) {
             gone.push_back(*other);
             remove(other->self);
+        }
+        // A rope that shortens is erased from its fixed end at every step: an earlier erasure
+        // reaching further decides, beyond the latest's end, only the pixels of drawings before
+        // it there, and the latest erases everything else of it again.
+        if (erases) {
+            std::vector<Entry*> longer;
+            for (Entry* other : runs_[key]) {
+                if (other->erases && other->call.coordinates[along] > reaches) {
+                    longer.push_back(other);
+                }
+            }
+            for (Entry* other : longer) {
+                if (erasesNothingPast(*other, reaches, along)) remove(other->self);
+            }
         }
     }
     if (latest->call.kind == Call::Kind::FillRect) {

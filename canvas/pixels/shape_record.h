@@ -110,6 +110,9 @@ class ShapeRecord final : public Surface {
     // The entries listed in the cells `entry` is listed in, each once.
     std::vector<Entry*> near(const Entry& entry);
     bool erasesNothing(const Entry& erasure);
+    // Whether an erasure of a run meets no drawing before it past `from`, where a later, shorter
+    // erasure of the run ends; coordinate `along` of its calls is the one the run grows along.
+    bool erasesNothingPast(const Entry& erasure, float from, std::size_t along);
     // Forgets the erasures after `drawing` that erase nothing once it is gone.
     void forgetErasuresFreedBy(const Entry& drawing);
 

@@ -61,12 +61,6 @@ QFont fontFor(const FontSpec& spec, int sizePx) {
     return font;
 }
 
-QFont pictureFont(double sizePt) {
-    QFont font = faceAt(textPixelSize(sizePt));
-    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
-    return font;
-}
-
 NumberLocale numberLocaleOf(const QLocale& locale) {
     NumberLocale out;
     const QString decimal = locale.decimalPoint();

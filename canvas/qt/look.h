@@ -15,8 +15,9 @@ class QApplication;
 
 namespace canvas::qt {
 
-// Registers the faces the program carries with Qt's font database, once; every control and
-// picture text is drawn in them. Returns their family, which no installed font has.
+// Registers the faces the program carries with Qt's font database, once; every control's text
+// is drawn in them (the pictures' text is the pixel buffer's own, canvas/pixels/glyphs.h).
+// Returns their family, which no installed font has.
 const QString& bundledFamily();
 
 // A font of the layout in the bundled faces, sized in device-independent pixels (a point is 4/3
@@ -24,8 +25,6 @@ const QString& bundledFamily();
 // unkerned, as the captions' fit assumes (canvas/caption.h), and no other font fills in.
 QFont fontFor(const FontSpec& spec);
 QFont fontFor(const FontSpec& spec, int sizePx);
-// The picture's text font: its size in points, no antialiasing, so drawing stays exact.
-QFont pictureFont(double sizePt);
 
 // The separators of a Qt locale; the C locale gives a point and a comma.
 NumberLocale numberLocaleOf(const QLocale& locale);

@@ -3,23 +3,91 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
+#include <cstring>
 
 namespace canvas::qt {
 
 PictureWidget::PictureWidget(QSize outerDip, Rgb background, qreal devicePixelRatio,
                              QWidget* parent)
     : QWidget(parent),
-      surface_(std::make_unique<ImageSurface>(
-          QSize(outerDip.width() - 2 * kBorderDip, outerDip.height() - 2 * kBorderDip),
+      buffer_(std::make_unique<pixels::PictureBuffer>(
+          DipSize{outerDip.width() - 2 * kBorderDip, outerDip.height() - 2 * kBorderDip},
           devicePixelRatio, background)) {
     setAttribute(Qt::WA_StaticContents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(outerDip);
-    surface_->setDirtyCallback(
-        [this](const QRect& area) { update(area.translated(kBorderDip, kBorderDip)); });
+    remakeImage();
+    // The first call of an event posts the copy, which then takes every call of the event at
+    // once, as the page's does after each event.
+    buffer_->setWaitingCallback([this] {
+        if (showPosted_) return;
+        showPosted_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { showDrawn(); }, Qt::QueuedConnection);
+    });
+}
+
+void PictureWidget::remakeImage() {
+    // Red, green, blue and an opaque fourth byte: the pixel buffer's own layout.
+    image_ = QImage(buffer_->width(), buffer_->height(), QImage::Format_RGBX8888);
+    image_.setDevicePixelRatio(buffer_->devicePixelRatio());
+    buffer_->markAll();
+}
+
+const QImage& PictureWidget::image() const {
+    copyDrawn();
+    return image_;
+}
+
+QRegion PictureWidget::copyDrawn() const {
+    QRegion areas;
+    const double ratio = buffer_->devicePixelRatio();
+    const pixels::PixelSurface& pixels = buffer_->pixels();
+    const std::size_t rowBytes = static_cast<std::size_t>(pixels.width()) * 4;
+    buffer_->takeDirtyAreas([&](const pixels::PixelRect& r) {
+        // The image keeps the buffer's byte order, so a row is copied as it is.
+        const std::size_t bytes = static_cast<std::size_t>(r.width) * 4;
+        for (int row = r.top; row < r.top + r.height; ++row) {
+            const std::uint8_t* from = pixels.rgba() + row * rowBytes + r.left * 4;
+            std::memcpy(image_.scanLine(row) + r.left * 4, from, bytes);
+        }
+        // The device-independent pixels that show any of these device pixels.
+        const int left = static_cast<int>(std::floor(r.left / ratio));
+        const int top = static_cast<int>(std::floor(r.top / ratio));
+        const int right = static_cast<int>(std::ceil((r.left + r.width) / ratio));
+        const int bottom = static_cast<int>(std::ceil((r.top + r.height) / ratio));
+        areas += QRect(left + kBorderDip, top + kBorderDip, right - left, bottom - top);
+    });
+    return areas;
+}
+
+void PictureWidget::showDrawn() {
+    showPosted_ = false;
+    const QRegion areas = copyDrawn();
+    if (!areas.isEmpty()) update(areas);
+}
+
+void PictureWidget::followRatio() {
+    if (!buffer_->redrawAt(devicePixelRatioF())) return;
+    remakeImage();
+    update();
+}
+
+// The window's ratio is known once it is shown, and changes when it moves to another screen.
+// Only then: a widget painted into an image of its own (QWidget::render) keeps its ratio.
+bool PictureWidget::event(QEvent* event) {
+    if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal) {
+        followRatio();
+    }
+    return QWidget::event(event);
 }
 
 void PictureWidget::paintEvent(QPaintEvent* event) {
+    // Drawn since the last copy but outside this paint: painted next.
+    const QRegion missed = copyDrawn() - event->region();
+    if (!missed.isEmpty()) update(missed);
+
     QPainter painter(this);
     // A sunken single border: dark on the top and left, light on the bottom and right. Filled
     // rectangles in device-independent pixels cover every device pixel of the border at any
@@ -37,8 +105,7 @@ void PictureWidget::paintEvent(QPaintEvent* event) {
         painter.fillRect(QRectF(r.right() - 1, r.top() + 1, 1, r.height() - 2), light);
     }
 
-    const QImage& image = surface_->image();
-    const qreal ratio = image.devicePixelRatio();
+    const qreal ratio = image_.devicePixelRatio();
     const QRect interior(kBorderDip, kBorderDip, width() - 2 * kBorderDip,
                          height() - 2 * kBorderDip);
     for (const QRect& area : event->region()) {
@@ -46,7 +113,7 @@ void PictureWidget::paintEvent(QPaintEvent* event) {
         if (target.isEmpty()) continue;
         const QRectF source(QPointF(target.x() - kBorderDip, target.y() - kBorderDip) * ratio,
                             QSizeF(target.size()) * ratio);
-        painter.drawImage(QRectF(target), image, source);
+        painter.drawImage(QRectF(target), image_, source);
     }
 }
 

@@ -39,7 +39,7 @@ class EraseByOverdrawing : public ::testing::TestWithParam<double> {};
 TEST_P(EraseByOverdrawing, DrawingAgainInTheBackgroundLeavesOnlyBackground) {
     canvas::PictureBox picture("Picture1");
     setUp(picture);
-    auto surface = testing_support::attach<canvas::qt::ImageSurface>(picture, GetParam());
+    auto surface = testing_support::attach<testing_support::ShownPicture>(picture, GetParam());
     drawMix(picture, canvas::kRed, true);
     ASSERT_GT(pixelsNotOf(surface->image(), canvas::kBackground), 1000);
     drawMix(picture, canvas::kBackground, true);
@@ -51,14 +51,14 @@ TEST_P(EraseByOverdrawing, ErasingOneFigureLeavesAnotherDrawnLaterIntact) {
     // Erase A, drawn before B, then draw B again: B is whole, A is gone.
     canvas::PictureBox picture("Picture1");
     setUp(picture);
-    auto surface = testing_support::attach<canvas::qt::ImageSurface>(picture, GetParam());
+    auto surface = testing_support::attach<testing_support::ShownPicture>(picture, GetParam());
     drawMix(picture, canvas::kBlue, false);
     picture.line(100.5, 2000.25, 5900.75, 2100.5, canvas::kRed);
     QImage onlyB;
     {
         canvas::PictureBox other("Picture1");
         setUp(other);
-        auto reference = testing_support::attach<canvas::qt::ImageSurface>(other, GetParam());
+        auto reference = testing_support::attach<testing_support::ShownPicture>(other, GetParam());
         other.line(100.5, 2000.25, 5900.75, 2100.5, canvas::kRed);
         onlyB = reference->image().copy();
     }
@@ -74,7 +74,7 @@ TEST(Arc, FromPiToZeroIsTheLowerHalfOnly) {
     for (double ratio : {1.0, 2.0}) {
         canvas::PictureBox picture("Picture1");
         setUp(picture);
-        auto surface = testing_support::attach<canvas::qt::ImageSurface>(picture, ratio);
+        auto surface = testing_support::attach<testing_support::ShownPicture>(picture, ratio);
         const double cx = 3000, cy = 3000, radius = 900;  // 60 pixels
         picture.arc(cx, cy, radius, canvas::kRed, std::numbers::pi, 0);
         const QImage& image = surface->image();
@@ -102,7 +102,7 @@ TEST(Arc, ThroughZeroWhenStartExceedsEnd) {
     // From 3pi/2 (down) to pi/2 (up) through 0: the right half.
     canvas::PictureBox picture("Picture1");
     setUp(picture);
-    auto surface = testing_support::attach<canvas::qt::ImageSurface>(picture);
+    auto surface = testing_support::attach<testing_support::ShownPicture>(picture);
     picture.arc(3000, 3000, 900, canvas::kRed, 3 * std::numbers::pi / 2, std::numbers::pi / 2);
     const QImage& image = surface->image();
     long left = 0, right = 0;
@@ -128,7 +128,7 @@ TEST(FilledRectangle, CoversExactlyThePixelsBetweenItsCorners) {
                           Case{1.5, 150, 300, 450, 600, QRect(15, 30, 30, 30)}}) {
         canvas::PictureBox picture("Picture1");
         setUp(picture);
-        auto surface = testing_support::attach<canvas::qt::ImageSurface>(picture, c.ratio);
+        auto surface = testing_support::attach<testing_support::ShownPicture>(picture, c.ratio);
         picture.fillRect(c.x1, c.y1, c.x2, c.y2, canvas::kBlue);
         const QImage& image = surface->image();
         for (int y = 0; y < image.height(); ++y) {
@@ -144,7 +144,7 @@ TEST(FilledRectangle, CoversExactlyThePixelsBetweenItsCorners) {
 TEST(FilledRectangle, IsClippedAtTheEdges) {
     canvas::PictureBox picture("Picture1");
     setUp(picture);
-    auto surface = testing_support::attach<canvas::qt::ImageSurface>(picture);
+    auto surface = testing_support::attach<testing_support::ShownPicture>(picture);
     picture.fillRect(-500, -500, 99999, 99999, canvas::kBlue);
     EXPECT_EQ(pixelsOf(surface->image(), canvas::kBlue),
               static_cast<long>(surface->image().width()) * surface->image().height());
@@ -153,7 +153,7 @@ TEST(FilledRectangle, IsClippedAtTheEdges) {
 TEST(Text, IsDrawnInTheForegroundWithoutAntialiasing) {
     canvas::PictureBox picture("Picture1");
     setUp(picture);
-    auto surface = testing_support::attach<canvas::qt::ImageSurface>(picture);
+    auto surface = testing_support::attach<testing_support::ShownPicture>(picture);
     picture.FontSize = 15;
     picture.CurrentX = 2100;
     picture.CurrentY = 300;
@@ -207,7 +207,7 @@ TEST(PictureWidget, ShowsTheRetainedPicturePixelForPixelAtEveryRatio) {
         SCOPED_TRACE(testing_support::ratioName(ratio));
         canvas::qt::PictureWidget widget(QSize(400, 300), canvas::kBackground, ratio, nullptr);
         // The interior is 396 x 296 pixels, 5940 x 4440 twips.
-        canvas::qt::ImageSurface& surface = widget.surface();
+        canvas::pixels::PictureBuffer& surface = widget.surface();
         surface.fillRect(5500, 4000, 5930, 4430, canvas::kRed);
         surface.line(4800.5, 4420.25, 5935.75, 3100.5, canvas::kBlue, 2);
         surface.circle(300, 300, 150, canvas::kBlack, 1);

@@ -167,8 +167,9 @@ Piece pieceFor(HScrollBar& model, int id, BoundControl& bound) {
 // afterwards only what a drawing call touched.
 Piece pieceFor(PictureBox& model, int id, BoundControl& bound) {
     const DipSize interior = pictureInteriorDip(model.geometry());
-    bound.picture = std::make_unique<PictureBuffer>(interior, pagePixelRatio(), model.BackColor);
-    PictureBuffer& picture = *bound.picture;
+    bound.picture =
+        std::make_unique<pixels::PictureBuffer>(interior, pagePixelRatio(), model.BackColor);
+    pixels::PictureBuffer& picture = *bound.picture;
     model.setSurface(&picture);
     picture.markAll();
     return {"picture", false, [id, &picture] {

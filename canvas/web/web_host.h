@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "canvas/host.h"
+#include "canvas/pixels/picture_buffer.h"
 #include "canvas/screen.h"
-#include "canvas/web/picture_buffer.h"
 #include "canvas/web/web_bar.h"
 
 namespace canvas::web {
@@ -25,7 +25,7 @@ struct BoundControl {
     int screenId = 0;
     std::function<void()> show;
     std::unique_ptr<WebBar> bar;
-    std::unique_ptr<PictureBuffer> picture;
+    std::unique_ptr<pixels::PictureBuffer> picture;
 };
 
 class WebScreenHost final : public ScreenHost {

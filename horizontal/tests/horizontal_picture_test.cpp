@@ -147,7 +147,7 @@ QImage segmentAlone(double x1, double y1, double x2, double y2, double dpr) {
     canvas::PictureBox picture("Picture1");
     picture.place({3480, 1680, 7080, 6000});
     picture.DrawWidth = 2;
-    auto image = testing_support::attach<canvas::qt::ImageSurface>(picture, dpr);
+    auto image = testing_support::attach<testing_support::ShownPicture>(picture, dpr);
     picture.line(x1, y1, x2, y2, canvas::kBlack);
     return image->image().copy();
 }
@@ -203,9 +203,10 @@ TEST(Form3Picture, ARunLeavesMarksThatTheNextChangeWipes) {
     HorizontalScreen& screen = driven.screen();
     screen.startButton.click();
     runToEnd(screen.timer);
-    // Six marks per block, each a blue ring of radius 30 twips (2 pixels).
-    const QImage& p = driven.picture();
+    // Six marks per block, each a blue ring of radius 30 twips (2 pixels), in the picture as
+    // shown after the last event.
     auto blueIn = [&](double left, double top, double right, double bottom) {
+        const QImage& p = driven.picture();
         long count = 0;
         for (int y = static_cast<int>(top / 15); y < static_cast<int>(bottom / 15); ++y) {
             for (int x = static_cast<int>(left / 15); x < static_cast<int>(right / 15); ++x) {
@@ -216,7 +217,9 @@ TEST(Form3Picture, ARunLeavesMarksThatTheNextChangeWipes) {
     };
     EXPECT_GT(blueIn(0.1 * W, 0.04 * H, 0.9 * W, 0.06 * H), 6 * 8);
     EXPECT_GT(blueIn(0.75 * W, 0.26 * H, 0.84 * W, 0.9 * H), 6 * 8);
-    if (savingPictures()) testing_support::saveForInspection(p, "horizontal_after_run");
+    if (savingPictures()) {
+        testing_support::saveForInspection(driven.picture(), "horizontal_after_run");
+    }
     screen.frictionBar.setValue(1);
     EXPECT_EQ(blueIn(0.1 * W, 0.04 * H, 0.9 * W, 0.06 * H), 0);
     EXPECT_EQ(blueIn(0.75 * W, 0.26 * H, 0.84 * W, 0.9 * H), 0);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A loaded screen whose picture draws into a surface of a chosen type and into a recorder at
-// once: the one piece every picture test stands on, on the desktop's retained image
-// (canvas::qt::ImageSurface, tests/support/picture_testing.h) and on the browser build's pixel
-// buffer (canvas::pixels::PixelSurface, tests/support/pixel_pictures.h) alike. Each of those
-// headers says what this needs of its surface by specialising PictureSurface.
+// once: the one piece every picture test stands on, on what the desktop's picture widget shows
+// (testing_support::ShownPicture, tests/support/picture_testing.h) and on the bare pixel buffer
+// of the browser build (canvas::pixels::PixelSurface, tests/support/pixel_pictures.h) alike.
+// Each of those headers says what this needs of its surface by specialising PictureSurface.
 #pragma once
 
 #include <memory>

@@ -2,27 +2,40 @@
 #include "tests/support/picture_testing.h"
 
 #include "canvas/constants.h"
-#include "canvas/qt/look.h"
-#include "canvas/qt/picture_widget.h"
 #include "canvas/qt/screen_window.h"
 #include "tests/support/inspection.h"
 
 namespace testing_support {
 
-std::unique_ptr<canvas::qt::ImageSurface> PictureSurface<canvas::qt::ImageSurface>::attach(
-    canvas::PictureBox& picture, double devicePixelRatio) {
+ShownPicture::ShownPicture(const canvas::PictureBox& picture, double devicePixelRatio) {
     const canvas::TwipsRect& g = picture.geometry();
-    const int border = canvas::qt::PictureWidget::kBorderDip;
-    const QSize interior(canvas::qt::ScreenWindow::toPixels(g.width) - 2 * border,
-                         canvas::qt::ScreenWindow::toPixels(g.height) - 2 * border);
-    auto surface =
-        std::make_unique<canvas::qt::ImageSurface>(interior, devicePixelRatio, picture.BackColor);
+    const QSize outer(canvas::qt::ScreenWindow::toPixels(g.width),
+                      canvas::qt::ScreenWindow::toPixels(g.height));
+    widget_ = std::make_unique<canvas::qt::PictureWidget>(outer, picture.BackColor,
+                                                          devicePixelRatio, nullptr);
+}
+
+std::unique_ptr<ShownPicture> PictureSurface<ShownPicture>::attach(canvas::PictureBox& picture,
+                                                                   double devicePixelRatio) {
+    auto surface = std::make_unique<ShownPicture>(picture, devicePixelRatio);
     picture.setSurface(surface.get());
     return surface;
 }
 
-long differingPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return static_cast<long>(a.width()) * a.height();
+namespace {
+
+// The image with its pixels as 0xffRRGGBB words, whatever its format.
+QImage asRgb32(const QImage& image) {
+    return image.format() == QImage::Format_RGB32 ? image
+                                                  : image.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+long differingPixels(const QImage& shownA, const QImage& shownB) {
+    if (shownA.size() != shownB.size()) return static_cast<long>(shownA.width()) * shownA.height();
+    const QImage a = asRgb32(shownA);
+    const QImage b = asRgb32(shownB);
     long count = 0;
     for (int y = 0; y < a.height(); ++y) {
         const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
@@ -32,7 +45,8 @@ long differingPixels(const QImage& a, const QImage& b) {
     return count;
 }
 
-long pixelsOf(const QImage& image, canvas::Rgb colour) {
+long pixelsOf(const QImage& shown, canvas::Rgb colour) {
+    const QImage image = asRgb32(shown);
     const QRgb want = qRgb(colour.r, colour.g, colour.b) & 0xffffff;
     long count = 0;
     for (int y = 0; y < image.height(); ++y) {

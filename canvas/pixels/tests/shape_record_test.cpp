@@ -190,6 +190,31 @@ TEST(ShapeRecord, ARopeThatGrowsFromOneEndKeepsOnlyItsLongest) {
     r.expectExact();
 }
 
+TEST(ShapeRecord, ARopeThatShortensKeepsOnlyTheErasuresThatStillCutSomething) {
+    Recorded r;
+    // A pulley's ring at the rope's fixed end, which every erasure of the rope cuts, and a mark
+    // beside the rope's lower part, which only the longer erasures cut.
+    r.draw({circle(3000, 600, 300, canvas::kBlack), circle(3030, 2500, 30, canvas::kBlue)});
+    float end = 3000;
+    r.draw({line(3000, 900, 3000, end, canvas::kBlack)});
+    std::vector<std::size_t> kept;
+    for (int tick = 0; tick < 60; ++tick) {
+        const float shorter = end - 31.7f;
+        r.draw({line(3000, 900, 3000, end, kBg), line(3000, 900, 3000, shorter, canvas::kBlack)});
+        end = shorter;
+        kept.push_back(r.record->kept());
+    }
+    // Once past the mark the ring, the mark, the rope, the latest erasure and those that
+    // ended within the mark's reach stay, however long the rope keeps shortening.
+    EXPECT_LE(kept[30], 10u);
+    EXPECT_EQ(kept[59], kept[30]);
+    r.expectExact();
+    // Askew, from another end or with another pen, an erasure is of no run of the rope's.
+    r.draw({line(3000, 900, 3010, 2000, kBg), line(3000, 1000, 3000, 1500, kBg),
+            line(3000, 900, 3000, 1500, kBg, 3)});
+    r.expectExact();
+}
+
 TEST(ShapeRecord, WhatAFilledRectangleCoversIsForgotten) {
     Recorded r;
     // Marks in a strip from 16 to 24 pixels across, wiped; one reaching past the strip stays.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The rectangles the picture's buffer hands to the page after an event: each touched area once,
+// The rectangles the picture's buffer hands to its binding after an event: each touched area once,
 // overlapping ones joined, and more than eight separate ones sent as their bounding box.
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "canvas/constants.h"
-#include "canvas/web/picture_buffer.h"
+#include "canvas/pixels/picture_buffer.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ struct Sent {
     std::vector<std::uint8_t> rgba;
 };
 
-std::vector<Sent> sentBy(canvas::web::PictureBuffer& buffer) {
+std::vector<Sent> sentBy(canvas::pixels::PictureBuffer& buffer) {
     std::vector<Sent> sent;
     buffer.takeDirty([&](int x, int y, int w, int h, const std::uint8_t* rgba) {
         sent.push_back({{x, y, w, h}, std::vector<std::uint8_t>(rgba, rgba + 4 * w * h)});
@@ -27,7 +27,7 @@ std::vector<Sent> sentBy(canvas::web::PictureBuffer& buffer) {
 }
 
 // `count` blue squares of 4 device pixels, 20 pixels apart along a row: separate areas.
-void drawSquares(canvas::web::PictureBuffer& buffer, int count) {
+void drawSquares(canvas::pixels::PictureBuffer& buffer, int count) {
     const float pixel = canvas::kTwipsPerPixel;
     for (int i = 0; i < count; ++i) {
         const float left = (10 + 20 * i) * pixel;
@@ -38,7 +38,7 @@ void drawSquares(canvas::web::PictureBuffer& buffer, int count) {
 constexpr canvas::DipSize kInterior{396, 396};
 
 TEST(PictureBuffer, EightSeparateAreasOfOneEventAreSentApart) {
-    canvas::web::PictureBuffer buffer(kInterior, 1.0, canvas::kBackground);
+    canvas::pixels::PictureBuffer buffer(kInterior, 1.0, canvas::kBackground);
     drawSquares(buffer, 8);
     const std::vector<Sent> sent = sentBy(buffer);
     ASSERT_EQ(sent.size(), 8u);
@@ -49,7 +49,7 @@ TEST(PictureBuffer, EightSeparateAreasOfOneEventAreSentApart) {
 }
 
 TEST(PictureBuffer, NineSeparateAreasOfOneEventAreSentAsTheirBoundingBox) {
-    canvas::web::PictureBuffer buffer(kInterior, 1.0, canvas::kBackground);
+    canvas::pixels::PictureBuffer buffer(kInterior, 1.0, canvas::kBackground);
     drawSquares(buffer, 9);
     const std::vector<Sent> sent = sentBy(buffer);
     ASSERT_EQ(sent.size(), 1u);
@@ -67,7 +67,7 @@ TEST(PictureBuffer, NineSeparateAreasOfOneEventAreSentAsTheirBoundingBox) {
 }
 
 TEST(PictureBuffer, OverlappingAreasAreJoinedAndMarkAllSendsEverything) {
-    canvas::web::PictureBuffer buffer(kInterior, 1.0, canvas::kBackground);
+    canvas::pixels::PictureBuffer buffer(kInterior, 1.0, canvas::kBackground);
     const float pixel = canvas::kTwipsPerPixel;
     buffer.fillRect(10 * pixel, 10 * pixel, 20 * pixel, 20 * pixel, canvas::kRed);
     buffer.fillRect(15 * pixel, 15 * pixel, 30 * pixel, 25 * pixel, canvas::kGreen);
@@ -78,6 +78,33 @@ TEST(PictureBuffer, OverlappingAreasAreJoinedAndMarkAllSendsEverything) {
     const std::vector<Sent> all = sentBy(buffer);
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all.front().area, (PixelRect{0, 0, buffer.width(), buffer.height()}));
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop copies once an event is done: it hears of the first rectangle of each event only,
+// and, taking the rectangles in place, finds the buffer's own pixels there.
+TEST(PictureBuffer, TellsOfTheFirstRectangleWaitingAndHandsTheAreasInPlace) {
+    canvas::pixels::PictureBuffer buffer(kInterior, 1.0, canvas::kBackground);
+    int told = 0;
+    buffer.setWaitingCallback([&] { ++told; });
+    drawSquares(buffer, 3);
+    EXPECT_EQ(told, 1);
+    std::vector<PixelRect> areas;
+    buffer.takeDirtyAreas([&](const PixelRect& r) { areas.push_back(r); });
+    ASSERT_EQ(areas.size(), 3u);
+    EXPECT_EQ(areas[1], (PixelRect{30, 10, 4, 4}));
+    EXPECT_EQ(buffer.pixels().pixel(30, 10), canvas::kBlue);
+    EXPECT_TRUE(sentBy(buffer).empty()) << "taken once";
+    drawSquares(buffer, 1);
+    EXPECT_EQ(told, 2) << "a new event's first rectangle";
+    buffer.redrawAt(2.0);
+    EXPECT_EQ(told, 2) << "the redraw's whole picture joins the waiting rectangle";
+    const std::vector<Sent> sent = sentBy(buffer);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().area, (PixelRect{0, 0, 792, 792}));
 }
 
 }  // namespace

@@ -1,26 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "canvas/web/picture_buffer.h"
+#include "canvas/pixels/picture_buffer.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace canvas::web {
+namespace canvas::pixels {
 
 namespace {
 
-// More separate rectangles than this in one event are sent as their bounding box: each one
-// costs the page a copy and a putImageData.
+// More separate rectangles than this in one event are handed over as their bounding box: each
+// one costs the binding a copy (and the page a putImageData).
 constexpr std::size_t kMostRectangles = 8;
 
-bool overlap(const pixels::PixelRect& a, const pixels::PixelRect& b) {
+bool overlap(const PixelRect& a, const PixelRect& b) {
     return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
            b.top < a.top + a.height;
 }
 
-// The ratio a picture is drawn at: the page's, within what the record is exact for.
+// The ratio a picture is drawn at: the binding's, within what the record is exact for.
 double usableRatio(double devicePixelRatio) {
     if (!std::isfinite(devicePixelRatio)) return 1;
-    return std::max(devicePixelRatio, pixels::kSmallestReachRatio);
+    return std::max(devicePixelRatio, kSmallestReachRatio);
 }
 
 }  // namespace
@@ -28,10 +28,9 @@ double usableRatio(double devicePixelRatio) {
 PictureBuffer::PictureBuffer(DipSize interior, double devicePixelRatio, Rgb background)
     : interior_(interior),
       background_(background),
-      pixels_(std::make_unique<pixels::PixelSurface>(interior, usableRatio(devicePixelRatio),
-                                                     background)),
+      pixels_(std::make_unique<PixelSurface>(interior, usableRatio(devicePixelRatio), background)),
       record_(interior, background) {
-    pixels_->setDirtyCallback([this](const pixels::PixelRect& area) { touched(area); });
+    pixels_->setDirtyCallback([this](const PixelRect& area) { touched(area); });
 }
 
 void PictureBuffer::line(float x1, float y1, float x2, float y2, Rgb colour, int penWidth) {
@@ -63,21 +62,24 @@ void PictureBuffer::text(float x, float y, const std::string& utf8, Rgb colour, 
 bool PictureBuffer::redrawAt(double devicePixelRatio) {
     const double ratio = usableRatio(devicePixelRatio);
     if (ratio == pixels_->devicePixelRatio()) return false;
-    auto fresh = std::make_unique<pixels::PixelSurface>(interior_, ratio, background_);
+    auto fresh = std::make_unique<PixelSurface>(interior_, ratio, background_);
     record_.replay(*fresh);
     pixels_ = std::move(fresh);
-    pixels_->setDirtyCallback([this](const pixels::PixelRect& area) { touched(area); });
+    pixels_->setDirtyCallback([this](const PixelRect& area) { touched(area); });
     markAll();
     return true;
 }
 
 void PictureBuffer::markAll() {
+    const bool wasWaiting = !dirty_.empty();
     dirty_.assign(1, {0, 0, width(), height()});
+    if (!wasWaiting && waiting_) waiting_();
 }
 
-void PictureBuffer::touched(const pixels::PixelRect& area) {
+void PictureBuffer::touched(const PixelRect& area) {
     if (area.empty()) return;
-    pixels::PixelRect merged = area;
+    if (dirty_.empty() && waiting_) waiting_();
+    PixelRect merged = area;
     // Rectangles that overlap the new one join it, until none does.
     for (bool joined = true; joined;) {
         joined = false;
@@ -92,16 +94,21 @@ void PictureBuffer::touched(const pixels::PixelRect& area) {
     }
     dirty_.push_back(merged);
     if (dirty_.size() > kMostRectangles) {
-        pixels::PixelRect all;
-        for (const pixels::PixelRect& r : dirty_) all = all.united(r);
+        PixelRect all;
+        for (const PixelRect& r : dirty_) all = all.united(r);
         dirty_.assign(1, all);
     }
 }
 
+void PictureBuffer::takeDirtyAreas(const std::function<void(const PixelRect&)>& take) {
+    for (const PixelRect& r : dirty_) take(r);
+    dirty_.clear();
+}
+
 void PictureBuffer::takeDirty(const Painter& paint) {
-    const std::uint8_t* source = pixels_->rgba();
     const std::size_t rowBytes = static_cast<std::size_t>(width()) * 4;
-    for (const pixels::PixelRect& r : dirty_) {
+    takeDirtyAreas([&](const PixelRect& r) {
+        const std::uint8_t* source = pixels_->rgba();
         const std::size_t bytes = static_cast<std::size_t>(r.width) * 4;
         packed_.resize(bytes * r.height);
         for (int row = 0; row < r.height; ++row) {
@@ -111,8 +118,7 @@ void PictureBuffer::takeDirty(const Painter& paint) {
                       packed_.begin() + static_cast<std::ptrdiff_t>(row * bytes));
         }
         paint(r.left, r.top, r.width, r.height, packed_.data());
-    }
-    dirty_.clear();
+    });
 }
 
-}  // namespace canvas::web
+}  // namespace canvas::pixels

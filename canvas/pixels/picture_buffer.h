@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The picture's retained pixels on the page: the core's pixel surface at the page's device pixel
-// ratio, the rectangles its drawing calls touched since they were last sent to the page's canvas,
-// and the record of the calls that still decide its pixels, from which it is drawn again when the
-// ratio changes (a zoom, another monitor), exactly as a fresh page at that ratio would draw it.
+// A picture's retained pixels as both bindings show them: the core's pixel surface at the
+// window's or the page's device pixel ratio, the rectangles its drawing calls touched since they
+// were last handed to the binding (the desktop's image, the page's canvas), and the record of the
+// calls that still decide its pixels, from which it is drawn again when the ratio changes (a zoom,
+// another monitor), exactly as a fresh picture at that ratio would be drawn.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 #include "canvas/pixels/pixel_surface.h"
 #include "canvas/pixels/shape_record.h"
 
-namespace canvas::web {
+namespace canvas::pixels {
 
 class PictureBuffer final : public Surface {
   public:
@@ -33,12 +34,13 @@ class PictureBuffer final : public Surface {
     void text(float x, float y, const std::string& utf8, Rgb colour, double sizePt) override;
 
     DipSize interior() const { return interior_; }
-    // The backing store's size in device pixels, and its ratio: the page's, but never under
-    // pixels::kSmallestReachRatio.
+    // The backing store's size in device pixels, and its ratio: the binding's, but never under
+    // kSmallestReachRatio.
     int width() const { return pixels_->width(); }
     int height() const { return pixels_->height(); }
     double devicePixelRatio() const { return pixels_->devicePixelRatio(); }
-    const pixels::ShapeRecord& record() const { return record_; }
+    const ShapeRecord& record() const { return record_; }
+    const PixelSurface& pixels() const { return *pixels_; }
 
     // Draws the picture afresh at another ratio, the whole of it to be sent; false when the
     // ratio it would take is the one it has.
@@ -48,16 +50,22 @@ class PictureBuffer final : public Surface {
     void markAll();
     // Hands every rectangle touched since the last call to `paint`, as tightly packed RGBA rows.
     void takeDirty(const Painter& paint);
+    // The same rectangles, their pixels left in place in pixels().rgba().
+    void takeDirtyAreas(const std::function<void(const PixelRect&)>& take);
+    // Called when a rectangle is touched while none is waiting to be taken: the desktop hands
+    // the rectangles over once the event that drew them is done, as the page does.
+    void setWaitingCallback(std::function<void()> callback) { waiting_ = std::move(callback); }
 
   private:
-    void touched(const pixels::PixelRect& area);
+    void touched(const PixelRect& area);
 
     DipSize interior_;
     Rgb background_;
-    std::unique_ptr<pixels::PixelSurface> pixels_;
-    pixels::ShapeRecord record_;
-    std::vector<pixels::PixelRect> dirty_;
+    std::unique_ptr<PixelSurface> pixels_;
+    ShapeRecord record_;
+    std::vector<PixelRect> dirty_;
     std::vector<std::uint8_t> packed_;
+    std::function<void()> waiting_;
 };
 
-}  // namespace canvas::web
+}  // namespace canvas::pixels
