@@ -40,8 +40,8 @@ HorizontalFigure figureOf(const HorizontalScene& scene, const Setup& setup, doub
                           double W, double H, double piValue);
 
 // The figure of the first picture, from the scene of the load and the bars as laid out: the forces
-// of 50 kg against 50 kg, written as the design gives them, and no friction, whose arrow ends in
-// a ring.
+// of 50 kg against 50 kg at their laid-out newtons (kLaidOutTensionN, kLaidOutWeightN), and no
+// friction, whose arrow ends in a ring.
 HorizontalFigure firstFigureOf(const HorizontalScene& loaded, const Setup& laidOut, double W,
                                double H, double piValue);
 

@@ -110,7 +110,7 @@ TEST_P(AccessibilityTree, EveryControlHasItsRoleAndNameEveryBarItsValueInWords) 
                           static_cast<canvas::HScrollBar*>(control)->Max());
                 break;
             case canvas::ControlKind::TextBox:
-                // Results too: named after their label, editable as the design has them.
+                // Results too: named after their label, and editable like every box.
                 EXPECT_EQ(text(iface, QAccessible::Name), control->accessibleName());
                 EXPECT_EQ(text(iface, QAccessible::Value),
                           static_cast<canvas::TextBox*>(control)->Text());
