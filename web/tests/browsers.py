@@ -17,6 +17,7 @@ no log, the page's errors and warnings too.
 """
 
 import atexit
+import contextlib
 import ctypes
 import functools
 import hashlib
@@ -770,10 +771,10 @@ class VirtualDisplay:
             cls.display = None
 
     @classmethod
-    def press(cls, at, *keysyms):
-        """Presses keys together, as a keyboard does, with the pointer at `at` (X pixels), so
-        that the window under it takes them: the browser's own shortcuts, which the driver's
-        keys, sent to the page, never reach."""
+    @contextlib.contextmanager
+    def xtest(cls):
+        """The virtual display through libX11 and its XTest extension, with the pointer moved
+        first where a caller says: yields (x11, xtest, display); what is sent is flushed."""
         x11 = ctypes.CDLL("libX11.so.6")
         xtest = ctypes.CDLL("libXtst.so.6")
         x11.XOpenDisplay.restype = ctypes.c_void_p
@@ -787,9 +788,22 @@ class VirtualDisplay:
                                                ctypes.c_int, ctypes.c_ulong]
         xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
                                             ctypes.c_ulong]
+        xtest.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                               ctypes.c_ulong]
         display = x11.XOpenDisplay(cls.name().encode())
         check(display, "cannot open the virtual display")
         try:
+            yield x11, xtest, display
+            x11.XFlush(display)
+        finally:
+            x11.XCloseDisplay(display)
+
+    @classmethod
+    def press(cls, at, *keysyms):
+        """Presses keys together, as a keyboard does, with the pointer at `at` (X pixels), so
+        that the window under it takes them: the browser's own shortcuts, which the driver's
+        keys, sent to the page, never reach."""
+        with cls.xtest() as (x11, xtest, display):
             xtest.XTestFakeMotionEvent(display, -1, at[0], at[1], 0)
             codes = [x11.XKeysymToKeycode(display, x11.XStringToKeysym(k.encode()))
                      for k in keysyms]
@@ -797,34 +811,16 @@ class VirtualDisplay:
                 xtest.XTestFakeKeyEvent(display, code, True, 0)
             for code in reversed(codes):
                 xtest.XTestFakeKeyEvent(display, code, False, 0)
-            x11.XFlush(display)
-        finally:
-            x11.XCloseDisplay(display)
 
     @classmethod
     def button(cls, at, button):
         """Moves the pointer to `at` (X pixels), then presses and lets go of a mouse button (4
         and 5 are a wheel's notch up and down), or none."""
-        x11 = ctypes.CDLL("libX11.so.6")
-        xtest = ctypes.CDLL("libXtst.so.6")
-        x11.XOpenDisplay.restype = ctypes.c_void_p
-        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x11.XFlush.argtypes = [ctypes.c_void_p]
-        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        xtest.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
-                                               ctypes.c_int, ctypes.c_ulong]
-        xtest.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
-                                               ctypes.c_ulong]
-        display = x11.XOpenDisplay(cls.name().encode())
-        check(display, "cannot open the virtual display")
-        try:
+        with cls.xtest() as (_, xtest, display):
             xtest.XTestFakeMotionEvent(display, -1, at[0], at[1], 0)
             if button is not None:
                 xtest.XTestFakeButtonEvent(display, button, True, 0)
                 xtest.XTestFakeButtonEvent(display, button, False, 0)
-            x11.XFlush(display)
-        finally:
-            x11.XCloseDisplay(display)
 
 
 class PacedConnection(RemoteConnection):
