@@ -171,6 +171,9 @@ Module.page = (function () {
     view.scale = Math.min(1, (width - 2 / dpr) / view.size[0], (height - 2 / dpr) / view.size[1]);
     frame.style.width = px(view.size[0] * view.scale);
     frame.style.height = px(view.size[1] * view.scale);
+    // What page.css centres the frame by.
+    frame.style.setProperty('--frame-width', frame.style.width);
+    frame.style.setProperty('--frame-height', frame.style.height);
     align();
     watchResolution();
     if (dpr * view.scale !== view.ratio) {

@@ -43,6 +43,7 @@ from browsers import (ENGINES, KEYS, MENU_BUTTON, Server, Skip, VirtualDisplay, 
                       check)
 # The tests of new builds seal their sites with the builder's own worker.
 from common import WEB_SOURCE, Failure, make_site  # noqa: E402
+import ink  # noqa: E402
 
 TICK_S = 0.1
 # Keys that make a screen at rest a set-up that moves: the plane tilted, the masses unequal.
@@ -75,6 +76,7 @@ class Context:
         self.fixture = json.loads(args.texts.read_text(encoding="utf-8"))
         self.trapping_site = args.trapping_site
         self.axe = args.axe
+        self.ink = args.ink
         self.server = None
         self.browsers = []
         self.errors = []
@@ -1593,6 +1595,145 @@ def misfit_captions(b, screen):
     return misfits
 
 
+# The windows people have, CSS pixels, each at device pixel ratios 1 and 2: the free room beside
+# and below the screen is an odd number of pixels in every one.
+INK_WINDOWS = [(1280, 720), (1366, 768), (1920, 1080)]
+INK_RATIOS = [1, 2]
+# The screens at their opening state, each reached from the one before by a button.
+INK_ROUTE = [("Form1", None), ("Form7", ("Form1", "Command2")), ("Form2", ("Form7", "Command1")),
+             ("Form3", ("Form2", "Command2", "Form7", "Command2")),
+             ("Form6", ("Form3", "Command2", "Form7", "Command3"))]
+# How far a control's ink may lie from the desktop's, CSS pixels. The best shift comes out
+# within 0.25 of none in Chromium and Firefox where both sides place a text alike (their glyphs
+# hinted or not, their antialiasing apart), and within 0.55 for a box's text in WebKitGTK, whose
+# hinted glyphs are a pixel narrower: 0.6 catches a text a pixel off. WebKitGTK also rounds each
+# glyph's advance to a whole pixel and squeezes the line back to the program's length about its
+# middle, so a caption's glyphs lie up to 0.9 pixel across from the desktop's: across, its
+# captions take a pixel and a quarter (a shift of a pixel shows on most lines, of two on every
+# one). An edge of the ink (with the shift taken back) may lie a pixel from the desktop's: one
+# glyph's antialiasing reaches a row or column further, but a cut accent or another character
+# moves an edge by more. Of the desktop's ink, in sum, at most INK_DIFFERING may differ where the
+# page has it, unshifted (checked where the shift is right): aligned texts differ by 0.05 to
+# 0.47 in Chromium and Firefox, up to 0.77 in WebKitGTK; a missing or other word by more.
+INK_SHIFT = 0.6
+INK_SHIFT_SQUEEZED = 1.25
+INK_EDGE = 1
+INK_DIFFERING = {"chromium": 0.6, "firefox": 0.6, "webkit": 0.85}
+# Differences the page shows today, by engine, control (a kind: "caption", "box", or a screen
+# and control) and check ("across", "down", "edges", "differing"), and why: they are reported and
+# pass; one that no longer shows fails, and its entry goes.
+KNOWN_INK = {
+    ("chromium", "caption", "down"):
+        "Chromium rounds the face's ascent and descent to whole pixels and, where the descent "
+        "rounds down, moves a pixel of the ascent to it: at ratio 1 a caption's baseline lies a "
+        "pixel above the program's (two at 35 px)",
+    ("chromium", "Form2 Label1", "edges"):
+        "the label's box hides the accent of the capital of \u00c1ngulo",
+    ("firefox", "caption", "down"):
+        "Firefox puts the baseline of a 12 or 24 px caption a pixel below the program's",
+    ("webkit", "caption", "down"):
+        "WebKitGTK rounds the face's ascent and descent as Chromium does: a 35 px caption's "
+        "baseline lies a pixel above the program's, a 21 px one's half a pixel at ratio 2",
+}
+HIDE_TEXTS = """
+    var screen = document.getElementById(arguments[0]), hide = arguments[1];
+    screen.querySelectorAll('.text, input').forEach(function (el) {
+        el.style.setProperty('caret-color', 'transparent', 'important');
+        if (hide) el.style.setProperty('color', 'transparent', 'important');
+        else el.style.removeProperty('color');
+    });"""
+CLIENT_AREA = """
+    var r = document.querySelector('#' + arguments[0] + ' .client').getBoundingClientRect();
+    return [r.left, r.top, r.right, r.bottom, devicePixelRatio];"""
+
+
+def screen_ink(b, screen):
+    """The ink of the screen's texts in its client area, device pixels."""
+    *box, ratio = b.js(CLIENT_AREA, screen)
+    device = [v * ratio for v in box]
+    check(all(abs(v - round(v)) < 0.01 for v in device),
+          f"{screen}: the client area lies at {box} CSS pixels, off the device pixels")
+    shots = []
+    for hide in (False, True):
+        b.js(HIDE_TEXTS, screen, hide)
+        b.rendered()
+        shots.append(b.driver.get_screenshot_as_png())
+    b.js(HIDE_TEXTS, screen, False)
+    return ink.ink_between(*shots, [round(v) for v in device])
+
+
+def ink_problems(engine, screen, name, found):
+    """What is wrong with one control's ink, as [(check, text)]."""
+    if isinstance(found, str):
+        return [("differing", found)]
+    squeezed = engine == "webkit" and not name.startswith("Text")
+    problems = []
+    for axis in ("across", "down"):
+        room = INK_SHIFT_SQUEEZED if squeezed and axis == "across" else INK_SHIFT
+        if abs(found[axis]) > room:
+            problems.append((axis, f"lies {found[axis]:+.2f} px {axis} from the desktop's"))
+    # A squeezed line's ink reaches as far across as its glyphs' move, and half a pixel more.
+    rooms = [INK_SHIFT_SQUEEZED + 0.25 if squeezed else INK_EDGE, INK_EDGE] * 2
+    if any(abs(e) > room for e, room in zip(found["edges"], rooms)):
+        problems.append(("edges", "has its edges (left, top, right, bottom) " +
+                         ", ".join(f"{e:+.1f}" for e in found["edges"]) + " px from the desktop's"))
+    if not problems and found["differing"] > INK_DIFFERING[engine]:
+        problems.append(("differing", f"differs in {found['differing']:.2f} of the desktop's ink"))
+    return problems
+
+
+def known_ink(engine, screen, name, check_name):
+    kind = "box" if name.startswith("Text") else "caption"
+    for where in (f"{screen} {name}", kind):
+        if (engine, where, check_name) in KNOWN_INK:
+            return engine, where, check_name
+    return None
+
+
+def test_screen_ink(ctx):
+    """Each screen's labels, boxes and buttons at its opening state, in windows of the common
+    sizes at ratios 1 and 2: the ink of every text, in a screenshot, lies where the desktop's
+    windows draw it (tools/screen_ink), control by control, within the tolerances above."""
+    url = ctx.serve()
+    failures, seen, worst = [], set(), {}
+    for ratio in INK_RATIOS:
+        b = ctx.browser(ratio=ratio, language="es-ES")
+        for width, height in INK_WINDOWS:
+            b.fit_window(width, height)
+            b.open(url)
+            for screen, route in INK_ROUTE:
+                for at in range(0, len(route or ()), 2):
+                    b.click(route[at], route[at + 1])
+                    b.wait_screen(route[at + 2] if at + 2 < len(route) else screen)
+                page = screen_ink(b, screen)
+                desktop = ink.desktop_ink(ctx.ink / f"{screen}-{ratio}x.png")
+                check(page.shape == desktop.shape, f"{screen}: a client area of {page.shape} "
+                                                   f"device pixels, the desktop's {desktop.shape}")
+                where = f"{width} x {height} at ratio {ratio}: {screen}"
+                for name, box in ctx.fixture["places"][screen].items():
+                    if not name.startswith(("Label", "Text", "Command")):
+                        continue
+                    found = ink.compare(page, desktop, box, ratio)
+                    if isinstance(found, dict):
+                        for key in ("across", "down", "differing"):
+                            worst[key] = max(worst.get(key, 0), abs(found[key]))
+                    for check_name, text in ink_problems(ctx.engine, screen, name, found) \
+                            if found else []:
+                        known = known_ink(ctx.engine, screen, name, check_name)
+                        if known:
+                            seen.add(known)
+                            ctx.note(f"known: {KNOWN_INK[known]}")
+                        else:
+                            failures.append(f"{where} {name}: the ink {text}")
+        ctx.done(b)
+    print(f"the largest shift across {worst.get('across', 0):.2f} px, down "
+          f"{worst.get('down', 0):.2f} px; the most differing ink {worst.get('differing', 0):.2f}")
+    for entry, reason in KNOWN_INK.items():
+        if entry[0] == ctx.engine and entry not in seen:
+            failures.append(f"KNOWN_INK lists {entry} ({reason}), which no longer shows")
+    check(not failures, "\n".join(failures))
+
+
 def test_caption_fit(ctx):
     """On every screen every label's and button's caption has its ink inside its box, nothing
     clipped, and each button's caption takes as many lines as on the desktop."""
@@ -2181,6 +2322,8 @@ def main():
     parser.add_argument("--trapping-site", required=True, type=pathlib.Path)
     # axe-core's script, as npm installs it.
     parser.add_argument("--axe", required=True, type=pathlib.Path)
+    # The desktop's ink of every screen's texts (tools/screen_ink).
+    parser.add_argument("--ink", required=True, type=pathlib.Path)
     parser.add_argument("test", choices=sorted(TESTS))
     args = parser.parse_args()
     name = f"{args.test} in {args.engine}"
