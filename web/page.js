@@ -171,9 +171,9 @@ Module.page = (function () {
     view.scale = Math.min(1, (width - 2 / dpr) / view.size[0], (height - 2 / dpr) / view.size[1]);
     frame.style.width = px(view.size[0] * view.scale);
     frame.style.height = px(view.size[1] * view.scale);
-    // What page.css centres the frame by.
-    frame.style.setProperty('--frame-width', frame.style.width);
-    frame.style.setProperty('--frame-height', frame.style.height);
+    // A screen at its full size is centred on a whole CSS pixel (page.css); a scaled one by auto
+    // margins, which keep the device pixel to spare on each side that align's shift may take.
+    frame.style.margin = view.scale < 1 ? 'auto' : '';
     align();
     watchResolution();
     if (dpr * view.scale !== view.ratio) {

@@ -1629,8 +1629,6 @@ KNOWN_INK = {
         "pixel above the program's (two at 35 px)",
     ("chromium", "Form2 Label1", "edges"):
         "the label's box hides the accent of the capital of \u00c1ngulo",
-    ("firefox", "caption", "down"):
-        "Firefox puts the baseline of a 12 or 24 px caption a pixel below the program's",
     ("webkit", "caption", "down"):
         "WebKitGTK rounds the face's ascent and descent as Chromium does: a 35 px caption's "
         "baseline lies a pixel above the program's, a 21 px one's half a pixel at ratio 2",
