@@ -273,10 +273,14 @@ Module.page = (function () {
   // A caption as the core fitted it (canvas/caption.h): an element for each line, as long as its
   // text and centred across the lines' block, at the core's size and line height, the block at
   // the core's place in the control. The pieces keep the spaces between the lines, so the
-  // caption's text stays whole; `advances` are the core's lengths of the lines.
-  function setCaption(record, pieces, advances, sizePx, lineHeightPx, block) {
-    var shown = [pieces.join('\n'), advances.join(' '), sizePx, lineHeightPx, block.join(' ')]
-                    .join('|');
+  // caption's text stays whole; `advances` are the core's lengths of the lines. A line's glyphs
+  // stand on the baseline the core puts `baseline` below the line's top: an engine would place
+  // it by the face's ascent and descent rounded its own way (Chromium's and WebKitGTK's a pixel
+  // higher at some sizes), so the line itself has no height of type (page.css), its baseline lies
+  // halfway down its line box, and the glyphs are lowered from there by the core's difference.
+  function setCaption(record, pieces, advances, sizePx, lineHeightPx, block, baseline) {
+    var shown = [pieces.join('\n'), advances.join(' '), sizePx, lineHeightPx, block.join(' '),
+                 baseline].join('|');
     if (record.shown === shown) return;
     record.shown = shown;
     var text = record.text;
@@ -291,7 +295,11 @@ Module.page = (function () {
     text.textContent = '';
     pieces.forEach(function (piece, i) {
       var line = make('span', 'line', text);
-      line.textContent = piece;
+      var glyphs = make('span', 'glyphs', line);
+      glyphs.textContent = piece;
+      glyphs.style.fontSize = px(sizePx);
+      line.style.height = px(lineHeightPx);
+      glyphs.style.verticalAlign = px(-baseline);
       line.advance = advances[i];
       if (lineLengths) lineLengths.observe(line);
     });

@@ -1469,7 +1469,7 @@ def captions(b, screen):
             var lines = [];
             text.querySelectorAll('.line').forEach(function (line) {
                 var range = document.createRange();
-                range.selectNodeContents(line);
+                range.selectNodeContents(line.querySelector('.glyphs'));
                 var rects = range.getClientRects();
                 var ink = range.getBoundingClientRect();
                 lines.push([line.textContent, ink.left - box.left, ink.width,
@@ -1622,17 +1622,7 @@ INK_DIFFERING = {"chromium": 0.6, "firefox": 0.6, "webkit": 0.85}
 # Differences the page shows today, by engine, control (a kind: "caption", "box", or a screen
 # and control) and check ("across", "down", "edges", "differing"), and why: they are reported and
 # pass; one that no longer shows fails, and its entry goes.
-KNOWN_INK = {
-    ("chromium", "caption", "down"):
-        "Chromium rounds the face's ascent and descent to whole pixels and, where the descent "
-        "rounds down, moves a pixel of the ascent to it: at ratio 1 a caption's baseline lies a "
-        "pixel above the program's (two at 35 px)",
-    ("chromium", "Form2 Label1", "edges"):
-        "the label's box hides the accent of the capital of \u00c1ngulo",
-    ("webkit", "caption", "down"):
-        "WebKitGTK rounds the face's ascent and descent as Chromium does: a 35 px caption's "
-        "baseline lies a pixel above the program's, a 21 px one's half a pixel at ratio 2",
-}
+KNOWN_INK = {}
 HIDE_TEXTS = """
     var screen = document.getElementById(arguments[0]), hide = arguments[1];
     screen.querySelectorAll('.text, input').forEach(function (el) {
