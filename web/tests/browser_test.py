@@ -1603,22 +1603,25 @@ INK_RATIOS = [1, 2]
 INK_ROUTE = [("Form1", None), ("Form7", ("Form1", "Command2")), ("Form2", ("Form7", "Command1")),
              ("Form3", ("Form2", "Command2", "Form7", "Command2")),
              ("Form6", ("Form3", "Command2", "Form7", "Command3"))]
-# How far a control's ink may lie from the desktop's, CSS pixels. The best shift comes out
-# within 0.25 of none in Chromium and Firefox where both sides place a text alike (their glyphs
-# hinted or not, their antialiasing apart), and within 0.55 for a box's text in WebKitGTK, whose
-# hinted glyphs are a pixel narrower: 0.6 catches a text a pixel off. WebKitGTK also rounds each
-# glyph's advance to a whole pixel and squeezes the line back to the program's length about its
-# middle, so a caption's glyphs lie up to 0.9 pixel across from the desktop's: across, its
-# captions take a pixel and a quarter (a shift of a pixel shows on most lines, of two on every
-# one). An edge of the ink (with the shift taken back) may lie a pixel from the desktop's: one
-# glyph's antialiasing reaches a row or column further, but a cut accent or another character
-# moves an edge by more. Of the desktop's ink, in sum, at most INK_DIFFERING may differ where the
-# page has it, unshifted (checked where the shift is right): aligned texts differ by 0.05 to
-# 0.47 in Chromium and Firefox, up to 0.77 in WebKitGTK; a missing or other word by more.
+# How far a control's ink may lie from the desktop's, CSS pixels. Where both sides place a text
+# alike, the best shift comes out within 0.35 of none each way in every engine (their glyphs
+# hinted or not, their antialiasing apart), but across a box's text in WebKitGTK, whose hinted
+# glyphs are a pixel narrower, within 0.55: 0.6 catches a text a pixel off down in every engine,
+# and across in Chromium and Firefox, and in WebKitGTK a box's text a pixel to the right. WebKitGTK
+# also rounds each glyph's advance to a whole pixel and squeezes the line back to the program's
+# length about its middle, so a caption's glyphs lie up to 1.05 pixel across from the desktop's:
+# across, its captions take a pixel and a quarter (a shift of two pixels shows on every line). An
+# edge of the ink (with the shift taken back) may lie a pixel from the desktop's, a squeezed
+# line's across as far as its glyphs may move and half a pixel more: one glyph's antialiasing
+# reaches a row or column further, but a cut accent or another character moves an edge by more.
+# Of the desktop's ink, in sum, at most INK_DIFFERING may differ where the page has it, unshifted
+# (checked where the shift is right): aligned texts differ by up to 0.26 in Chromium and Firefox
+# and 0.77 in WebKitGTK, a text a pixel off by 0.42 to 0.78 in Chromium, a missing or other word
+# by more.
 INK_SHIFT = 0.6
 INK_SHIFT_SQUEEZED = 1.25
 INK_EDGE = 1
-INK_DIFFERING = {"chromium": 0.6, "firefox": 0.6, "webkit": 0.85}
+INK_DIFFERING = {"chromium": 0.4, "firefox": 0.4, "webkit": 0.85}
 # Differences the page shows today, by engine, control (a kind: "caption", "box", or a screen
 # and control) and check ("across", "down", "edges", "differing"), and why: they are reported and
 # pass; one that no longer shows fails, and its entry goes.
