@@ -37,29 +37,22 @@ SINGLE_POLICY = ("default-src 'none'; script-src {script} 'wasm-unsafe-eval'; st
 
 def faces_in(folder):
     """The faces the program carries (canvas/fonts/make_faces.py), each with the weight and style
-    it answers for and its ascent and descent as shares of its size, read from the font itself."""
+    it answers for, read from the font itself."""
     faces = []
     for path in sorted(folder.glob("*.woff2")):
         font = TTFont(path)
         style = "italic" if font["head"].macStyle & ITALIC else "normal"
-        em = font["head"].unitsPerEm
-        faces.append((path.name, font["OS/2"].usWeightClass, style,
-                      (font["hhea"].ascent / em, -font["hhea"].descent / em)))
+        faces.append((path.name, font["OS/2"].usWeightClass, style))
     return faces
 
 
 def font_faces(faces, url_of):
-    # No rule names a local font, so none installed can stand in for the program's own. A line's
-    # ascent and descent are the face's own, with no line gap, as the program lays its captions
-    # out (canvas/caption.cpp): Firefox would otherwise place the baseline of some sizes a pixel
-    # lower.
+    # No rule names a local font, so none installed can stand in for the program's own.
     rules = []
-    for name, weight, style, (ascent, descent) in faces:
+    for name, weight, style in faces:
         rules.append(
             f'@font-face {{ font-family: "DejaVu Sans"; font-style: {style}; '
             f"font-weight: {weight}; font-display: block; "
-            f"ascent-override: {ascent * 100!r}%; descent-override: {descent * 100!r}%; "
-            f"line-gap-override: 0%; "
             f'src: url("{url_of(name)}") format("woff2"); }}')
     return "\n".join(rules)
 
@@ -145,7 +138,7 @@ def main():
         shutil.rmtree(site)
     (site / "fonts").mkdir(parents=True)
     faces = faces_in(args.fonts)
-    for name, *_ in faces:
+    for name, _, _ in faces:
         shutil.copyfile(args.fonts / name, site / "fonts" / name)
     for size, data in icons.items():
         (site / f"icon-{size}.png").write_bytes(data)
@@ -161,7 +154,7 @@ def main():
         ['<link rel="manifest" href="manifest.webmanifest">',
          '<link rel="icon" type="image/png" sizes="192x192" href="icon-192.png">'] +
         [f'<link rel="preload" href="fonts/{name}" as="font" type="font/woff2" crossorigin>'
-         for name, *_ in faces] +
+         for name, _, _ in faces] +
         ['<link rel="preload" href="movarel.wasm" as="fetch" type="application/wasm" '
          'crossorigin fetchpriority="low">'])
     style = css.replace("/*@FONTS@*/", font_faces(faces, lambda name: f"fonts/{name}"))
@@ -176,7 +169,7 @@ def main():
     if "</script" in script.lower():
         raise SystemExit("make_site: the script cannot be inlined, it contains </script")
     fonts = {name: data_url("font/woff2", (args.fonts / name).read_bytes())
-             for name, *_ in faces}
+             for name, _, _ in faces}
     single_links = f'<link rel="icon" type="image/png" href="{data_url("image/png", icons[192])}">'
     single_style = ("\n" + css.replace("/*@FONTS@*/", font_faces(faces, lambda name: fonts[name]))
                     + "\n")
