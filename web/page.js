@@ -171,6 +171,9 @@ Module.page = (function () {
     view.scale = Math.min(1, (width - 2 / dpr) / view.size[0], (height - 2 / dpr) / view.size[1]);
     frame.style.width = px(view.size[0] * view.scale);
     frame.style.height = px(view.size[1] * view.scale);
+    // A screen at its full size is centred on a whole CSS pixel (page.css); a scaled one by auto
+    // margins, which keep the device pixel to spare on each side that align's shift may take.
+    frame.style.margin = view.scale < 1 ? 'auto' : '';
     align();
     watchResolution();
     if (dpr * view.scale !== view.ratio) {
@@ -270,10 +273,14 @@ Module.page = (function () {
   // A caption as the core fitted it (canvas/caption.h): an element for each line, as long as its
   // text and centred across the lines' block, at the core's size and line height, the block at
   // the core's place in the control. The pieces keep the spaces between the lines, so the
-  // caption's text stays whole; `advances` are the core's lengths of the lines.
-  function setCaption(record, pieces, advances, sizePx, lineHeightPx, block) {
-    var shown = [pieces.join('\n'), advances.join(' '), sizePx, lineHeightPx, block.join(' ')]
-                    .join('|');
+  // caption's text stays whole; `advances` are the core's lengths of the lines. A line's glyphs
+  // stand on the baseline the core puts `baseline` below the line's top: an engine would place
+  // it by the face's ascent and descent rounded its own way (Chromium's and WebKitGTK's a pixel
+  // higher at some sizes), so the line itself has no height of type (page.css), its baseline lies
+  // halfway down its line box, and the glyphs are lowered from there by the core's difference.
+  function setCaption(record, pieces, advances, sizePx, lineHeightPx, block, baseline) {
+    var shown = [pieces.join('\n'), advances.join(' '), sizePx, lineHeightPx, block.join(' '),
+                 baseline].join('|');
     if (record.shown === shown) return;
     record.shown = shown;
     var text = record.text;
@@ -288,7 +295,11 @@ Module.page = (function () {
     text.textContent = '';
     pieces.forEach(function (piece, i) {
       var line = make('span', 'line', text);
-      line.textContent = piece;
+      var glyphs = make('span', 'glyphs', line);
+      glyphs.textContent = piece;
+      glyphs.style.fontSize = px(sizePx);
+      line.style.height = px(lineHeightPx);
+      glyphs.style.verticalAlign = px(-baseline);
       line.advance = advances[i];
       if (lineLengths) lineLengths.observe(line);
     });

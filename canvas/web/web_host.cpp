@@ -34,15 +34,16 @@ EM_JS(void, pageControl, (const char* kind, int id, int screenId, const char* na
                         [fontPx, !!bold, !!italic]);
 });
 // A caption as the core fits it: its pieces, one a line, joined by line feeds; each line's
-// advance, one double a line; its size and line height in CSS pixels; and the left, top and width
-// of its lines' block in the control.
+// advance, one double a line; its size and line height in CSS pixels; the left, top and width
+// of its lines' block in the control; and how far below a line's top its baseline lies.
 EM_JS(void, pageSetCaption, (int id, const char* pieces, const double* advances, int sizePx,
-                             int lineHeightPx, double left, double top, double width), {
+                             int lineHeightPx, double left, double top, double width,
+                             double baseline), {
     var text = UTF8ToString(pieces);
     var lines = text ? text.split('\n') : [];
     var first = advances >> 3;
     Module.page.setCaption(id, lines, Array.from(HEAPF64.subarray(first, first + lines.length)),
-                           sizePx, lineHeightPx, [left, top, width]);
+                           sizePx, lineHeightPx, [left, top, width], baseline);
 });
 EM_JS(void, pageSetEnabled, (int id, int enabled), { Module.page.setEnabled(id, !!enabled); });
 EM_JS(void, pageSetText, (int id, const char* text), {
@@ -112,8 +113,10 @@ void showCaption(int id, const Control& control) {
         pieces += (i == 0 ? "" : "\n") + lines[i];
         advances.push_back(layout.lines[i].advance);
     }
+    const double baseline = layout.lines.empty() ? 0 : layout.lines[0].baseline - layout.blockTop;
     pageSetCaption(id, pieces.c_str(), advances.data(), layout.sizePx, layout.lineHeightPx,
-                   layout.room.left, layout.blockTop, layout.room.right - layout.room.left);
+                   layout.room.left, layout.blockTop, layout.room.right - layout.room.left,
+                   baseline);
 }
 
 DipSize sizeOf(const Control& control) {

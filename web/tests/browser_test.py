@@ -43,6 +43,7 @@ from browsers import (ENGINES, KEYS, MENU_BUTTON, Server, Skip, VirtualDisplay, 
                       check)
 # The tests of new builds seal their sites with the builder's own worker.
 from common import WEB_SOURCE, Failure, make_site  # noqa: E402
+import ink  # noqa: E402
 
 TICK_S = 0.1
 # Keys that make a screen at rest a set-up that moves: the plane tilted, the masses unequal.
@@ -75,6 +76,7 @@ class Context:
         self.fixture = json.loads(args.texts.read_text(encoding="utf-8"))
         self.trapping_site = args.trapping_site
         self.axe = args.axe
+        self.ink = args.ink
         self.server = None
         self.browsers = []
         self.errors = []
@@ -1491,7 +1493,7 @@ def captions(b, screen):
             var lines = [];
             text.querySelectorAll('.line').forEach(function (line) {
                 var range = document.createRange();
-                range.selectNodeContents(line);
+                range.selectNodeContents(line.querySelector('.glyphs'));
                 var rects = range.getClientRects();
                 var ink = range.getBoundingClientRect();
                 lines.push([line.textContent, ink.left - box.left, ink.width,
@@ -1615,6 +1617,136 @@ def misfit_captions(b, screen):
                            f"{caption['font']}: {caption['lines']} lines over "
                            f"{[round(v, 1) for v in ink]}, room {room}")
     return misfits
+
+
+# The windows people have, CSS pixels, each at device pixel ratios 1 and 2: the free room beside
+# and below the screen is an odd number of pixels in every one.
+INK_WINDOWS = [(1280, 720), (1366, 768), (1920, 1080)]
+INK_RATIOS = [1, 2]
+# The screens at their opening state, each reached from the one before by a button.
+INK_ROUTE = [("Form1", None), ("Form7", ("Form1", "Command2")), ("Form2", ("Form7", "Command1")),
+             ("Form3", ("Form2", "Command2", "Form7", "Command2")),
+             ("Form6", ("Form3", "Command2", "Form7", "Command3"))]
+# How far a control's ink may lie from the desktop's, CSS pixels. Where both sides place a text
+# alike, the best shift comes out within 0.35 of none each way in every engine (their glyphs
+# hinted or not, their antialiasing apart), but across a box's text in WebKitGTK, whose hinted
+# glyphs are a pixel narrower, within 0.55: 0.6 catches a text a pixel off down in every engine,
+# and across in Chromium and Firefox, and in WebKitGTK a box's text a pixel to the right. WebKitGTK
+# also rounds each glyph's advance to a whole pixel and squeezes the line back to the program's
+# length about its middle, so a caption's glyphs lie up to 1.05 pixel across from the desktop's:
+# across, its captions take a pixel and a quarter (a shift of two pixels shows on every line). An
+# edge of the ink (with the shift taken back) may lie a pixel from the desktop's, a squeezed
+# line's across as far as its glyphs may move and half a pixel more: one glyph's antialiasing
+# reaches a row or column further, but a cut accent or another character moves an edge by more.
+# Of the desktop's ink, in sum, at most INK_DIFFERING may differ where the page has it, unshifted
+# (checked where the shift is right): aligned texts differ by up to 0.26 in Chromium and Firefox
+# and 0.77 in WebKitGTK, a text a pixel off by 0.42 to 0.78 in Chromium, a missing or other word
+# by more.
+INK_SHIFT = 0.6
+INK_SHIFT_SQUEEZED = 1.25
+INK_EDGE = 1
+INK_DIFFERING = {"chromium": 0.4, "firefox": 0.4, "webkit": 0.85}
+# Differences the page shows today, by engine, control (a kind: "caption", "box", or a screen
+# and control) and check ("across", "down", "edges", "differing"), and why: they are reported and
+# pass; one that no longer shows fails, and its entry goes.
+KNOWN_INK = {}
+HIDE_TEXTS = """
+    var screen = document.getElementById(arguments[0]), hide = arguments[1];
+    screen.querySelectorAll('.text, input').forEach(function (el) {
+        el.style.setProperty('caret-color', 'transparent', 'important');
+        if (hide) el.style.setProperty('color', 'transparent', 'important');
+        else el.style.removeProperty('color');
+    });"""
+CLIENT_AREA = """
+    var r = document.querySelector('#' + arguments[0] + ' .client').getBoundingClientRect();
+    return [r.left, r.top, r.right, r.bottom, devicePixelRatio];"""
+
+
+def screen_ink(b, screen):
+    """The ink of the screen's texts in its client area, device pixels."""
+    *box, ratio = b.js(CLIENT_AREA, screen)
+    device = [v * ratio for v in box]
+    check(all(abs(v - round(v)) < 0.01 for v in device),
+          f"{screen}: the client area lies at {box} CSS pixels, off the device pixels")
+    shots = []
+    for hide in (False, True):
+        b.js(HIDE_TEXTS, screen, hide)
+        b.rendered()
+        shots.append(b.driver.get_screenshot_as_png())
+    b.js(HIDE_TEXTS, screen, False)
+    return ink.ink_between(*shots, [round(v) for v in device])
+
+
+def ink_problems(engine, screen, name, found):
+    """What is wrong with one control's ink, as [(check, text)]."""
+    if isinstance(found, str):
+        return [("differing", found)]
+    squeezed = engine == "webkit" and not name.startswith("Text")
+    problems = []
+    for axis in ("across", "down"):
+        room = INK_SHIFT_SQUEEZED if squeezed and axis == "across" else INK_SHIFT
+        if abs(found[axis]) > room:
+            problems.append((axis, f"lies {found[axis]:+.2f} px {axis} from the desktop's"))
+    # A squeezed line's ink reaches as far across as its glyphs' move, and half a pixel more.
+    rooms = [INK_SHIFT_SQUEEZED + 0.25 if squeezed else INK_EDGE, INK_EDGE] * 2
+    if any(abs(e) > room for e, room in zip(found["edges"], rooms)):
+        problems.append(("edges", "has its edges (left, top, right, bottom) " +
+                         ", ".join(f"{e:+.1f}" for e in found["edges"]) + " px from the desktop's"))
+    if not problems and found["differing"] > INK_DIFFERING[engine]:
+        problems.append(("differing", f"differs in {found['differing']:.2f} of the desktop's ink"))
+    return problems
+
+
+def known_ink(engine, screen, name, check_name):
+    kind = "box" if name.startswith("Text") else "caption"
+    for where in (f"{screen} {name}", kind):
+        if (engine, where, check_name) in KNOWN_INK:
+            return engine, where, check_name
+    return None
+
+
+def test_screen_ink(ctx):
+    """Each screen's labels, boxes and buttons at its opening state, in windows of the common
+    sizes at ratios 1 and 2: the ink of every text, in a screenshot, lies where the desktop's
+    windows draw it (tools/screen_ink), control by control, within the tolerances above."""
+    url = ctx.serve()
+    failures, seen, worst = [], set(), {}
+    for ratio in INK_RATIOS:
+        b = ctx.browser(ratio=ratio, language="es-ES")
+        for width, height in INK_WINDOWS:
+            b.fit_window(width, height)
+            b.open(url)
+            for screen, route in INK_ROUTE:
+                for at in range(0, len(route or ()), 2):
+                    b.click(route[at], route[at + 1])
+                    b.wait_screen(route[at + 2] if at + 2 < len(route) else screen)
+                page = screen_ink(b, screen)
+                desktop = ink.desktop_ink(ctx.ink / f"{screen}-{ratio}x.png")
+                check(page.shape == desktop.shape, f"{screen}: a client area of {page.shape} "
+                                                   f"device pixels, the desktop's {desktop.shape}")
+                where = f"{width} x {height} at ratio {ratio}: {screen}"
+                for name, box in ctx.fixture["places"][screen].items():
+                    if not name.startswith(("Label", "Text", "Command")):
+                        continue
+                    found = ink.compare(page, desktop, box, ratio)
+                    if isinstance(found, dict):
+                        for key in ("across", "down", "differing"):
+                            worst[key] = max(worst.get(key, 0), abs(found[key]))
+                    for check_name, text in ink_problems(ctx.engine, screen, name, found) \
+                            if found else []:
+                        known = known_ink(ctx.engine, screen, name, check_name)
+                        if known:
+                            seen.add(known)
+                            ctx.note(f"known: {KNOWN_INK[known]}")
+                        else:
+                            failures.append(f"{where} {name}: the ink {text}")
+        ctx.done(b)
+    print(f"the largest shift across {worst.get('across', 0):.2f} px, down "
+          f"{worst.get('down', 0):.2f} px; the most differing ink {worst.get('differing', 0):.2f}")
+    for entry, reason in KNOWN_INK.items():
+        if entry[0] == ctx.engine and entry not in seen:
+            failures.append(f"KNOWN_INK lists {entry} ({reason}), which no longer shows")
+    check(not failures, "\n".join(failures))
 
 
 def test_caption_fit(ctx):
@@ -2354,7 +2486,12 @@ def test_graph(ctx):
     check(violations == [], f"axe-core with the menu open: {violations}")
 
 
+# Every test_<name> function is a test (CMake reads their names from this file): once per engine,
+# but those that look at the built files alone, once; those that measure real time run with
+# nothing beside them.
 TESTS = {name[len("test_"):]: f for name, f in globals().items() if name.startswith("test_")}
+FILE_TESTS = ["size"]
+REAL_TIME = ["run", "slow_tick", "hidden_tab"]
 
 
 def main():
@@ -2366,6 +2503,8 @@ def main():
     parser.add_argument("--trapping-site", required=True, type=pathlib.Path)
     # axe-core's script, as npm installs it.
     parser.add_argument("--axe", required=True, type=pathlib.Path)
+    # The desktop's ink of every screen's texts (tools/screen_ink).
+    parser.add_argument("--ink", required=True, type=pathlib.Path)
     parser.add_argument("test", choices=sorted(TESTS))
     args = parser.parse_args()
     name = f"{args.test} in {args.engine}"
