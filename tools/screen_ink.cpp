@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
         }
     }
     if (stale) {
-        std::fprintf(stderr, "write them again with:\n  QT_QPA_PLATFORM=offscreen %s %s\n", argv[0], argv[argc - 1]);
+        std::fprintf(stderr, "write them again with:\n  QT_QPA_PLATFORM=offscreen %s %s\n",
+                     argv[0], argv[argc - 1]);
         return 1;
     }
     return 0;
