@@ -163,14 +163,21 @@ Module.page = (function () {
     fitInto(room.clientWidth, room.clientHeight);
   }
 
-  // width, height: the window's room, CSS pixels.
+  // width, height: the window's room, CSS pixels. Unscaled, the frame's auto margins centre it, as
+  // they centre the early title. Scaled, the frame is put on a whole device pixel by margins of
+  // its own: an engine places a scaled stage from a rounded corner (Chromium rounds its offset,
+  // Firefox snaps it), and align must know where it lies.
   function fitInto(width, height) {
     if (!view.size) return;
     var frame = byId('frame');
     var dpr = window.devicePixelRatio;
     view.scale = Math.min(1, (width - 2 / dpr) / view.size[0], (height - 2 / dpr) / view.size[1]);
-    frame.style.width = px(view.size[0] * view.scale);
-    frame.style.height = px(view.size[1] * view.scale);
+    var scaled = [view.size[0] * view.scale, view.size[1] * view.scale];
+    frame.style.width = px(scaled[0]);
+    frame.style.height = px(scaled[1]);
+    frame.style.margin = view.scale === 1 ? '' :
+        px(Math.floor((height - scaled[1]) / 2 * dpr) / dpr) + ' 0 0 ' +
+        px(Math.floor((width - scaled[0]) / 2 * dpr) / dpr);
     align();
     watchResolution();
     if (dpr * view.scale !== view.ratio) {
@@ -179,24 +186,44 @@ Module.page = (function () {
     }
   }
 
-  // How far, in CSS pixels and by under a device pixel, an element whose box is `box` must move
-  // for its top-left corner to lie on a device pixel: [dx, dy].
+  // How far, in CSS pixels and by at most half a device pixel, an element whose box is `box`
+  // must move for its top-left corner to lie on a device pixel: [dx, dy]. A half is rounded up,
+  // as the engines round a box's edges onto device pixels.
   function toDevicePixel(box) {
     var dpr = window.devicePixelRatio || 1;
     return [(Math.round(box.left * dpr) - box.left * dpr) / dpr,
             (Math.round(box.top * dpr) - box.top * dpr) / dpr];
   }
 
-  // Moves the stage by under a device pixel, so that the shown picture's top-left corner lies on
-  // one: its backing store then maps pixel for pixel onto the screen's.
+  // Puts the shown picture's canvas on whole device pixels, so that its backing store maps
+  // pixel for pixel onto the screen's. Unscaled, the stage has no transform and the canvas moves
+  // within its ring by at most half a device pixel: an engine rounds a box's edges onto device
+  // pixels (as near as its layout units come, a 64th or 60th of a CSS pixel), but resamples what
+  // a transform moves by a fraction of one (Chromium and WebKitGTK blur a canvas so moved).
+  // Scaled, the stage lies on a whole device pixel (fitInto) and moves by under one more, so
+  // that the scaled canvas's corner lands on one.
   function align() {
     var stage = byId('movarel');
-    var transform = 'scale(' + view.scale + ')';
-    stage.style.transform = transform;
+    var scale = view.scale;
+    stage.style.transform = scale === 1 ? '' : 'scale(' + scale + ')';
     var canvas = stage.querySelector('section.screen:not([hidden]) canvas');
     if (!canvas) return;
-    var shift = toDevicePixel(canvas.getBoundingClientRect());
-    stage.style.transform = 'translate(' + px(shift[0]) + ', ' + px(shift[1]) + ') ' + transform;
+    if (scale !== 1) {
+      canvas.style.left = '';
+      canvas.style.top = '';
+    }
+    var box = canvas.getBoundingClientRect();
+    // Where the canvas lies unmoved, CSS pixels of the viewport.
+    var at = { left: box.left - (parseFloat(canvas.style.left) || 0),
+               top: box.top - (parseFloat(canvas.style.top) || 0) };
+    var shift = toDevicePixel(at);
+    if (scale === 1) {
+      canvas.style.left = px(shift[0]);
+      canvas.style.top = px(shift[1]);
+    } else {
+      stage.style.transform = 'translate(' + px(shift[0]) + ', ' + px(shift[1]) + ') ' +
+                              'scale(' + scale + ')';
+    }
   }
 
   // A new device pixel ratio (a zoom, another monitor) raises no resize in every engine; a
@@ -519,10 +546,21 @@ Module.page = (function () {
       if (canvas.height !== backing[1]) canvas.height = backing[1];
     },
 
+    // The canvas's screen is shown again. WebKitGTK forgets what a canvas showed while it was
+    // not displayed and shows it blank until it is drawn on again, though its backing store
+    // holds the picture: the whole store is put back onto itself.
+    shown: function (record) {
+      var canvas = record.canvas;
+      if (!record.painted || !canvas.width || !canvas.height) return;
+      var context = record.context;
+      context.putImageData(context.getImageData(0, 0, canvas.width, canvas.height), 0, 0);
+    },
+
     // Copies a tightly packed RGBA rectangle of the core's pixel buffer onto the canvas.
     paint: function (record, pointer, x, y, width, height) {
       var pixels = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
       record.context.putImageData(new ImageData(pixels, width, height), x, y);
+      record.painted = true;
     },
 
     setDescription: function (record, text) {
@@ -695,6 +733,12 @@ Module.page = (function () {
       });
       var record = panels[screenId];
       document.title = record.caption;
+      Object.keys(controls).forEach(function (id) {
+        var control = controls[id];
+        if (control.screenId === screenId && control.kind === kinds.picture) {
+          kinds.picture.shown(control);
+        }
+      });
       align();
       var last = record.lastFocus;
       var focus = last && last.tagName !== 'INPUT' && focusables(record.el).indexOf(last) >= 0

@@ -19,6 +19,7 @@ the entry's reason printed, and fails when it passes: the entry goes once the pa
 import argparse
 import base64
 import csv
+import ctypes
 import decimal
 import gzip
 import io
@@ -31,7 +32,6 @@ import sys
 import tempfile
 import time
 import traceback
-import zlib
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
@@ -527,6 +527,134 @@ def test_picture_zoomed(ctx):
                   f"fresh page's {clean[:2]}, for {shown:.4f} device pixels a CSS pixel")
             check(after[2] == clean[2], f"{screen} at {width} x {height}, ratio {ratio}: the "
                                         "picture differs from a fresh page's")
+
+
+# The windows the screen test takes, CSS pixels: the most common ones, each with an odd number
+# of pixels beside and below the 725 x 559 screen, which then lies on a half pixel; and the
+# device pixel ratios, monitors' and zooms'.
+SHOWN_WINDOWS = [(1280, 720), (1366, 768), (1920, 1080)]
+SHOWN_RATIOS = [1, 1.25, 1.5, 2]
+
+# Where the shown screen's picture lies, in CSS pixels of the viewport: its canvas, and its
+# ring within the ring's 1 CSS pixel border (an engine may draw a border narrower, a whole number
+# of device pixels); the device pixel ratio.
+PICTURE_PLACE = """
+    var canvas = document.querySelector('#' + arguments[0] + ' [data-name="Picture1"] canvas');
+    var c = canvas.getBoundingClientRect(), r = canvas.parentNode.getBoundingClientRect();
+    var border = r.width / canvas.parentNode.offsetWidth;
+    return [[c.left, c.top, c.right, c.bottom],
+            [r.left + border, r.top + border, r.right - border, r.bottom - border],
+            devicePixelRatio];"""
+
+
+def check_shown_picture(b, screen, where):
+    """The picture as the screen shows it, in a screenshot, is its canvas's backing store pixel
+    for pixel: every device pixel that its ring lets be seen whole."""
+    b.rendered()
+    shot = b.driver.get_screenshot_as_png()
+    canvas, ring, ratio = b.js(PICTURE_PLACE, screen)
+    width, height, pixels = png_pixels(shot)
+    viewport = b.js("return [visualViewport.width, visualViewport.height]")
+    # Firefox's takes the viewport's size rounded to CSS pixels first.
+    check(abs(width - viewport[0] * ratio) <= ratio and abs(height - viewport[1] * ratio) <= ratio,
+          f"{where}: a screenshot of {width} x {height} pixels of a {viewport[0]} x "
+          f"{viewport[1]} viewport at ratio {ratio}")
+    columns, rows, store = b.picture(screen)
+    store = base64.b64decode(store)
+    # The canvas's corner in device pixels, as an engine rounds a box's edge (a half up); the
+    # pixels compared are those that the ring's interior holds wholly, which the canvas covers.
+    left, top = (math.floor(v * ratio + 0.5) for v in canvas[:2])
+    inside = [math.ceil(ring[0] * ratio - 1e-3), math.ceil(ring[1] * ratio - 1e-3),
+              math.floor(ring[2] * ratio + 1e-3), math.floor(ring[3] * ratio + 1e-3)]
+    x0, y0, x1, y1 = inside
+    check(left <= x0 and top <= y0 and left + columns >= x1 and top + rows >= y1,
+          f"{where}: the canvas of {columns} x {rows} device pixels at ({left}, {top}) leaves "
+          f"some of its ring's interior from {inside[:2]} to {inside[2:]} uncovered (the canvas "
+          f"at {[round(v * ratio, 3) for v in canvas]}, the interior at "
+          f"{[round(v * ratio, 3) for v in ring]})")
+    count, first = 0, None
+    for y in range(y0, y1):
+        seen = pixels[(y * width + x0) * 4:(y * width + x1) * 4]
+        drawn = store[((y - top) * columns + x0 - left) * 4:((y - top) * columns + x1 - left) * 4]
+        if seen != drawn:
+            wrong = [x for x in range(x1 - x0) if seen[x * 4:x * 4 + 3] != drawn[x * 4:x * 4 + 3]]
+            count += len(wrong)
+            if wrong and not first:
+                x = wrong[0]
+                first = (f"({x0 + x - left}, {y - top}) of the canvas, shown "
+                         f"#{seen[x * 4:x * 4 + 3].hex()} for #{drawn[x * 4:x * 4 + 3].hex()}")
+    check(count == 0, f"{where}: {count} of the picture's {(x1 - x0) * (y1 - y0)} pixels shown "
+                      f"differ from its canvas's, the first at {first} (the canvas at device "
+                      f"pixel ({left}, {top}) of the window, ratio {ratio})")
+    drawn = store[:columns * 4 * rows]
+    check(any(drawn[i:i + 3] != b"\x00\xff\xff" for i in range(0, len(drawn), 4 * 97)),
+          f"{where}: the canvas holds no picture")
+
+
+def reopen(b, shown, screen):
+    """Regresar from the screen shown, and `screen` opened from the menu."""
+    b.click(shown, "Command2")
+    b.wait_screen("Form7")
+    b.click("Form7", MENU_BUTTON[screen])
+    b.wait_screen(screen)
+
+
+def run_a_while(b, screen):
+    """Starts a run, and stops it once a tick has moved it."""
+    b.press(screen, MOVABLE[screen])
+    stop = b.element(screen, "Command3")
+    b.click(screen, "Command1")
+    b.wait("return !arguments[0].disabled", stop, what=f"{screen}'s run to go")
+    going = b.texts(screen)
+    deadline = time.monotonic() + 10
+    while b.texts(screen) == going:
+        check(time.monotonic() < deadline, f"{screen}: no tick moved the run")
+        b.rendered()
+    stop.click()
+    b.wait("return arguments[0].disabled && !arguments[1].disabled", stop,
+           b.element(screen, "Command1"), what=f"{screen}'s run to stop")
+
+
+def test_screen_picture(ctx):
+    """Each simulation screen's picture as the window shows it (a screenshot) is its canvas's
+    own backing store pixel for pixel, in the common windows and at each device pixel ratio:
+    on its first showing, opened again after Regresar, after a run and opened again after it;
+    then, in each other window, the browser resized with a screen shown and every screen opened
+    again. One browser for each ratio, which the engines take only at their start."""
+    url = ctx.serve()
+    screens = list(MENU_BUTTON)
+    for ratio in SHOWN_RATIOS:
+        if ratio != int(ratio) and ctx.lacks("fractional_ratio"):
+            continue
+        b = ctx.browser(ratio=ratio)
+        b.fit_window(*SHOWN_WINDOWS[0])
+        b.open(url)
+        shown = None
+        for n, (width, height) in enumerate(SHOWN_WINDOWS):
+            if n:
+                b.fit_window(width, height)
+            where = "in a {} x {} viewport, ratio {}".format(*b.viewport(), ratio)
+            if n:
+                check_shown_picture(b, shown, f"{shown} with the window resized {where}")
+                for screen in screens:
+                    reopen(b, shown, screen)
+                    shown = screen
+                    check_shown_picture(b, screen, f"{screen} opened again {where}")
+                continue
+            for screen in screens:
+                if shown:
+                    reopen(b, shown, screen)
+                else:
+                    b.open_screen(screen)
+                shown = screen
+                check_shown_picture(b, screen, f"{screen} on its first showing {where}")
+                reopen(b, screen, screen)
+                check_shown_picture(b, screen, f"{screen} opened again {where}")
+                run_a_while(b, screen)
+                check_shown_picture(b, screen, f"{screen} after a run {where}")
+                reopen(b, screen, screen)
+                check_shown_picture(b, screen, f"{screen} opened again after a run {where}")
+        ctx.done(b)
 
 
 def test_keyboard(ctx):
@@ -1793,49 +1921,36 @@ MENU_STATE = """
             items.indexOf(document.activeElement), [box.left, box.top]];"""
 
 
+class PngImage(ctypes.Structure):
+    """libpng's png_image, of its simplified reading interface (png.h, version 1)."""
+    _fields_ = [("opaque", ctypes.c_void_p), ("version", ctypes.c_uint32),
+                ("width", ctypes.c_uint32), ("height", ctypes.c_uint32),
+                ("format", ctypes.c_uint32), ("flags", ctypes.c_uint32),
+                ("colormap_entries", ctypes.c_uint32), ("warning_or_error", ctypes.c_uint32),
+                ("message", ctypes.c_char * 64)]
+
+
+# libpng's PNG_FORMAT_RGBA: 8 bits a channel, not premultiplied.
+PNG_FORMAT_RGBA = 3
+
+
 def png_pixels(data):
-    """A PNG's width, height and RGBA bytes (8 bits a channel, RGB or RGBA, not interlaced)."""
+    """A PNG's width, height and RGBA bytes, decoded by the system's libpng (libpng16-16, which
+    every engine here uses): a window's screenshot at a ratio of 2 has millions of pixels."""
     check(data[:8] == b"\x89PNG\r\n\x1a\n", "the file is no PNG")
-    at, chunks, head = 8, [], None
-    while at < len(data):
-        length = int.from_bytes(data[at:at + 4], "big")
-        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            head = body
-        elif kind == b"IDAT":
-            chunks.append(body)
-        at += 12 + length
-    width, height = int.from_bytes(head[:4], "big"), int.from_bytes(head[4:8], "big")
-    depth, colour, interlace = head[8], head[9], head[12]
-    check(depth == 8 and colour in (2, 6) and not interlace, f"a PNG of depth {depth}, colour "
-                                                              f"type {colour}")
-    step = 4 if colour == 6 else 3
-    raw = zlib.decompress(b"".join(chunks))
-    stride = width * step
-    out, previous = bytearray(), bytearray(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for x in range(stride):
-            a = line[x - step] if x >= step else 0
-            b, c = previous[x], previous[x - step] if x >= step else 0
-            if kind == 1:
-                line[x] = (line[x] + a) & 255
-            elif kind == 2:
-                line[x] = (line[x] + b) & 255
-            elif kind == 3:
-                line[x] = (line[x] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        previous = line
-        if step == 4:
-            out += line
-        else:
-            for x in range(width):
-                out += line[x * 3:x * 3 + 3] + b"\xff"
-    return width, height, bytes(out)
+    png = ctypes.CDLL("libpng16.so.16")
+    image = PngImage(version=1)
+    check(png.png_image_begin_read_from_memory(ctypes.byref(image), data,
+                                               ctypes.c_size_t(len(data))),
+          f"libpng cannot read the PNG: {image.message.decode(errors='replace')}")
+    try:
+        image.format = PNG_FORMAT_RGBA
+        out = ctypes.create_string_buffer(image.width * image.height * 4)
+        check(png.png_image_finish_read(ctypes.byref(image), None, out, 0, None),
+              f"libpng cannot decode the PNG: {image.message.decode(errors='replace')}")
+    finally:
+        png.png_image_free(ctypes.byref(image))
+    return image.width, image.height, out.raw
 
 
 def menu_state(b):
