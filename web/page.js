@@ -178,6 +178,9 @@ Module.page = (function () {
     frame.style.margin = view.scale === 1 ? '' :
         px(Math.floor((height - scaled[1]) / 2 * dpr) / dpr) + ' 0 0 ' +
         px(Math.floor((width - scaled[0]) / 2 * dpr) / dpr);
+    Object.keys(controls).forEach(function (id) {
+      if (controls[id].kind === kinds.picture) kinds.picture.fit(controls[id]);
+    });
     align();
     watchResolution();
     if (dpr * view.scale !== view.ratio) {
@@ -196,34 +199,33 @@ Module.page = (function () {
   }
 
   // Puts the shown picture's canvas on whole device pixels, so that its backing store maps
-  // pixel for pixel onto the screen's. Unscaled, the stage has no transform and the canvas moves
-  // within its ring by at most half a device pixel: an engine rounds a box's edges onto device
-  // pixels (as near as its layout units come, a 64th or 60th of a CSS pixel), but resamples what
-  // a transform moves by a fraction of one (Chromium and WebKitGTK blur a canvas so moved).
-  // Scaled, the stage lies on a whole device pixel (fitInto) and moves by under one more, so
-  // that the scaled canvas's corner lands on one.
+  // pixel for pixel onto the screen's (its size is the store's, kinds.picture.fit). Unscaled,
+  // the stage has no transform and the canvas moves within its ring by at most half a device
+  // pixel: an engine rounds a box's edges onto device pixels (as near as its layout units come,
+  // a 64th or 60th of a CSS pixel), but resamples what a transform moves by a fraction of one
+  // (Chromium and WebKitGTK blur a canvas so moved). Scaled, the stage lies on a whole device
+  // pixel (fitInto) and moves by under one more, so that the canvas's corner lands on one.
   function align() {
     var stage = byId('movarel');
     var scale = view.scale;
     stage.style.transform = scale === 1 ? '' : 'scale(' + scale + ')';
     var canvas = stage.querySelector('section.screen:not([hidden]) canvas');
     if (!canvas) return;
-    if (scale !== 1) {
-      canvas.style.left = '';
-      canvas.style.top = '';
-    }
+    var dpr = window.devicePixelRatio || 1;
     var box = canvas.getBoundingClientRect();
-    // Where the canvas lies unmoved, CSS pixels of the viewport.
-    var at = { left: box.left - (parseFloat(canvas.style.left) || 0),
-               top: box.top - (parseFloat(canvas.style.top) || 0) };
-    var shift = toDevicePixel(at);
-    if (scale === 1) {
-      canvas.style.left = px(shift[0]);
-      canvas.style.top = px(shift[1]);
-    } else {
-      stage.style.transform = 'translate(' + px(shift[0]) + ', ' + px(shift[1]) + ') ' +
-                              'scale(' + scale + ')';
-    }
+    var origin = scale === 1 ? { left: 0, top: 0 } : stage.getBoundingClientRect();
+    var moved = [parseFloat(canvas.style.left) || 0, parseFloat(canvas.style.top) || 0];
+    // The canvas's unmoved corner in device pixels: of the window unscaled, of the stage scaled.
+    var at = [((box.left - origin.left) / scale - moved[0]) * dpr,
+              ((box.top - origin.top) / scale - moved[1]) * dpr];
+    canvas.style.left = px((Math.round(at[0]) - at[0]) / dpr);
+    canvas.style.top = px((Math.round(at[1]) - at[1]) / dpr);
+    if (scale === 1) return;
+    // Where the scaled stage puts the moved corner, device pixels of the window.
+    var lands = [origin.left * dpr + Math.round(at[0]) * scale,
+                 origin.top * dpr + Math.round(at[1]) * scale];
+    stage.style.transform = 'translate(' + px((Math.round(lands[0]) - lands[0]) / dpr) + ', ' +
+                            px((Math.round(lands[1]) - lands[1]) / dpr) + ') scale(' + scale + ')';
   }
 
   // A new device pixel ratio (a zoom, another monitor) raises no resize in every engine; a
@@ -534,16 +536,30 @@ Module.page = (function () {
       record.context = canvas.getContext('2d', { alpha: false });
     },
 
-    // interior: CSS pixels; backing: the buffer's device pixels, `ratio` to a CSS pixel. A new
-    // size clears the canvas; the program then sends all of it.
+    // interior: CSS pixels; backing: the buffer's device pixels, `ratio` to a CSS pixel of the
+    // screen. A new size clears the canvas; the program then sends all of it.
     setBacking: function (record, interior, backing, ratio) {
       var canvas = record.canvas;
       record.ring.style.width = px(interior[0]);
       record.ring.style.height = px(interior[1]);
-      canvas.style.width = px(backing[0] / ratio);
-      canvas.style.height = px(backing[1] / ratio);
       if (canvas.width !== backing[0]) canvas.width = backing[0];
       if (canvas.height !== backing[1]) canvas.height = backing[1];
+      kinds.picture.fit(record);
+    },
+
+    // The canvas shows its backing store's pixels on as many device pixels. On the stage at its
+    // full size it is the store's size over the window's ratio, which the engine rounds onto
+    // device pixels. On a scaled stage no engine rounds what it draws, and a size of the store's
+    // pixels over the stage's ratio, which no layout unit holds exactly, would come out a hair
+    // off and resampled: there the canvas is as many CSS pixels as the store has and its own
+    // transform undoes the stage's scale and the window's ratio.
+    fit: function (record) {
+      var canvas = record.canvas;
+      var dpr = window.devicePixelRatio || 1;
+      var whole = view.scale === 1;
+      canvas.style.width = px(whole ? canvas.width / dpr : canvas.width);
+      canvas.style.height = px(whole ? canvas.height / dpr : canvas.height);
+      canvas.style.transform = whole ? '' : 'scale(' + 1 / (view.scale * dpr) + ')';
     },
 
     // The canvas's screen is shown again. WebKitGTK forgets what a canvas showed while it was
