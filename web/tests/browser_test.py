@@ -542,43 +542,51 @@ SCALED_RESAMPLED = {
                        "device pixel and its own transform undoes the stage's scale",
 }
 
-# Where the shown screen's picture lies, in CSS pixels of the viewport: its canvas, and its
-# ring within the ring's 1 CSS pixel border (an engine may draw a border narrower, a whole number
-# of device pixels); the device pixel ratio.
-PICTURE_PLACE = """
-    var canvas = document.querySelector('#' + arguments[0] + ' [data-name="Picture1"] canvas');
-    var c = canvas.getBoundingClientRect(), r = canvas.parentNode.getBoundingClientRect();
-    var border = r.width / canvas.parentNode.offsetWidth;
-    return [[c.left, c.top, c.right, c.bottom],
-            [r.left + border, r.top + border, r.right - border, r.bottom - border],
-            devicePixelRatio];"""
+# Where a canvas lies, in CSS pixels of the viewport: the canvas, and what shows of it: a
+# picture's ring within the ring's 1 CSS pixel border (an engine may draw a border narrower, a
+# whole number of device pixels), or else the canvas within the viewport; the device pixel
+# ratio; the canvas's width, height and pixels, base64.
+SHOWN_CANVAS = """
+    var canvas = document.querySelector(arguments[0]), c = canvas.getBoundingClientRect();
+    var shows = [Math.max(c.left, 0), Math.max(c.top, 0), Math.min(c.right, innerWidth),
+                 Math.min(c.bottom, innerHeight)];
+    if (canvas.parentNode.classList.contains('ring')) {
+        var r = canvas.parentNode.getBoundingClientRect();
+        var border = r.width / canvas.parentNode.offsetWidth;
+        shows = [r.left + border, r.top + border, r.right - border, r.bottom - border];
+    }
+    var data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    var text = '';
+    for (var i = 0; i < data.length; i += 32768)
+        text += String.fromCharCode.apply(null, data.subarray(i, i + 32768));
+    return [[c.left, c.top, c.right, c.bottom], shows, devicePixelRatio,
+            [canvas.width, canvas.height, btoa(text)]];"""
 
 
-def check_shown_picture(b, screen, where):
-    """The picture as the screen shows it, in a screenshot, is its canvas's backing store pixel
-    for pixel: every device pixel that its ring lets be seen whole."""
+def check_shown_canvas(b, selector, where):
+    """The canvas as the window shows it, in a screenshot, is its backing store pixel for pixel:
+    every device pixel of it that is seen whole."""
     b.rendered()
     shot = b.driver.get_screenshot_as_png()
-    canvas, ring, ratio = b.js(PICTURE_PLACE, screen)
+    canvas, shows, ratio, (columns, rows, store) = b.js(SHOWN_CANVAS, selector)
     width, height, pixels = png_pixels(shot)
     viewport = b.js("return [visualViewport.width, visualViewport.height]")
     # Firefox's takes the viewport's size rounded to CSS pixels first.
     check(abs(width - viewport[0] * ratio) <= ratio and abs(height - viewport[1] * ratio) <= ratio,
           f"{where}: a screenshot of {width} x {height} pixels of a {viewport[0]} x "
           f"{viewport[1]} viewport at ratio {ratio}")
-    columns, rows, store = b.picture(screen)
     store = base64.b64decode(store)
     # The canvas's corner in device pixels, as an engine rounds a box's edge (a half up); the
-    # pixels compared are those that the ring's interior holds wholly, which the canvas covers.
+    # pixels compared are those that show wholly, which the canvas covers.
     left, top = (math.floor(v * ratio + 0.5) for v in canvas[:2])
-    inside = [math.ceil(ring[0] * ratio - 1e-3), math.ceil(ring[1] * ratio - 1e-3),
-              math.floor(ring[2] * ratio + 1e-3), math.floor(ring[3] * ratio + 1e-3)]
+    inside = [math.ceil(shows[0] * ratio - 1e-3), math.ceil(shows[1] * ratio - 1e-3),
+              min(width, math.floor(shows[2] * ratio + 1e-3)),
+              min(height, math.floor(shows[3] * ratio + 1e-3))]
     x0, y0, x1, y1 = inside
     check(left <= x0 and top <= y0 and left + columns >= x1 and top + rows >= y1,
           f"{where}: the canvas of {columns} x {rows} device pixels at ({left}, {top}) leaves "
-          f"some of its ring's interior from {inside[:2]} to {inside[2:]} uncovered (the canvas "
-          f"at {[round(v * ratio, 3) for v in canvas]}, the interior at "
-          f"{[round(v * ratio, 3) for v in ring]})")
+          f"some of what shows of it, from {inside[:2]} to {inside[2:]}, uncovered (the canvas "
+          f"at {[round(v * ratio, 3) for v in canvas]})")
     count, first = 0, None
     for y in range(y0, y1):
         seen = pixels[(y * width + x0) * 4:(y * width + x1) * 4]
@@ -590,12 +598,21 @@ def check_shown_picture(b, screen, where):
                 x = wrong[0]
                 first = (f"({x0 + x - left}, {y - top}) of the canvas, shown "
                          f"#{seen[x * 4:x * 4 + 3].hex()} for #{drawn[x * 4:x * 4 + 3].hex()}")
-    check(count == 0, f"{where}: {count} of the picture's {(x1 - x0) * (y1 - y0)} pixels shown "
-                      f"differ from its canvas's, the first at {first} (the canvas at device "
-                      f"pixel ({left}, {top}) of the window, ratio {ratio})")
-    drawn = store[:columns * 4 * rows]
-    check(any(drawn[i:i + 3] != b"\x00\xff\xff" for i in range(0, len(drawn), 4 * 97)),
+    check(count == 0, f"{where}: {count} of the {(x1 - x0) * (y1 - y0)} pixels shown differ "
+                      f"from the canvas's, the first at {first} (the canvas at device pixel "
+                      f"({left}, {top}) of the window, ratio {ratio})")
+    check(any(store[i:i + 3] != b"\x00\xff\xff" for i in range(0, len(store), 4 * 97)),
           f"{where}: the canvas holds no picture")
+
+
+# The lesson's graph panel and its canvas.
+GRAPH_CANVAS_PANEL = "document.querySelector('#frame [role=\"dialog\"]')"
+GRAPH_CANVAS = '#frame [role="dialog"] canvas'
+
+
+def check_shown_picture(b, screen, where):
+    """The screen's picture as the window shows it is its canvas's backing store."""
+    check_shown_canvas(b, f'#{screen} [data-name="Picture1"] canvas', where)
 
 
 def reopen(b, shown, screen):
@@ -625,9 +642,10 @@ def run_a_while(b, screen):
 def test_screen_picture(ctx):
     """Each simulation screen's picture as the window shows it (a screenshot) is its canvas's
     own backing store pixel for pixel, in the common windows and at each device pixel ratio:
-    on its first showing, opened again after Regresar, after a run and opened again after it;
-    then, in each other window, the browser resized with a screen shown and every screen opened
-    again. One browser for each ratio, which the engines take only at their start."""
+    on its first showing, opened again after Regresar, after a run (and the run's graph, in the
+    lesson's panel) and opened again after it; then, in each other window, the browser resized
+    with a screen shown and every screen opened again. One browser for each ratio, which the
+    engines take only at their start."""
     url = ctx.serve()
     screens = list(MENU_BUTTON)
     for ratio in SHOWN_RATIOS:
@@ -662,6 +680,10 @@ def test_screen_picture(ctx):
                 check_shown_picture(b, screen, f"{screen} opened again {where}")
                 run_a_while(b, screen)
                 check_shown_picture(b, screen, f"{screen} after a run {where}")
+                if screen == screens[0]:
+                    choose(b, screen, 5)
+                    check_shown_canvas(b, GRAPH_CANVAS, f"the run's graph {where}")
+                    b.js(f"{GRAPH_CANVAS_PANEL}.querySelector('.close').click()")
                 reopen(b, screen, screen)
                 check_shown_picture(b, screen, f"{screen} opened again after a run {where}")
         ctx.done(b)
