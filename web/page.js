@@ -203,8 +203,9 @@ Module.page = (function () {
   // the stage has no transform and the canvas moves within its ring by at most half a device
   // pixel: an engine rounds a box's edges onto device pixels (as near as its layout units come,
   // a 64th or 60th of a CSS pixel), but resamples what a transform moves by a fraction of one
-  // (Chromium and WebKitGTK blur a canvas so moved). Scaled, the stage lies on a whole device
-  // pixel (fitInto) and moves by under one more, so that the canvas's corner lands on one.
+  // (Chromium and WebKitGTK blur a canvas so moved). Scaled, the canvas moves so onto a whole
+  // device pixel of the stage's own, which Chromium would round it to, and the stage, on a whole
+  // device pixel (fitInto), moves by under one more, so that the canvas's corner lands on one.
   function align() {
     var stage = byId('movarel');
     var scale = view.scale;
