@@ -534,13 +534,6 @@ def test_picture_zoomed(ctx):
 # scales the screen down; and the device pixel ratios, monitors' and zooms'.
 SHOWN_WINDOWS = [(1280, 720), (1366, 768), (1920, 1080), (700, 540)]
 SHOWN_RATIOS = [1, 1.25, 1.5, 2]
-# (engine, ratio) -> why its picture in a window that scales the screen down is not yet shown
-# pixel for pixel; that window is left out there.
-SCALED_RESAMPLED = {
-    ("chromium", 1.5): "Chromium at a ratio of 1.5 resamples the picture on a scaled stage "
-                       "(some 2,800 of its pixels differ), though its canvas's corner lies on a "
-                       "device pixel and its own transform undoes the stage's scale",
-}
 
 # Where a canvas lies, in CSS pixels of the viewport: the canvas, and what shows of it: a
 # picture's ring within the ring's 1 CSS pixel border (an engine may draw a border narrower, a
@@ -656,9 +649,6 @@ def test_screen_picture(ctx):
         b.open(url)
         shown = None
         for n, (width, height) in enumerate(SHOWN_WINDOWS):
-            if width < 727 and (ctx.engine, ratio) in SCALED_RESAMPLED:
-                ctx.note(SCALED_RESAMPLED[(ctx.engine, ratio)])
-                continue
             if n:
                 b.fit_window(width, height)
             where = "in a {} x {} viewport, ratio {}".format(*b.viewport(), ratio)
