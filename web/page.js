@@ -163,17 +163,24 @@ Module.page = (function () {
     fitInto(room.clientWidth, room.clientHeight);
   }
 
-  // width, height: the window's room, CSS pixels.
+  // width, height: the window's room, CSS pixels. Unscaled, the frame is centred on a whole CSS
+  // pixel by the style sheet's margins, as the early title is. Scaled, the frame is put on a whole
+  // device pixel by margins of its own: an engine places a scaled stage from a rounded corner
+  // (Chromium rounds its offset, Firefox snaps it), and align must know where it lies.
   function fitInto(width, height) {
     if (!view.size) return;
     var frame = byId('frame');
     var dpr = window.devicePixelRatio;
     view.scale = Math.min(1, (width - 2 / dpr) / view.size[0], (height - 2 / dpr) / view.size[1]);
-    frame.style.width = px(view.size[0] * view.scale);
-    frame.style.height = px(view.size[1] * view.scale);
-    // A screen at its full size is centred on a whole CSS pixel (page.css); a scaled one by auto
-    // margins, which keep the device pixel to spare on each side that align's shift may take.
-    frame.style.margin = view.scale < 1 ? 'auto' : '';
+    var scaled = [view.size[0] * view.scale, view.size[1] * view.scale];
+    frame.style.width = px(scaled[0]);
+    frame.style.height = px(scaled[1]);
+    frame.style.margin = view.scale === 1 ? '' :
+        px(Math.floor((height - scaled[1]) / 2 * dpr) / dpr) + ' 0 0 ' +
+        px(Math.floor((width - scaled[0]) / 2 * dpr) / dpr);
+    Object.keys(controls).forEach(function (id) {
+      if (controls[id].kind === kinds.picture) kinds.picture.fit(controls[id]);
+    });
     align();
     watchResolution();
     if (dpr * view.scale !== view.ratio) {
@@ -182,24 +189,44 @@ Module.page = (function () {
     }
   }
 
-  // How far, in CSS pixels and by under a device pixel, an element whose box is `box` must move
-  // for its top-left corner to lie on a device pixel: [dx, dy].
+  // How far, in CSS pixels and by at most half a device pixel, an element whose box is `box`
+  // must move for its top-left corner to lie on a device pixel: [dx, dy]. A half is rounded up,
+  // as the engines round a box's edges onto device pixels.
   function toDevicePixel(box) {
     var dpr = window.devicePixelRatio || 1;
     return [(Math.round(box.left * dpr) - box.left * dpr) / dpr,
             (Math.round(box.top * dpr) - box.top * dpr) / dpr];
   }
 
-  // Moves the stage by under a device pixel, so that the shown picture's top-left corner lies on
-  // one: its backing store then maps pixel for pixel onto the screen's.
+  // Puts the shown picture's canvas on whole device pixels, so that its backing store maps
+  // pixel for pixel onto the screen's (its size is the store's, kinds.picture.fit). Unscaled,
+  // the stage has no transform and the canvas moves within its ring by at most half a device
+  // pixel: an engine rounds a box's edges onto device pixels (as near as its layout units come,
+  // a 64th or 60th of a CSS pixel), but resamples what a transform moves by a fraction of one
+  // (Chromium and WebKitGTK blur a canvas so moved). Scaled, the canvas moves so onto a whole
+  // device pixel of the stage's own, which Chromium would round it to, and the stage, on a whole
+  // device pixel (fitInto), moves by under one more, so that the canvas's corner lands on one.
   function align() {
     var stage = byId('movarel');
-    var transform = 'scale(' + view.scale + ')';
-    stage.style.transform = transform;
+    var scale = view.scale;
+    stage.style.transform = scale === 1 ? '' : 'scale(' + scale + ')';
     var canvas = stage.querySelector('section.screen:not([hidden]) canvas');
     if (!canvas) return;
-    var shift = toDevicePixel(canvas.getBoundingClientRect());
-    stage.style.transform = 'translate(' + px(shift[0]) + ', ' + px(shift[1]) + ') ' + transform;
+    var dpr = window.devicePixelRatio || 1;
+    var box = canvas.getBoundingClientRect();
+    var origin = scale === 1 ? { left: 0, top: 0 } : stage.getBoundingClientRect();
+    var moved = [parseFloat(canvas.style.left) || 0, parseFloat(canvas.style.top) || 0];
+    // The canvas's unmoved corner in device pixels: of the window unscaled, of the stage scaled.
+    var at = [((box.left - origin.left) / scale - moved[0]) * dpr,
+              ((box.top - origin.top) / scale - moved[1]) * dpr];
+    canvas.style.left = px((Math.round(at[0]) - at[0]) / dpr);
+    canvas.style.top = px((Math.round(at[1]) - at[1]) / dpr);
+    if (scale === 1) return;
+    // Where the scaled stage puts the moved corner, device pixels of the window.
+    var lands = [origin.left * dpr + Math.round(at[0]) * scale,
+                 origin.top * dpr + Math.round(at[1]) * scale];
+    stage.style.transform = 'translate(' + px((Math.round(lands[0]) - lands[0]) / dpr) + ', ' +
+                            px((Math.round(lands[1]) - lands[1]) / dpr) + ') scale(' + scale + ')';
   }
 
   // A new device pixel ratio (a zoom, another monitor) raises no resize in every engine; a
@@ -520,22 +547,47 @@ Module.page = (function () {
       record.context = canvas.getContext('2d', { alpha: false });
     },
 
-    // interior: CSS pixels; backing: the buffer's device pixels, `ratio` to a CSS pixel. A new
-    // size clears the canvas; the program then sends all of it.
+    // interior: CSS pixels; backing: the buffer's device pixels, `ratio` to a CSS pixel of the
+    // screen. A new size clears the canvas; the program then sends all of it.
     setBacking: function (record, interior, backing, ratio) {
       var canvas = record.canvas;
       record.ring.style.width = px(interior[0]);
       record.ring.style.height = px(interior[1]);
-      canvas.style.width = px(backing[0] / ratio);
-      canvas.style.height = px(backing[1] / ratio);
       if (canvas.width !== backing[0]) canvas.width = backing[0];
       if (canvas.height !== backing[1]) canvas.height = backing[1];
+      kinds.picture.fit(record);
+    },
+
+    // The canvas shows its backing store's pixels on as many device pixels. On the stage at its
+    // full size it is the store's size over the window's ratio, which the engine rounds onto
+    // device pixels. On a scaled stage no engine rounds what it draws, and a size of the store's
+    // pixels over the stage's ratio, which no layout unit holds exactly, would come out a hair
+    // off and resampled: there the canvas is as many CSS pixels as the store has and its own
+    // transform undoes the stage's scale and the window's ratio.
+    fit: function (record) {
+      var canvas = record.canvas;
+      var dpr = window.devicePixelRatio || 1;
+      var whole = view.scale === 1;
+      canvas.style.width = px(whole ? canvas.width / dpr : canvas.width);
+      canvas.style.height = px(whole ? canvas.height / dpr : canvas.height);
+      canvas.style.transform = whole ? '' : 'scale(' + 1 / (view.scale * dpr) + ')';
+    },
+
+    // The canvas's screen is shown again. WebKitGTK forgets what a canvas showed while it was
+    // not displayed and shows it blank until it is drawn on again, though its backing store
+    // holds the picture: the whole store is put back onto itself.
+    shown: function (record) {
+      var canvas = record.canvas;
+      if (!record.painted || !canvas.width || !canvas.height) return;
+      var context = record.context;
+      context.putImageData(context.getImageData(0, 0, canvas.width, canvas.height), 0, 0);
     },
 
     // Copies a tightly packed RGBA rectangle of the core's pixel buffer onto the canvas.
     paint: function (record, pointer, x, y, width, height) {
       var pixels = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
       record.context.putImageData(new ImageData(pixels, width, height), x, y);
+      record.painted = true;
     },
 
     setDescription: function (record, text) {
@@ -708,6 +760,12 @@ Module.page = (function () {
       });
       var record = panels[screenId];
       document.title = record.caption;
+      Object.keys(controls).forEach(function (id) {
+        var control = controls[id];
+        if (control.screenId === screenId && control.kind === kinds.picture) {
+          kinds.picture.shown(control);
+        }
+      });
       align();
       var last = record.lastFocus;
       var focus = last && last.tagName !== 'INPUT' && focusables(record.el).indexOf(last) >= 0

@@ -31,8 +31,8 @@ import sys
 import tempfile
 import time
 import traceback
-import zlib
 
+from PIL import Image
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.by import By
@@ -529,6 +529,156 @@ def test_picture_zoomed(ctx):
                   f"fresh page's {clean[:2]}, for {shown:.4f} device pixels a CSS pixel")
             check(after[2] == clean[2], f"{screen} at {width} x {height}, ratio {ratio}: the "
                                         "picture differs from a fresh page's")
+
+
+# The windows the screen test takes, CSS pixels: the most common ones, each with an odd number
+# of pixels beside and below the 725 x 559 screen, which then lies on a half pixel, and one that
+# scales the screen down; and the device pixel ratios, monitors' and zooms'.
+SHOWN_WINDOWS = [(1280, 720), (1366, 768), (1920, 1080), (700, 540)]
+SHOWN_RATIOS = [1, 1.25, 1.5, 2]
+
+# Where a canvas lies, in CSS pixels of the viewport: the canvas, and what shows of it: a
+# picture's ring within the ring's 1 CSS pixel border (an engine may draw a border narrower, a
+# whole number of device pixels), or else the canvas within the viewport; the device pixel
+# ratio; the canvas's width, height and pixels, base64.
+SHOWN_CANVAS = """
+    var canvas = document.querySelector(arguments[0]), c = canvas.getBoundingClientRect();
+    var shows = [Math.max(c.left, 0), Math.max(c.top, 0), Math.min(c.right, innerWidth),
+                 Math.min(c.bottom, innerHeight)];
+    if (canvas.parentNode.classList.contains('ring')) {
+        var r = canvas.parentNode.getBoundingClientRect();
+        var border = r.width / canvas.parentNode.offsetWidth;
+        shows = [r.left + border, r.top + border, r.right - border, r.bottom - border];
+    }
+    var data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    var text = '';
+    for (var i = 0; i < data.length; i += 32768)
+        text += String.fromCharCode.apply(null, data.subarray(i, i + 32768));
+    return [[c.left, c.top, c.right, c.bottom], shows, devicePixelRatio,
+            [canvas.width, canvas.height, btoa(text)]];"""
+
+
+def check_shown_canvas(b, selector, where):
+    """The canvas as the window shows it, in a screenshot, is its backing store pixel for pixel:
+    every device pixel of it that is seen whole."""
+    b.rendered()
+    shot = b.driver.get_screenshot_as_png()
+    canvas, shows, ratio, (columns, rows, store) = b.js(SHOWN_CANVAS, selector)
+    width, height, pixels = png_pixels(shot)
+    viewport = b.js("return [visualViewport.width, visualViewport.height]")
+    # Firefox's takes the viewport's size rounded to CSS pixels first.
+    check(abs(width - viewport[0] * ratio) <= ratio and abs(height - viewport[1] * ratio) <= ratio,
+          f"{where}: a screenshot of {width} x {height} pixels of a {viewport[0]} x "
+          f"{viewport[1]} viewport at ratio {ratio}")
+    store = base64.b64decode(store)
+    # The canvas's corner in device pixels, as an engine rounds a box's edge (a half up); the
+    # pixels compared are those that show wholly, which the canvas covers.
+    left, top = (math.floor(v * ratio + 0.5) for v in canvas[:2])
+    inside = [math.ceil(shows[0] * ratio - 1e-3), math.ceil(shows[1] * ratio - 1e-3),
+              min(width, math.floor(shows[2] * ratio + 1e-3)),
+              min(height, math.floor(shows[3] * ratio + 1e-3))]
+    x0, y0, x1, y1 = inside
+    check(left <= x0 and top <= y0 and left + columns >= x1 and top + rows >= y1,
+          f"{where}: the canvas of {columns} x {rows} device pixels at ({left}, {top}) leaves "
+          f"some of what shows of it, from {inside[:2]} to {inside[2:]}, uncovered (the canvas "
+          f"at {[round(v * ratio, 3) for v in canvas]})")
+    count, first = 0, None
+    for y in range(y0, y1):
+        seen = pixels[(y * width + x0) * 4:(y * width + x1) * 4]
+        drawn = store[((y - top) * columns + x0 - left) * 4:((y - top) * columns + x1 - left) * 4]
+        if seen != drawn:
+            wrong = [x for x in range(x1 - x0) if seen[x * 4:x * 4 + 3] != drawn[x * 4:x * 4 + 3]]
+            count += len(wrong)
+            if wrong and not first:
+                x = wrong[0]
+                first = (f"({x0 + x - left}, {y - top}) of the canvas, shown "
+                         f"#{seen[x * 4:x * 4 + 3].hex()} for #{drawn[x * 4:x * 4 + 3].hex()}")
+    check(count == 0, f"{where}: {count} of the {(x1 - x0) * (y1 - y0)} pixels shown differ "
+                      f"from the canvas's, the first at {first} (the canvas at device pixel "
+                      f"({left}, {top}) of the window, ratio {ratio})")
+    check(any(store[i:i + 3] != b"\x00\xff\xff" for i in range(0, len(store), 4 * 97)),
+          f"{where}: the canvas holds no picture")
+
+
+# The lesson's graph panel and its canvas.
+GRAPH_CANVAS_PANEL = "document.querySelector('#frame [role=\"dialog\"]')"
+GRAPH_CANVAS = '#frame [role="dialog"] canvas'
+
+
+def check_shown_picture(b, screen, where):
+    """The screen's picture as the window shows it is its canvas's backing store."""
+    check_shown_canvas(b, f'#{screen} [data-name="Picture1"] canvas', where)
+
+
+def reopen(b, shown, screen):
+    """Regresar from the screen shown, and `screen` opened from the menu."""
+    b.click(shown, "Command2")
+    b.wait_screen("Form7")
+    b.click("Form7", MENU_BUTTON[screen])
+    b.wait_screen(screen)
+
+
+def run_a_while(b, screen):
+    """Starts a run, and stops it once a tick has moved it."""
+    b.press(screen, MOVABLE[screen])
+    stop = b.element(screen, "Command3")
+    b.click(screen, "Command1")
+    b.wait("return !arguments[0].disabled", stop, what=f"{screen}'s run to go")
+    going = b.texts(screen)
+    deadline = time.monotonic() + 10
+    while b.texts(screen) == going:
+        check(time.monotonic() < deadline, f"{screen}: no tick moved the run")
+        b.rendered()
+    stop.click()
+    b.wait("return arguments[0].disabled && !arguments[1].disabled", stop,
+           b.element(screen, "Command1"), what=f"{screen}'s run to stop")
+
+
+def test_screen_picture(ctx):
+    """Each simulation screen's picture as the window shows it (a screenshot) is its canvas's
+    own backing store pixel for pixel, in the common windows and at each device pixel ratio:
+    on its first showing, opened again after Regresar, after a run (and the run's graph, in the
+    lesson's panel) and opened again after it; then, in each other window, the browser resized
+    with a screen shown and every screen opened again. One browser for each ratio, which the
+    engines take only at their start."""
+    url = ctx.serve()
+    screens = list(MENU_BUTTON)
+    for ratio in SHOWN_RATIOS:
+        if ratio != int(ratio) and ctx.lacks("fractional_ratio"):
+            continue
+        b = ctx.browser(ratio=ratio)
+        b.fit_window(*SHOWN_WINDOWS[0])
+        b.open(url)
+        shown = None
+        for n, (width, height) in enumerate(SHOWN_WINDOWS):
+            if n:
+                b.fit_window(width, height)
+            where = "in a {} x {} viewport, ratio {}".format(*b.viewport(), ratio)
+            if n:
+                check_shown_picture(b, shown, f"{shown} with the window resized {where}")
+                for screen in screens:
+                    reopen(b, shown, screen)
+                    shown = screen
+                    check_shown_picture(b, screen, f"{screen} opened again {where}")
+                continue
+            for screen in screens:
+                if shown:
+                    reopen(b, shown, screen)
+                else:
+                    b.open_screen(screen)
+                shown = screen
+                check_shown_picture(b, screen, f"{screen} on its first showing {where}")
+                reopen(b, screen, screen)
+                check_shown_picture(b, screen, f"{screen} opened again {where}")
+                run_a_while(b, screen)
+                check_shown_picture(b, screen, f"{screen} after a run {where}")
+                if screen == screens[0]:
+                    choose(b, screen, 5)
+                    check_shown_canvas(b, GRAPH_CANVAS, f"the run's graph {where}")
+                    b.js(f"{GRAPH_CANVAS_PANEL}.querySelector('.close').click()")
+                reopen(b, screen, screen)
+                check_shown_picture(b, screen, f"{screen} opened again after a run {where}")
+        ctx.done(b)
 
 
 def test_keyboard(ctx):
@@ -2052,48 +2202,11 @@ MENU_STATE = """
 
 
 def png_pixels(data):
-    """A PNG's width, height and RGBA bytes (8 bits a channel, RGB or RGBA, not interlaced)."""
+    """A PNG's width, height and RGBA bytes, decoded by Pillow (in C: a window's screenshot at a
+    ratio of 2 has millions of pixels)."""
     check(data[:8] == b"\x89PNG\r\n\x1a\n", "the file is no PNG")
-    at, chunks, head = 8, [], None
-    while at < len(data):
-        length = int.from_bytes(data[at:at + 4], "big")
-        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            head = body
-        elif kind == b"IDAT":
-            chunks.append(body)
-        at += 12 + length
-    width, height = int.from_bytes(head[:4], "big"), int.from_bytes(head[4:8], "big")
-    depth, colour, interlace = head[8], head[9], head[12]
-    check(depth == 8 and colour in (2, 6) and not interlace, f"a PNG of depth {depth}, colour "
-                                                              f"type {colour}")
-    step = 4 if colour == 6 else 3
-    raw = zlib.decompress(b"".join(chunks))
-    stride = width * step
-    out, previous = bytearray(), bytearray(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for x in range(stride):
-            a = line[x - step] if x >= step else 0
-            b, c = previous[x], previous[x - step] if x >= step else 0
-            if kind == 1:
-                line[x] = (line[x] + a) & 255
-            elif kind == 2:
-                line[x] = (line[x] + b) & 255
-            elif kind == 3:
-                line[x] = (line[x] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        previous = line
-        if step == 4:
-            out += line
-        else:
-            for x in range(width):
-                out += line[x * 3:x * 3 + 3] + b"\xff"
-    return width, height, bytes(out)
+    image = Image.open(io.BytesIO(data)).convert("RGBA")
+    return image.width, image.height, image.tobytes()
 
 
 def menu_state(b):

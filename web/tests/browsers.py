@@ -481,8 +481,11 @@ class Browser:
         self.fit_window(width, height)
 
     def fit_window(self, width, height):
-        """Sizes the window so that its viewport has width x height CSS pixels. The page sees a
-        new window size a moment after the driver has set it: measure again until it holds."""
+        """Sizes the window so that its viewport has width x height CSS pixels, or at a ratio
+        that is no whole number within a pixel of it: the window's size is a whole number of CSS
+        pixels (Chromium's, headless, an even one) and its frame's is not. The page sees a new
+        window size a moment after the driver has set it: measure again until it holds."""
+        slack = 0 if self.ratio == int(self.ratio) else 1
         outer = [width, height]
         for _ in range(10):
             self.driver.set_window_rect(width=outer[0], height=outer[1])
@@ -492,7 +495,7 @@ class Browser:
             except Failure:
                 pass
             inner = self.viewport()
-            if inner == [width, height]:
+            if abs(inner[0] - width) <= slack and abs(inner[1] - height) <= slack:
                 return
             outer = [outer[0] + width - inner[0], outer[1] + height - inner[1]]
         raise Failure(f"{self.engine}: a viewport of {self.viewport()}, not {[width, height]}")
@@ -748,7 +751,7 @@ class VirtualDisplay:
             read, write = os.pipe()
             # -displayfd: Xvfb picks a free display number and writes it back.
             cls.process = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write), "-screen", "0", "2600x2000x24", "-nolisten",
+                ["Xvfb", "-displayfd", str(write), "-screen", "0", "4000x2400x24", "-nolisten",
                  "tcp"], pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                 preexec_fn=marionette.die_with_parent)
             os.close(write)
@@ -872,6 +875,9 @@ class WebKitBrowser(Browser):
         "wasm_violation_report": "WebKit refuses the module under the policy without a "
                                  "securitypolicyviolation report; its CompileError names the "
                                  "policy instead",
+        "fractional_ratio": "WebKitGTK takes its device pixel ratio from GDK_SCALE, a whole "
+                            "number, and its zoom leaves devicePixelRatio at 1: no driver or "
+                            "setting gives it a ratio of 1.25 or 1.5",
         "same_repaint": "WebKitGTK squeezes a caption's lines to the program's lengths only once "
                         "it has laid them out, which it does not for the page's early title, and "
                         "a shadow's blur may come out a level apart from one paint to the next",
