@@ -39,8 +39,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from browsers import (ENGINES, KEYS, MENU_BUTTON, Server, Skip, VirtualDisplay,  # noqa: E402
-                      check)
+from browsers import (ENGINES, KEYS, KEYS_RELEASED, MENU_BUTTON, Server, Skip,  # noqa: E402
+                      VirtualDisplay, check)
 # The tests of new builds seal their sites with the builder's own worker.
 from common import WEB_SOURCE, Failure, make_site  # noqa: E402
 
@@ -1707,6 +1707,50 @@ def test_value_texts(ctx):
         check(shown == case["valueTexts"]["es"],
               f"{screen} after {len(case['keys'])} keys: the bars say {shown}, the desktop "
               f"{case['valueTexts']['es']}")
+
+
+def test_control_states(ctx):
+    """What the program does to a control reaches the student as on the desktop: a bar that the
+    run's start disables while it has the focus (the start pressed without taking the focus, as
+    a touch or a screen reader may press it) hands the focus on to the next control in the
+    desktop's Tab order; a box full to its length takes no more typing wherever the caret is,
+    and keeps its last character."""
+    b = ctx.browser()
+    b.open(ctx.serve())
+    for screen, facts in ctx.fixture["screens"].items():
+        b.open_screen(screen)
+        if MOVABLE[screen]:
+            b.press(screen, MOVABLE[screen])
+        order = facts["tabOrder"]
+        for bar in [name for name in order if name.startswith("HScroll")][:2]:
+            after = next(n for n in order[order.index(bar) + 1:] if n.startswith("Text"))
+            b.js("arguments[0].focus()", b.element(screen, bar))
+            b.js("arguments[0].click()", b.element(screen, "Command1"))
+            b.wait("return arguments[0].getAttribute('aria-disabled') === 'true'",
+                   b.element(screen, bar), what=f"{screen}: the run to hold {bar}")
+            focused = b.js("return document.activeElement.getAttribute('data-name')")
+            check(focused == after, f"{screen}: the run's start disabled {bar}, which had the "
+                                    f"focus, and the focus went to {focused}, not {after}")
+            b.click(screen, "Command3")
+            b.wait("return arguments[0].getAttribute('aria-disabled') === 'false'",
+                   b.element(screen, bar), what=f"{screen}: the run's stop")
+
+        box = b.element(screen, after)
+        full = ("0123456789" * (MAX_TEXT // 10 + 1))[:MAX_TEXT - 1] + "#"
+        b.js("var box = arguments[0]; box.focus(); box.select();"
+             "document.execCommand('insertText', false, arguments[1]);"
+             "box.setSelectionRange(10, 10);", box, full)
+        check(b.js("return arguments[0].value", box) == full, f"{screen}: the box is not full")
+        released = b.js("return " + KEYS_RELEASED)
+        ActionChains(b.driver).send_keys("Z").perform()
+        b.wait(f"return {KEYS_RELEASED} > arguments[0]", released, what="the key's release")
+        typed = b.js("return arguments[0].value", box)
+        check(typed == full, f"{screen}: a key typed into the middle of a full box leaves "
+                             f"{len(typed)} characters, {typed[:12]!r}...{typed[-3:]!r}")
+        b.click(screen, "Command2")
+        b.wait_screen("Form7")
+        b.click("Form7", "Command4")
+        b.wait_screen("Form1")
 
 
 def test_size(ctx):
