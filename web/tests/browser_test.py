@@ -1214,8 +1214,11 @@ def test_trap(ctx):
     failure_shown(b, "after a trap")
     # The notice's console message is gone with the page that "Empezar de nuevo" replaces.
     errors = b.collect()
+    b.js("window.movarelBeforeRestart = true;")
     b.driver.find_element(By.ID, "restart").click()
     b.wait_screen("Form1")
+    check(b.js("return window.movarelBeforeRestart === undefined"),
+          "Empezar de nuevo started the trapped module again instead of loading the page afresh")
     errors = b.collect()
     trapped = [e for e in errors if "Movarel se ha detenido" in e]
     # The engines name the trap "unreachable" (Chromium, Firefox) or "Unreachable code" (WebKit).
