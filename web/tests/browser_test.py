@@ -2098,6 +2098,85 @@ def test_picture_menu(ctx):
                                                              f"({place}, {[x, y]})")
 
 
+# A touch on the picture's canvas as the browser reports it: a pointer event of a finger at a
+# point of the viewport; with a fourth argument, the element that gets it instead.
+TOUCH = """
+    var canvas = document.querySelector('#' + arguments[0] + ' [data-name="Picture1"] canvas');
+    var at = arguments[4] || canvas;
+    at.dispatchEvent(new PointerEvent(arguments[1], {
+        pointerId: 7, pointerType: 'touch', isPrimary: true, clientX: arguments[2],
+        clientY: arguments[3], bubbles: true, cancelable: true }));
+    if (arguments[1] === 'pointerup' && arguments[4]) arguments[4].click();"""
+
+# Resolves once the page's clock has passed a moment later than any long press that began
+# before: a timer set after the press's, for longer, fires after it.
+PAST_LONG_PRESS = """
+    var done = arguments[arguments.length - 1];
+    setTimeout(function () { done(true); }, 1000);"""
+
+
+def test_menu_edges(ctx):
+    """The picture's menu at its edges: opened near the window's corner it opens leftwards and
+    upwards from the point, within the window; before a run the run's data's entries do nothing
+    when chosen, and the menu stays; a finger that moves up to ten pixels still makes a long
+    press, one that moves further makes none; the release of a long press, and the click it
+    makes on the entry under the finger, choose nothing, while a tap after it does."""
+    b = ctx.browser()
+    b.open(ctx.serve())
+    screen = "Form2"
+    b.open_screen(screen)
+    b.js(CATCH)
+    canvas = b.js("return arguments[0].getBoundingClientRect().toJSON()",
+                  picture_canvas(b, screen))
+    room = b.js("return [document.documentElement.clientWidth,"
+                "document.documentElement.clientHeight]")
+    # At the picture's lower right corner, within its last pixel.
+    right_click(b, screen, canvas["width"] // 2 - 1, canvas["height"] // 2 - 1)
+    point = [canvas["left"] + canvas["width"] // 2 * 2 - 1,
+             canvas["top"] + canvas["height"] // 2 * 2 - 1]
+    shown, _, _, _, place = menu_state(b)
+    size = b.js("var m = document.querySelector('#frame [role=\"menu\"]');"
+                "return [m.offsetWidth, m.offsetHeight];")
+    check(shown and point[0] + size[0] > room[0] and point[1] + size[1] > room[1],
+          f"the menu of {size} opened at {point} would not pass the window's {room}: the test "
+          f"needs a window whose corner is nearer the picture's")
+    check(abs(place[0] + size[0] - point[0]) <= 1 and abs(place[1] + size[1] - point[1]) <= 1
+          and place[0] >= 0 and place[1] >= 0,
+          f"the menu of {size} opened at {point} lies at {place} in a window of {room}")
+
+    for entry in (i for i, needs in enumerate(NEEDS_RUN) if needs):
+        b.driver.find_elements(By.CSS_SELECTOR, '#frame [role="menuitem"]')[entry].click()
+        check(menu_state(b)[0], f"choosing the disabled {MENU_ENTRIES[entry]} closed the menu")
+        caught = b.js("return [lessonCaught.texts.length, lessonCaught.files.length]")
+        check(caught == [0, 0] and b.js(SAID)[0] == "",
+              f"the disabled {MENU_ENTRIES[entry]} acted: {caught}, {b.js(SAID)}")
+    b.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+    check(not menu_state(b)[0], "Escape closes the menu")
+
+    x, y = picture_middle(b, screen)
+    for moved, opens in (((0, 10), True), ((6, 6), True), ((8, 8), False), ((0, 40), False)):
+        b.js(TOUCH, screen, "pointerdown", x, y)
+        b.js(TOUCH, screen, "pointermove", x + moved[0], y + moved[1])
+        if opens:
+            b.wait(MENU_SHOWN, what=f"a long press that moved by {moved} to open the menu")
+        else:
+            b.js_async(PAST_LONG_PRESS)
+            check(not menu_state(b)[0], f"a finger that moved by {moved} opened the menu")
+        b.js(TOUCH, screen, "pointerup", x + moved[0], y + moved[1])
+        if opens:
+            b.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+
+    b.js(TOUCH, screen, "pointerdown", x, y)
+    b.wait(MENU_SHOWN, what="a long press to open the menu")
+    first = b.driver.find_elements(By.CSS_SELECTOR, '#frame [role="menuitem"]')[0]
+    b.js(TOUCH, screen, "pointerup", x, y, first)
+    check(menu_state(b)[0] and b.js("return lessonCaught.texts.length") == 0,
+          "the release of the long press chose Copiar enlace")
+    first.click()
+    b.wait("return lessonCaught.texts.length === 1", what="a tap after the long press to choose")
+    check(not menu_state(b)[0], "the menu stays open after its entry was chosen")
+
+
 def test_run_data(ctx):
     """After a known run, "Copiar datos" hands the clipboard the desktop's table for the same
     run, in the locale's decimals; where the clipboard refuses, the page copies through the
