@@ -2274,6 +2274,85 @@ def rounded(text, places):
                                               rounding=decimal.ROUND_HALF_EVEN))
 
 
+GRAPH_PANEL = """
+    var g = document.querySelector('#frame [role="dialog"]'), c = g.querySelector('canvas');
+    var r = g.getBoundingClientRect(), room = document.documentElement;
+    return [!g.hidden, [r.left, r.top, r.right, r.bottom], [room.clientWidth, room.clientHeight],
+            [c.width, c.height, c.clientWidth, c.clientHeight, devicePixelRatio]];"""
+
+
+def drag_graph(b, to):
+    """Drags the graph's panel by the middle of its title so that the grip goes to `to`."""
+    title = b.driver.find_element(By.CSS_SELECTOR, '#frame [role="dialog"] .titlebar .caption')
+    x, y = b.js("var r = arguments[0].getBoundingClientRect();"
+                "return [r.left + r.width / 2, r.top + r.height / 2];", title)
+    ActionChains(b.driver).click_and_hold(title).move_by_offset(
+        int(to[0] - x), int(to[1] - y)).release().perform()
+
+
+def test_graph_panel(ctx):
+    """The graph's panel as the window, the run and the pixel ratio change: it opens within the
+    window, and its title bar moves it as far as the window's edges and no further; a new run
+    starts its table afresh, and it ends with the marks of the desktop's run; at a new device
+    pixel ratio (the browser's zoom) the graph is drawn again, a device pixel for each of its
+    own."""
+    case = next(c for c in ctx.fixture["cases"] if c["run"])
+    screen = case["screen"]
+    b = ctx.browser()
+    b.open(ctx.serve())
+    b.open_screen(screen)
+    # By the keyboard: a right click before a drag leaves WebKit's driver holding that button.
+    b.js("arguments[0].focus()", b.element(screen, "HScroll1"))
+    ActionChains(b.driver).key_down(Keys.SHIFT).send_keys(Keys.F10).key_up(Keys.SHIFT).perform()
+    b.driver.switch_to.active_element.send_keys(Keys.END)
+    b.driver.switch_to.active_element.send_keys(Keys.ENTER)
+    shown, place, room, _ = b.js(GRAPH_PANEL)
+    left, top, right, bottom = place
+    check(shown and right - left < room[0] and bottom - top < room[1],
+          f"the panel at {place} does not fit the window's {room}: the test needs it to")
+    check(left >= -1 and top >= -1 and right <= room[0] + 1 and bottom <= room[1] + 1,
+          f"the panel opens at {place} in a window of {room}")
+    # Each corner as far as the panel goes, the device pixel's shift aside.
+    for to, corner in (((room[0] - 2, room[1] - 2), lambda p: [p[2], p[3]]),
+                       ((2, 2), lambda p: [p[0], p[1]])):
+        drag_graph(b, to)
+        _, place, _, _ = b.js(GRAPH_PANEL)
+        reached = corner(place)
+        edges = corner([0, 0] + room)
+        check(all(abs(a - e) <= 1 for a, e in zip(reached, edges)),
+              f"dragged towards {to}, the panel lies at {place} in a window of {room}")
+
+    # A first run of another set-up, the plane at its steepest, to its end; then the case's.
+    b.press(screen, [["HScroll1", "End"]])
+    start = b.element(screen, "Command1")
+    b.js("arguments[0].focus()", start)
+    b.driver.switch_to.active_element.send_keys(Keys.SPACE)
+    b.wait("return arguments[0].disabled", start, what="the first run to go")
+    b.wait("return !arguments[0].disabled", start, timeout=30, what="the first run's end")
+    first = graph_rows(b)
+    b.press(screen, case["keys"])
+    b.js("arguments[0].focus()", start)
+    b.driver.switch_to.active_element.send_keys(Keys.SPACE)
+    run_to_end(b, case, start=False)
+    lines = [line.split("\t") for line in case["runData"]["C"].split("\n") if line]
+    marks = lines[lines.index(["Tiempo (s)", "Distancia (m)", "Velocidad (m/s)"]) + 1:]
+    expected = [[rounded(t, 2), rounded(d, 3), rounded(v, 3)] for t, d, v in marks]
+    check(first and first != expected, f"the first run left the points {first}")
+    check(graph_rows(b) == expected, f"after a first run of {len(first)} points the table's "
+                                     f"points {graph_rows(b)} are not the desktop's {expected}")
+
+    if ctx.engine == "webkit":
+        ctx.note("WebKit keeps devicePixelRatio at 1 under its zoom: no new ratio to draw at")
+        return
+    ratio = b.js("return devicePixelRatio")
+    b.zoom(ZOOM)
+    b.wait("var c = document.querySelector('#frame [role=\"dialog\"] canvas');"
+           "return devicePixelRatio !== arguments[0] &&"
+           "c.width === Math.ceil(c.clientWidth * devicePixelRatio) &&"
+           "c.height === Math.ceil(c.clientHeight * devicePixelRatio);", ratio,
+           what="the graph drawn again at the zoom's device pixel ratio")
+
+
 def test_graph(ctx):
     """"Ver gráfica" opens a panel with the program's graph at the device pixel ratio and its
     title; its table grows by a row at each mark as the run goes and ends with the marks of the
