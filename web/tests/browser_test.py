@@ -2174,7 +2174,7 @@ def test_menu_edges(ctx):
           "the release of the long press chose Copiar enlace")
     first.click()
     b.wait("return lessonCaught.texts.length === 1", what="a tap after the long press to choose")
-    check(not menu_state(b)[0], "the menu stays open after its entry was chosen")
+    check(not menu_state(b)[0], "the menu stayed open after a tap chose its entry")
 
 
 def test_run_data(ctx):
@@ -2274,11 +2274,11 @@ def rounded(text, places):
                                               rounding=decimal.ROUND_HALF_EVEN))
 
 
+# Whether the graph's panel shows, where it lies and the window's size, CSS pixels.
 GRAPH_PANEL = """
-    var g = document.querySelector('#frame [role="dialog"]'), c = g.querySelector('canvas');
+    var g = document.querySelector('#frame [role="dialog"]');
     var r = g.getBoundingClientRect(), room = document.documentElement;
-    return [!g.hidden, [r.left, r.top, r.right, r.bottom], [room.clientWidth, room.clientHeight],
-            [c.width, c.height, c.clientWidth, c.clientHeight, devicePixelRatio]];"""
+    return [!g.hidden, [r.left, r.top, r.right, r.bottom], [room.clientWidth, room.clientHeight]];"""
 
 
 def drag_graph(b, to):
@@ -2306,7 +2306,7 @@ def test_graph_panel(ctx):
     ActionChains(b.driver).key_down(Keys.SHIFT).send_keys(Keys.F10).key_up(Keys.SHIFT).perform()
     b.driver.switch_to.active_element.send_keys(Keys.END)
     b.driver.switch_to.active_element.send_keys(Keys.ENTER)
-    shown, place, room, _ = b.js(GRAPH_PANEL)
+    shown, place, room = b.js(GRAPH_PANEL)
     left, top, right, bottom = place
     check(shown and right - left < room[0] and bottom - top < room[1],
           f"the panel at {place} does not fit the window's {room}: the test needs it to")
@@ -2316,7 +2316,7 @@ def test_graph_panel(ctx):
     for to, corner in (((room[0] - 2, room[1] - 2), lambda p: [p[2], p[3]]),
                        ((2, 2), lambda p: [p[0], p[1]])):
         drag_graph(b, to)
-        _, place, _, _ = b.js(GRAPH_PANEL)
+        _, place, _ = b.js(GRAPH_PANEL)
         reached = corner(place)
         edges = corner([0, 0] + room)
         check(all(abs(a - e) <= 1 for a, e in zip(reached, edges)),
@@ -2327,8 +2327,10 @@ def test_graph_panel(ctx):
     start = b.element(screen, "Command1")
     b.js("arguments[0].focus()", start)
     b.driver.switch_to.active_element.send_keys(Keys.SPACE)
-    b.wait("return arguments[0].disabled", start, what="the first run to go")
-    b.wait("return !arguments[0].disabled", start, timeout=30, what="the first run's end")
+    # Ended: its points shown and the start free again (while it goes, the start is held).
+    b.wait("return !arguments[0].disabled &&"
+           "document.querySelectorAll('#frame [role=dialog] tbody tr').length > 0", start,
+           timeout=30, what="the first run's end")
     first = graph_rows(b)
     b.press(screen, case["keys"])
     b.js("arguments[0].focus()", start)
