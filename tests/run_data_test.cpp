@@ -195,4 +195,40 @@ TEST(RunTable, IsEmptyBeforeTheFirstRun) {
     EXPECT_EQ(canvas::tabSeparated(canvas::runTableOf(screen.runRecord())), "");
 }
 
+TEST(RunTable, CellsASpreadsheetWouldSplitAreQuoted) {
+    struct Case {
+        const char* cell;
+        const char* point;  // the line with a decimal point, cells apart by commas
+        const char* comma;  // with a decimal comma, apart by semicolons
+    };
+    const Case cases[] = {
+        {"sin nada", "sin nada,x\r\n", "sin nada;x\r\n"},
+        {"dos\nlíneas", "\"dos\nlíneas\",x\r\n", "\"dos\nlíneas\";x\r\n"},
+        {"fin\r", "\"fin\r\",x\r\n", "\"fin\r\";x\r\n"},
+        {"a,b", "\"a,b\",x\r\n", "a,b;x\r\n"},
+        {"a;b", "a;b,x\r\n", "\"a;b\";x\r\n"},
+        {"un \"sí\"", "\"un \"\"sí\"\"\",x\r\n", "\"un \"\"sí\"\"\";x\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        canvas::RunTable table;
+        table.above = {{c.cell, "x"}};
+        EXPECT_EQ(canvas::commaSeparated(table, {".", ","}), std::string("\xEF\xBB\xBF") + c.point);
+        EXPECT_EQ(canvas::commaSeparated(table, {",", "."}), std::string("\xEF\xBB\xBF") + c.comma);
+    }
+}
+
+TEST(RunRecord, TheScreensTitleIsItsCaptionWithoutAFinalStop) {
+    struct Case {
+        const char* caption;
+        const char* title;
+    };
+    for (const Case& c :
+         {Case{"Plano Inclinado.", "Plano Inclinado"},
+          Case{"Máquina de Atwood", "Máquina de Atwood"}, Case{"Sr. Newton", "Sr. Newton"},
+          Case{"Fin..", "Fin."}, Case{".", ""}, Case{"", ""}}) {
+        EXPECT_EQ(canvas::screenTitle(c.caption), c.title) << c.caption;
+    }
+}
+
 }  // namespace

@@ -334,4 +334,46 @@ TEST_F(SetupLink, BadWordsAreLeftOutWithTheirReasonAndTheRestApplies) {
     }
 }
 
+TEST_F(SetupLink, TheWordsAndNumbersAreReadToTheirEdges) {
+    // Each case is one edge of reading: the screen and the bars it leaves, and what is left out.
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* screen;
+        std::vector<int> bars;
+        const char* line;
+    };
+    const Case cases[] = {
+        // Capitals are read as small letters, A among them.
+        {{"#PLANO-INCLINADO?ANGULO=30&FRICCION=0,2"}, "Form2", {30, 200}, ""},
+        {{"MAQUINA-DE-ATWOOD", "MASA1=7"}, "Form6", {8, 51}, ""},
+        // An escape that ends the address is decoded as any other.
+        {{"#plano-inclinado?friccion=0.2&angulo=3%30"}, "Form2", {30, 200}, ""},
+        {{"#plano-inclinado?angulo=%33%30"}, "Form2", {30, 0}, ""},
+        // One argument with a '?' and no '#' is an address too.
+        {{"plano-inclinado?angulo=30&friccion=0.1"}, "Form2", {30, 100}, ""},
+        // Minus nought is nought.
+        {{"plano-inclinado", "angulo=-0", "friccion=-0,000"}, "Form2", {0, 0}, ""},
+        {{"#maquina-de-atwood?masa1=-0&masa2=5"}, "Form6", {1, 6}, ""},
+        // A number has one separator at most, a point or a comma.
+        {{"plano-inclinado", "angulo=30.0.0", "friccion=0,1.5"},
+         "Form2",
+         {0, 0},
+         "«angulo=30.0.0» se ignora: angulo lleva un número de 0 a 90 grados; «friccion=0,1.5» "
+         "se ignora: friccion lleva un número de 0 a 1."},
+        {{"plano-horizontal", "masa1=3..", "masa2=4"},
+         "Form3",
+         {51, 0, 5},
+         "«masa1=3..» se ignora: masa1 lleva un número de 0 a 100 kg."},
+    };
+    for (const Case& c : cases) {
+        std::string given;
+        for (const std::string& a : c.arguments) given += a + " ";
+        SCOPED_TRACE(given);
+        Program program;
+        EXPECT_EQ(program.open(shell::wordsOfArguments(c.arguments)), c.line);
+        EXPECT_EQ(program.shown().name(), c.screen);
+        EXPECT_EQ(barValues(program.shown()), c.bars);
+    }
+}
+
 }  // namespace

@@ -167,4 +167,33 @@ TEST(CaptionFit, InkLessThanHalfAPixelPastTheEdgeIsNotCut) {
     EXPECT_GT(layout.ink.top, -0.5);
 }
 
+TEST(CaptionLayout, AWordJoinsALineThatItFillsExactly) {
+    // In DejaVu Sans Bold "Ángulo Inclinación" advances 21248 of 2048 units to the em: at 16
+    // pixels, exactly 166 pixels.
+    const std::string caption = "\xc3\x81ngulo Inclinaci\xc3\xb3n";
+    struct Case {
+        CaptionPlacement placement;
+        int width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {CaptionPlacement::Label, 166, {caption}},
+        {CaptionPlacement::Label, 165, {"\xc3\x81ngulo", "Inclinaci\xc3\xb3n"}},
+        {CaptionPlacement::Button, 166 + 2 * canvas::kButtonFrameX, {caption}},
+        {CaptionPlacement::Button,
+         165 + 2 * canvas::kButtonFrameX,
+         {"\xc3\x81ngulo", "Inclinaci\xc3\xb3n"}},
+    };
+    for (const Case& c : cases) {
+        const CaptionLayout layout =
+            canvas::layOutCaption(caption, kBody, 16, {c.width, 60}, c.placement);
+        std::vector<std::string> lines;
+        for (const canvas::CaptionLine& line : layout.lines) lines.push_back(line.text);
+        EXPECT_EQ(lines, c.lines) << c.width;
+        if (lines.size() == 1) {
+            EXPECT_EQ(layout.lines[0].advance, 166);
+        }
+    }
+}
+
 }  // namespace

@@ -229,4 +229,17 @@ TEST_F(PictureMenuTest, TheGraphWindowShowsTheCoresPixelsAndFollowsTheRun) {
     EXPECT_FALSE(graph->isVisible()) << "the graph goes with its screen";
 }
 
+TEST_F(PictureMenuTest, SeparatorsPartTheDataThePictureAndTheGraph) {
+    open("#plano-inclinado");
+    menu->open(QPoint(10, 10));
+    QApplication::processEvents();
+    ASSERT_NE(shownMenu(), nullptr);
+    QStringList shown;
+    for (QAction* action : shownMenu()->actions()) {
+        shown << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    EXPECT_EQ(shown, (QStringList{"Copiar datos", "Guardar datos…", "-", "Copiar imagen",
+                                  "Guardar imagen…", "-", "Ver gráfica"}));
+}
+
 }  // namespace

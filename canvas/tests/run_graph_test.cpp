@@ -178,4 +178,66 @@ TEST(RunGraph, TheDescriptionSaysWhatTheGraphShows) {
     EXPECT_EQ(canvas::runGraphTitle("Plano Inclinado."), "Gráfica: Plano Inclinado");
 }
 
+// The numbers under the top panel's time axis and left of each value axis, in the order drawn.
+struct AxisNumbers {
+    std::vector<std::string> times, distances, speeds;
+};
+
+AxisNumbers axisNumbersOf(const std::vector<DrawCall>& calls) {
+    const std::vector<Panel> panels = panelsOf(calls);
+    AxisNumbers numbers;
+    if (panels.size() != 2) return numbers;
+    const float below = panels[0].axisY + 20 * canvas::kTwipsPerPixel;
+    for (const DrawCall& c : calls) {
+        if (c.kind != Kind::Text || c.text.find_first_not_of("0123456789.") != std::string::npos) {
+            continue;
+        }
+        if (c.y > panels[0].axisY && c.y < below) {
+            numbers.times.push_back(c.text);
+        } else if (c.y <= panels[0].axisY) {
+            numbers.distances.push_back(c.text);
+        } else if (c.y >= below && c.y <= panels[1].axisY) {
+            numbers.speeds.push_back(c.text);
+        }
+    }
+    return numbers;
+}
+
+TEST(RunGraph, AnAxisThatReachesAStepExactlyEndsThere) {
+    using Numbers = std::vector<std::string>;
+    const Numbers fifths{"0", "0.2", "0.4", "0.6", "0.8", "1"};
+    struct Case {
+        const char* name;
+        canvas::RunRecord record;
+        Numbers times, distances, speeds;
+    };
+    // One mark at 5 s of a run at 2 m/s²: 25 m and 10 m/s, each five steps of 1, 5 and 2.
+    canvas::RunRecord atFive;
+    atFive.screen = "Plano Inclinado";
+    atFive.quantities.accelerationMps2 = 2;
+    atFive.marks = {{5, 25, 10}};
+    // At 1 m/s² up to 1 s: the least time axis, 0.5 m and 1 m/s.
+    canvas::RunRecord atOne = atFive;
+    atOne.quantities.accelerationMps2 = 1;
+    atOne.marks = {{0.5, 0.125, 0.5}, {1, 0.5, 1}};
+    const Case cases[] = {
+        {"before any run: 1 s, 1 m and 1 m/s", canvas::RunRecord{}, fifths, fifths, fifths},
+        {"5 s, 25 m, 10 m/s",
+         atFive,
+         {"0", "1", "2", "3", "4", "5"},
+         {"0", "5", "10", "15", "20", "25"},
+         {"0", "2", "4", "6", "8", "10"}},
+        {"1 s, 0.5 m, 1 m/s", atOne, fifths, {"0", "0.1", "0.2", "0.3", "0.4", "0.5"}, fifths},
+    };
+    canvas::setNumberLocale({".", ","});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AxisNumbers numbers = axisNumbersOf(drawn(c.record));
+        EXPECT_EQ(numbers.times, c.times);
+        EXPECT_EQ(numbers.distances, c.distances);
+        EXPECT_EQ(numbers.speeds, c.speeds);
+    }
+    canvas::setNumberLocale({});
+}
+
 }  // namespace

@@ -39,8 +39,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from browsers import (ENGINES, KEYS, MENU_BUTTON, Server, Skip, VirtualDisplay,  # noqa: E402
-                      check)
+from browsers import (ENGINES, KEYS, KEYS_RELEASED, MENU_BUTTON, Server, Skip,  # noqa: E402
+                      VirtualDisplay, check)
 # The tests of new builds seal their sites with the builder's own worker.
 from common import WEB_SOURCE, Failure, make_site  # noqa: E402
 import ink  # noqa: E402
@@ -1390,8 +1390,11 @@ def test_trap(ctx):
     failure_shown(b, "after a trap")
     # The notice's console message is gone with the page that "Empezar de nuevo" replaces.
     errors = b.collect()
+    b.js("window.movarelBeforeRestart = true;")
     b.driver.find_element(By.ID, "restart").click()
     b.wait_screen("Form1")
+    check(b.js("return window.movarelBeforeRestart === undefined"),
+          "Empezar de nuevo started the trapped module again instead of loading the page afresh")
     errors = b.collect()
     trapped = [e for e in errors if "Movarel se ha detenido" in e]
     # The engines name the trap "unreachable" (Chromium, Firefox) or "Unreachable code" (WebKit).
@@ -2117,6 +2120,50 @@ def test_value_texts(ctx):
               f"{case['valueTexts']['es']}")
 
 
+def test_control_states(ctx):
+    """What the program does to a control reaches the student as on the desktop: a bar that the
+    run's start disables while it has the focus (the start pressed without taking the focus, as
+    a touch or a screen reader may press it) hands the focus on to the next control in the
+    desktop's Tab order; a box full to its length takes no more typing wherever the caret is,
+    and keeps its last character."""
+    b = ctx.browser()
+    b.open(ctx.serve())
+    for screen, facts in ctx.fixture["screens"].items():
+        b.open_screen(screen)
+        if MOVABLE[screen]:
+            b.press(screen, MOVABLE[screen])
+        order = facts["tabOrder"]
+        for bar in [name for name in order if name.startswith("HScroll")][:2]:
+            after = next(n for n in order[order.index(bar) + 1:] if n.startswith("Text"))
+            b.js("arguments[0].focus()", b.element(screen, bar))
+            b.js("arguments[0].click()", b.element(screen, "Command1"))
+            b.wait("return arguments[0].getAttribute('aria-disabled') === 'true'",
+                   b.element(screen, bar), what=f"{screen}: the run to hold {bar}")
+            focused = b.js("return document.activeElement.getAttribute('data-name')")
+            check(focused == after, f"{screen}: the run's start disabled {bar}, which had the "
+                                    f"focus, and the focus went to {focused}, not {after}")
+            b.click(screen, "Command3")
+            b.wait("return arguments[0].getAttribute('aria-disabled') === 'false'",
+                   b.element(screen, bar), what=f"{screen}: the run's stop")
+
+        box = b.element(screen, after)
+        full = ("0123456789" * (MAX_TEXT // 10 + 1))[:MAX_TEXT - 1] + "#"
+        b.js("var box = arguments[0]; box.focus(); box.select();"
+             "document.execCommand('insertText', false, arguments[1]);"
+             "box.setSelectionRange(10, 10);", box, full)
+        check(b.js("return arguments[0].value", box) == full, f"{screen}: the box is not full")
+        released = b.js("return " + KEYS_RELEASED)
+        ActionChains(b.driver).send_keys("Z").perform()
+        b.wait(f"return {KEYS_RELEASED} > arguments[0]", released, what="the key's release")
+        typed = b.js("return arguments[0].value", box)
+        check(typed == full, f"{screen}: a key typed into the middle of a full box leaves "
+                             f"{len(typed)} characters, {typed[:12]!r}...{typed[-3:]!r}")
+        b.click(screen, "Command2")
+        b.wait_screen("Form7")
+        b.click("Form7", "Command4")
+        b.wait_screen("Form1")
+
+
 def test_size(ctx):
     """Everything the page loads, gzip'd, stays under 300 KB; nothing comes from elsewhere."""
     total = 0
@@ -2448,6 +2495,85 @@ def test_picture_menu(ctx):
                                                              f"({place}, {[x, y]})")
 
 
+# A touch on the picture's canvas as the browser reports it: a pointer event of a finger at a
+# point of the viewport; with a fourth argument, the element that gets it instead.
+TOUCH = """
+    var canvas = document.querySelector('#' + arguments[0] + ' [data-name="Picture1"] canvas');
+    var at = arguments[4] || canvas;
+    at.dispatchEvent(new PointerEvent(arguments[1], {
+        pointerId: 7, pointerType: 'touch', isPrimary: true, clientX: arguments[2],
+        clientY: arguments[3], bubbles: true, cancelable: true }));
+    if (arguments[1] === 'pointerup' && arguments[4]) arguments[4].click();"""
+
+# Resolves once the page's clock has passed a moment later than any long press that began
+# before: a timer set after the press's, for longer, fires after it.
+PAST_LONG_PRESS = """
+    var done = arguments[arguments.length - 1];
+    setTimeout(function () { done(true); }, 1000);"""
+
+
+def test_menu_edges(ctx):
+    """The picture's menu at its edges: opened near the window's corner it opens leftwards and
+    upwards from the point, within the window; before a run the run's data's entries do nothing
+    when chosen, and the menu stays; a finger that moves up to ten pixels still makes a long
+    press, one that moves further makes none; the release of a long press, and the click it
+    makes on the entry under the finger, choose nothing, while a tap after it does."""
+    b = ctx.browser()
+    b.open(ctx.serve())
+    screen = "Form2"
+    b.open_screen(screen)
+    b.js(CATCH)
+    canvas = b.js("return arguments[0].getBoundingClientRect().toJSON()",
+                  picture_canvas(b, screen))
+    room = b.js("return [document.documentElement.clientWidth,"
+                "document.documentElement.clientHeight]")
+    # At the picture's lower right corner, within its last pixel.
+    right_click(b, screen, canvas["width"] // 2 - 1, canvas["height"] // 2 - 1)
+    point = [canvas["left"] + canvas["width"] // 2 * 2 - 1,
+             canvas["top"] + canvas["height"] // 2 * 2 - 1]
+    shown, _, _, _, place = menu_state(b)
+    size = b.js("var m = document.querySelector('#frame [role=\"menu\"]');"
+                "return [m.offsetWidth, m.offsetHeight];")
+    check(shown and point[0] + size[0] > room[0] and point[1] + size[1] > room[1],
+          f"the menu of {size} opened at {point} would not pass the window's {room}: the test "
+          f"needs a window whose corner is nearer the picture's")
+    check(abs(place[0] + size[0] - point[0]) <= 1 and abs(place[1] + size[1] - point[1]) <= 1
+          and place[0] >= 0 and place[1] >= 0,
+          f"the menu of {size} opened at {point} lies at {place} in a window of {room}")
+
+    for entry in (i for i, needs in enumerate(NEEDS_RUN) if needs):
+        b.driver.find_elements(By.CSS_SELECTOR, '#frame [role="menuitem"]')[entry].click()
+        check(menu_state(b)[0], f"choosing the disabled {MENU_ENTRIES[entry]} closed the menu")
+        caught = b.js("return [lessonCaught.texts.length, lessonCaught.files.length]")
+        check(caught == [0, 0] and b.js(SAID)[0] == "",
+              f"the disabled {MENU_ENTRIES[entry]} acted: {caught}, {b.js(SAID)}")
+    b.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+    check(not menu_state(b)[0], "Escape closes the menu")
+
+    x, y = picture_middle(b, screen)
+    for moved, opens in (((0, 10), True), ((6, 6), True), ((8, 8), False), ((0, 40), False)):
+        b.js(TOUCH, screen, "pointerdown", x, y)
+        b.js(TOUCH, screen, "pointermove", x + moved[0], y + moved[1])
+        if opens:
+            b.wait(MENU_SHOWN, what=f"a long press that moved by {moved} to open the menu")
+        else:
+            b.js_async(PAST_LONG_PRESS)
+            check(not menu_state(b)[0], f"a finger that moved by {moved} opened the menu")
+        b.js(TOUCH, screen, "pointerup", x + moved[0], y + moved[1])
+        if opens:
+            b.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+
+    b.js(TOUCH, screen, "pointerdown", x, y)
+    b.wait(MENU_SHOWN, what="a long press to open the menu")
+    first = b.driver.find_elements(By.CSS_SELECTOR, '#frame [role="menuitem"]')[0]
+    b.js(TOUCH, screen, "pointerup", x, y, first)
+    check(menu_state(b)[0] and b.js("return lessonCaught.texts.length") == 0,
+          "the release of the long press chose Copiar enlace")
+    first.click()
+    b.wait("return lessonCaught.texts.length === 1", what="a tap after the long press to choose")
+    check(not menu_state(b)[0], "the menu stayed open after a tap chose its entry")
+
+
 def test_run_data(ctx):
     """After a known run, "Copiar datos" hands the clipboard the desktop's table for the same
     run, in the locale's decimals; where the clipboard refuses, the page copies through the
@@ -2543,6 +2669,87 @@ def graph_rows(b):
 def rounded(text, places):
     return str(decimal.Decimal(text).quantize(decimal.Decimal(1).scaleb(-places),
                                               rounding=decimal.ROUND_HALF_EVEN))
+
+
+# Whether the graph's panel shows, where it lies and the window's size, CSS pixels.
+GRAPH_PANEL = """
+    var g = document.querySelector('#frame [role="dialog"]');
+    var r = g.getBoundingClientRect(), room = document.documentElement;
+    return [!g.hidden, [r.left, r.top, r.right, r.bottom], [room.clientWidth, room.clientHeight]];"""
+
+
+def drag_graph(b, to):
+    """Drags the graph's panel by the middle of its title so that the grip goes to `to`."""
+    title = b.driver.find_element(By.CSS_SELECTOR, '#frame [role="dialog"] .titlebar .caption')
+    x, y = b.js("var r = arguments[0].getBoundingClientRect();"
+                "return [r.left + r.width / 2, r.top + r.height / 2];", title)
+    ActionChains(b.driver).click_and_hold(title).move_by_offset(
+        int(to[0] - x), int(to[1] - y)).release().perform()
+
+
+def test_graph_panel(ctx):
+    """The graph's panel as the window, the run and the pixel ratio change: it opens within the
+    window, and its title bar moves it as far as the window's edges and no further; a new run
+    starts its table afresh, and it ends with the marks of the desktop's run; at a new device
+    pixel ratio (the browser's zoom) the graph is drawn again, a device pixel for each of its
+    own."""
+    case = next(c for c in ctx.fixture["cases"] if c["run"])
+    screen = case["screen"]
+    b = ctx.browser()
+    b.open(ctx.serve())
+    b.open_screen(screen)
+    # By the keyboard: a right click before a drag leaves WebKit's driver holding that button.
+    b.js("arguments[0].focus()", b.element(screen, "HScroll1"))
+    ActionChains(b.driver).key_down(Keys.SHIFT).send_keys(Keys.F10).key_up(Keys.SHIFT).perform()
+    b.driver.switch_to.active_element.send_keys(Keys.END)
+    b.driver.switch_to.active_element.send_keys(Keys.ENTER)
+    shown, place, room = b.js(GRAPH_PANEL)
+    left, top, right, bottom = place
+    check(shown and right - left < room[0] and bottom - top < room[1],
+          f"the panel at {place} does not fit the window's {room}: the test needs it to")
+    check(left >= -1 and top >= -1 and right <= room[0] + 1 and bottom <= room[1] + 1,
+          f"the panel opens at {place} in a window of {room}")
+    # Each corner as far as the panel goes, the device pixel's shift aside.
+    for to, corner in (((room[0] - 2, room[1] - 2), lambda p: [p[2], p[3]]),
+                       ((2, 2), lambda p: [p[0], p[1]])):
+        drag_graph(b, to)
+        _, place, _ = b.js(GRAPH_PANEL)
+        reached = corner(place)
+        edges = corner([0, 0] + room)
+        check(all(abs(a - e) <= 1 for a, e in zip(reached, edges)),
+              f"dragged towards {to}, the panel lies at {place} in a window of {room}")
+
+    # A first run of another set-up, the plane at its steepest, to its end; then the case's.
+    b.press(screen, [["HScroll1", "End"]])
+    start = b.element(screen, "Command1")
+    b.js("arguments[0].focus()", start)
+    b.driver.switch_to.active_element.send_keys(Keys.SPACE)
+    # Ended: its points shown and the start free again (while it goes, the start is held).
+    b.wait("return !arguments[0].disabled &&"
+           "document.querySelectorAll('#frame [role=dialog] tbody tr').length > 0", start,
+           timeout=30, what="the first run's end")
+    first = graph_rows(b)
+    b.press(screen, case["keys"])
+    b.js("arguments[0].focus()", start)
+    b.driver.switch_to.active_element.send_keys(Keys.SPACE)
+    run_to_end(b, case, start=False)
+    lines = [line.split("\t") for line in case["runData"]["C"].split("\n") if line]
+    marks = lines[lines.index(["Tiempo (s)", "Distancia (m)", "Velocidad (m/s)"]) + 1:]
+    expected = [[rounded(t, 2), rounded(d, 3), rounded(v, 3)] for t, d, v in marks]
+    check(first and first != expected, f"the first run left the points {first}")
+    check(graph_rows(b) == expected, f"after a first run of {len(first)} points the table's "
+                                     f"points {graph_rows(b)} are not the desktop's {expected}")
+
+    if ctx.engine == "webkit":
+        ctx.note("WebKit keeps devicePixelRatio at 1 under its zoom: no new ratio to draw at")
+        return
+    ratio = b.js("return devicePixelRatio")
+    b.zoom(ZOOM)
+    b.wait("var c = document.querySelector('#frame [role=\"dialog\"] canvas');"
+           "return devicePixelRatio !== arguments[0] &&"
+           "c.width === Math.ceil(c.clientWidth * devicePixelRatio) &&"
+           "c.height === Math.ceil(c.clientHeight * devicePixelRatio);", ratio,
+           what="the graph drawn again at the zoom's device pixel ratio")
 
 
 def test_graph(ctx):

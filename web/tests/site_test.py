@@ -8,7 +8,7 @@
 Two runs on the same inputs give the same bytes. Any input changed by a byte gives the service
 worker a new cache name, so returning visitors get the new build. The worker lists every other
 file of the site once with its SHA-256, and both pages carry a strict content policy, which the
-README gives to servers as a header.
+README gives to servers as a header, and name each element by an id once at most.
 """
 
 import argparse
@@ -104,6 +104,16 @@ def check_strict(policy, where):
                   "://" not in source, f"{where}: {directive} allows {source}")
 
 
+def check_ids(page, where):
+    """Every id names one element, and the early title's copy names none."""
+    ids = re.findall(r'\sid="([^"]*)"', page)
+    twice = sorted({i for i in ids if ids.count(i) > 1})
+    check(not twice, f"{where}: {twice} name more than one element")
+    early = page.split('<div class="prerendered"', 1)[1].split("</section></div>", 1)[0]
+    kept = re.findall(r'\s((?:id|aria-labelledby)="[^"]*")', early)
+    check(not kept, f"{where}: the early title keeps the program's {kept}")
+
+
 def inline_hash(page, tag):
     return make_site.source_hash(page.split(f"<{tag}>", 1)[1].split(f"</{tag}>", 1)[0])
 
@@ -138,7 +148,9 @@ def main():
         site_policy = policy_of(site_page)
         check_strict(site_policy, "index.html")
         check("<style" not in site_page, "index.html has inline style")
+        check_ids(site_page, "index.html")
         single = (work / "first" / "movarel.html").read_text(encoding="utf-8")
+        check_ids(single, "movarel.html")
         single_policy = policy_of(single)
         check_strict(single_policy, "movarel.html")
         check(single_policy["script-src"][0] == inline_hash(single, "script") and

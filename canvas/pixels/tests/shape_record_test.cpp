@@ -117,8 +117,8 @@ TEST(PixelReach, HoldsEveryPixelACallSets) {
                         centre.x1 = centre.x2 = (x + 0.5) / ratio;
                         centre.y1 = centre.y2 = (y + 0.5) / ratio;
                         ASSERT_TRUE(canvas::pixels::mayMeet(reach, centre))
-                            << "call " << i << " at ratio " << ratio << ": pixel " << x << ", "
-                            << y << " lies outside its reach";
+                            << "call " << i << " at ratio " << ratio << ": pixel " << x << ", " << y
+                            << " lies outside its reach";
                         ++checked;
                     }
                 }
@@ -263,6 +263,42 @@ TEST(ShapeRecord, AReplayEqualsAllTheCallsAtEveryRatio) {
         }
     }
     EXPECT_LT(r.record->kept(), r.record->recorded());
+    r.expectExact();
+}
+
+TEST(ShapeRecord, AFillForgetsOnlyWhatLiesHalfAPixelInsideItsEdges) {
+    // Strokes of a pen of 1 (a reach of half a pen times the square root of two either side)
+    // inside a wipe from 20 to 30 pixels each way, their reach a tenth of a pixel to half a pixel
+    // past its edges: at some ratio each sets a pixel the wipe leaves, and stays.
+    const float px = canvas::kTwipsPerPixel;
+    const float reach = 0.5f * std::numbers::sqrt2_v<float>;
+    for (const float past : {0.1f, 0.25f, 0.4f, 0.5f}) {
+        SCOPED_TRACE(past);
+        Recorded r;
+        const float low = (20 - past + reach) * px, high = (30 + past - reach) * px;
+        r.draw({line(low, 22 * px, low, 28 * px, canvas::kBlue, 1),
+                line(high, 22 * px, high, 28 * px, canvas::kBlue, 1),
+                line(22 * px, low, 28 * px, low, canvas::kBlue, 1),
+                line(22 * px, high, 28 * px, high, canvas::kBlue, 1)});
+        r.draw({fill(20 * px, 20 * px, 30 * px, 30 * px, kBg)});
+        EXPECT_EQ(r.record->kept(), 5u);
+        r.expectExact();
+    }
+}
+
+TEST(ShapeRecord, TextsAtOnePlaceWithOtherWordsAreOtherShapes) {
+    Recorded r;
+    const auto text = [](const char* words, Rgb colour) -> Call {
+        return [=](Surface& s) { s.text(600, 600, words, colour, 9.75); };
+    };
+    // The second text does not cover the first's "W", and its erasure leaves it.
+    r.draw({text("Wal", canvas::kBlack), text("la", canvas::kRed)});
+    EXPECT_EQ(r.record->kept(), 2u);
+    r.expectExact();
+    r.draw({text("la", kBg)});
+    r.expectExact();
+    r.draw({text("Wal", kBg)});
+    EXPECT_EQ(r.record->kept(), 0u);
     r.expectExact();
 }
 
