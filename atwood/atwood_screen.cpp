@@ -18,8 +18,17 @@ const canvas::FontSpec kMassLabelFont{
 // Both mass bars hold the mass plus 1.
 constexpr canvas::BarRange kMassRange{
     .min = 1, .max = 101, .smallChange = 1, .largeChange = 5, .value = 51};
+// The same bars in a set-up's words: whole kilograms.
+constexpr canvas::LinkBar kMass1Link{
+    .word = "masa1", .bar = "HScroll1", .offset = 1, .decimals = 0, .unit = "kg"};
+constexpr canvas::LinkBar kMass2Link{
+    .word = "masa2", .bar = "HScroll2", .offset = 1, .decimals = 0, .unit = "kg"};
+constexpr canvas::LinkBar kLinkBars[] = {kMass1Link, kMass2Link};
 
 }  // namespace
+
+const canvas::LinkScreen AtwoodScreen::kLink{
+    .word = "maquina-de-atwood", .screen = "Form6", .bars = kLinkBars};
 
 AtwoodScreen::AtwoodScreen() : SimulationScreen("Form6", "Máquina de Atwood.") {
     using canvas::layOut;
@@ -146,8 +155,8 @@ canvas::RunQuantities AtwoodScreen::runQuantities() const {
     const Setup now = setup();
     const AtwoodState& s = state_;
     canvas::RunQuantities quantities{
-        .settings = {{mass1Label.Caption(), "kg", static_cast<double>(now.mass1)},
-                     {mass2Label.Caption(), "kg", static_cast<double>(now.mass2)}},
+        .settings = {{mass1Label.Caption(), kMass1Link.unit, static_cast<double>(now.mass1)},
+                     {mass2Label.Caption(), kMass2Link.unit, static_cast<double>(now.mass2)}},
         .results = {},
         .accelerationMps2 = 0};
     // The signed accelerations the two boxes show, from the same results as the screen's; with

@@ -8,6 +8,7 @@
 
 #include "atwood/atwood_figure.h"
 #include "atwood/atwood_physics.h"
+#include "canvas/link_words.h"
 #include "canvas/simulation_screen.h"
 
 namespace atwood {
@@ -32,6 +33,10 @@ struct AtwoodState {
 class AtwoodScreen final : public canvas::SimulationScreen {
   public:
     AtwoodScreen();
+
+    // How a set-up in words names this screen and its bars: "maquina-de-atwood?masa1=50&
+    // masa2=50" (atwood_screen.cpp, beside the bars' ranges).
+    static const canvas::LinkScreen kLink;
 
     // The controls, each named by its role and created with its name on the form, which stays
     // its object name for the tests, the probes and screen readers.

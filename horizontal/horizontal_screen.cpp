@@ -18,8 +18,19 @@ constexpr canvas::BarRange kMassRange{
     .min = 1, .max = 101, .smallChange = 1, .largeChange = 5, .value = 51};
 constexpr canvas::BarRange kFrictionRange{
     .min = 0, .max = 100, .smallChange = 1, .largeChange = 5, .value = 0};
+// The same bars in a set-up's words: whole kilograms, and the coefficient to two decimals.
+constexpr canvas::LinkBar kMass1Link{
+    .word = "masa1", .bar = "HScroll1", .offset = 1, .decimals = 0, .unit = "kg"};
+constexpr canvas::LinkBar kMass2Link{
+    .word = "masa2", .bar = "HScroll2", .offset = 1, .decimals = 0, .unit = "kg"};
+constexpr canvas::LinkBar kFrictionLink{
+    .word = "friccion", .bar = "HScroll3", .offset = 0, .decimals = 2, .unit = ""};
+constexpr canvas::LinkBar kLinkBars[] = {kMass1Link, kMass2Link, kFrictionLink};
 
 }  // namespace
+
+const canvas::LinkScreen HorizontalScreen::kLink{
+    .word = "plano-horizontal", .screen = "Form3", .bars = kLinkBars};
 
 HorizontalScreen::HorizontalScreen() : SimulationScreen("Form3", "Plano Horizontal.") {
     using canvas::layOut;
@@ -170,9 +181,10 @@ void HorizontalScreen::moveOneTick() {
 canvas::RunQuantities HorizontalScreen::runQuantities() const {
     const Setup now = setup();
     const HorizontalState& s = state_;
-    return {.settings = {{mass1Label.Caption(), "kg", static_cast<double>(now.mass1)},
-                         {mass2Label.Caption(), "kg", static_cast<double>(now.mass2)},
-                         {frictionLabel.Caption(), "", now.frictionSteps * kFrictionScale}},
+    return {.settings = {{mass1Label.Caption(), kMass1Link.unit, static_cast<double>(now.mass1)},
+                         {mass2Label.Caption(), kMass2Link.unit, static_cast<double>(now.mass2)},
+                         {frictionLabel.Caption(), kFrictionLink.unit,
+                          now.frictionSteps * kFrictionScale}},
             .results = {{accelerationLabel.Caption(), "m/s²", s.acceleration},
                         {tensionLabel.Caption(), "N", s.tension}},
             .accelerationMps2 = s.acceleration};

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "canvas/link_words.h"
 #include "canvas/simulation_screen.h"
 #include "horizontal/horizontal_figure.h"
 #include "horizontal/horizontal_physics.h"
@@ -29,6 +30,10 @@ struct HorizontalState {
 class HorizontalScreen final : public canvas::SimulationScreen {
   public:
     HorizontalScreen();
+
+    // How a set-up in words names this screen and its bars: "plano-horizontal?masa1=50&masa2=50&
+    // friccion=0" (horizontal_screen.cpp, beside the bars' ranges).
+    static const canvas::LinkScreen kLink;
 
     // The controls, each named by its role and created with its name on the form, which stays
     // its object name for the tests, the probes and screen readers.

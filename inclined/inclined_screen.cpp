@@ -18,12 +18,21 @@ constexpr canvas::BarRange kAngleRange{
     .min = 0, .max = 90, .smallChange = 1, .largeChange = 5, .value = 0};
 constexpr canvas::BarRange kFrictionRange{
     .min = 0, .max = 1000, .smallChange = 10, .largeChange = 50, .value = 0};
+// The same bars in a set-up's words: whole degrees, and the coefficient to three decimals.
+constexpr canvas::LinkBar kAngleLink{
+    .word = "angulo", .bar = "HScroll1", .offset = 0, .decimals = 0, .unit = "grados"};
+constexpr canvas::LinkBar kFrictionLink{
+    .word = "friccion", .bar = "HScroll2", .offset = 0, .decimals = 3, .unit = ""};
+constexpr canvas::LinkBar kLinkBars[] = {kAngleLink, kFrictionLink};
 
 constexpr const char* kFrictionGreater = "Fricción mayor";
 
 using canvas::PictureMoment;
 
 }  // namespace
+
+const canvas::LinkScreen InclinedScreen::kLink{
+    .word = "plano-inclinado", .screen = "Form2", .bars = kLinkBars};
 
 InclinedScreen::InclinedScreen() : SimulationScreen("Form2", "Plano Inclinado.") {
     using canvas::layOut;
@@ -137,8 +146,8 @@ void InclinedScreen::moveOneTick() {
 canvas::RunQuantities InclinedScreen::runQuantities() const {
     const Setup now = setup();
     const double acceleration = accelerationMps2(now);
-    return {.settings = {{angleLabel.Caption(), "grados", static_cast<double>(now.angleDeg)},
-                         {frictionLabel.Caption(), "", now.frictionCoef}},
+    return {.settings = {{angleLabel.Caption(), kAngleLink.unit, static_cast<double>(now.angleDeg)},
+                         {frictionLabel.Caption(), kFrictionLink.unit, now.frictionCoef}},
             .results = {{accelerationLabel.Caption(), "m/s²", acceleration}},
             .accelerationMps2 = acceleration};
 }

@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "canvas/link_words.h"
 #include "canvas/simulation_screen.h"
 #include "inclined/inclined_figure.h"
 #include "inclined/inclined_physics.h"
@@ -24,6 +25,10 @@ struct InclinedState {
 class InclinedScreen final : public canvas::SimulationScreen {
   public:
     InclinedScreen();
+
+    // How a set-up in words names this screen and its bars: "plano-inclinado?angulo=30&
+    // friccion=0.2" (inclined_screen.cpp, beside the bars' ranges).
+    static const canvas::LinkScreen kLink;
 
     // The controls, each named by its role and created with its name on the form, which stays
     // its object name for the tests, the probes and screen readers.

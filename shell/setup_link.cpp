@@ -4,7 +4,10 @@
 #include <memory>
 #include <optional>
 
+#include "atwood/atwood_screen.h"
 #include "canvas/simulation_screen.h"
+#include "horizontal/horizontal_screen.h"
+#include "inclined/inclined_screen.h"
 #include "shell/menu_screen.h"
 #include "shell/navigation.h"
 #include "shell/title_screen.h"
@@ -189,19 +192,9 @@ Reading positionOf(std::string_view text, const LinkBar& link, const canvas::HSc
 }  // namespace
 
 const std::vector<LinkScreen>& linkScreens() {
-    static const std::vector<LinkScreen> screens{
-        {"plano-inclinado",
-         "Form2",
-         {{"angulo", "HScroll1", 0, 0, "grados"}, {"friccion", "HScroll2", 0, 3, ""}}},
-        {"plano-horizontal",
-         "Form3",
-         {{"masa1", "HScroll1", 1, 0, "kg"},
-          {"masa2", "HScroll2", 1, 0, "kg"},
-          {"friccion", "HScroll3", 0, 2, ""}}},
-        {"maquina-de-atwood",
-         "Form6",
-         {{"masa1", "HScroll1", 1, 0, "kg"}, {"masa2", "HScroll2", 1, 0, "kg"}}},
-    };
+    static const std::vector<LinkScreen> screens{inclined::InclinedScreen::kLink,
+                                                 horizontal::HorizontalScreen::kLink,
+                                                 atwood::AtwoodScreen::kLink};
     return screens;
 }
 

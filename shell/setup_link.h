@@ -12,29 +12,18 @@
 #include <string_view>
 #include <vector>
 
+#include "canvas/link_words.h"
 #include "canvas/screen.h"
 
 namespace shell {
 
 class Shell;
 
-// A bar as the words name it: the student's number is (position - offset) / 10^decimals.
-struct LinkBar {
-    const char* word;  // "angulo"
-    const char* bar;   // "HScroll1"
-    int offset;
-    int decimals;
-    const char* unit;  // "grados", "kg", or "" for a coefficient
-};
+// Each simulation declares how the words name it and its bars, beside its bars' ranges.
+using canvas::LinkBar;
+using canvas::LinkScreen;
 
-struct LinkScreen {
-    const char* word;    // "plano-inclinado"
-    const char* screen;  // "Form2"
-    // In the order a written set-up names them.
-    std::vector<LinkBar> bars;
-};
-
-// The three simulations.
+// The three simulations' declarations, in the menu's order, which the reasons list them in.
 const std::vector<LinkScreen>& linkScreens();
 
 // The words of a set-up as given, before anything is checked.
