@@ -12,9 +12,8 @@ namespace {
 
 using canvas::PictureMoment;
 
-const canvas::FontSpec kFont{.face = "@Arial Unicode MS", .sizePt = 9.75, .bold = true};
-const canvas::FontSpec kMassLabelFont{
-    .face = "@Arial Unicode MS", .sizePt = 12, .bold = true, .italic = true};
+const canvas::FontSpec kFont{.sizePt = 9.75, .bold = true};
+const canvas::FontSpec kMassLabelFont{.sizePt = 12, .bold = true, .italic = true};
 // Both mass bars hold the mass plus 1.
 constexpr canvas::BarRange kMassRange{
     .min = 1, .max = 101, .smallChange = 1, .largeChange = 5, .value = 51};

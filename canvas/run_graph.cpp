@@ -43,7 +43,7 @@ double twips(double dip) {
 
 // The width of a text in the picture's face, device-independent pixels.
 double textWidth(const std::string& text) {
-    const FaceMetrics* face = bundledFaceFor(FontSpec{.face = "", .sizePt = kTextPt});
+    const FaceMetrics* face = bundledFaceFor(FontSpec{.sizePt = kTextPt});
     long units = 0;
     for (char32_t c : decodeUtf8(text)) {
         if (const GlyphMetrics* glyph = glyphOf(*face, c)) units += glyph->advance;

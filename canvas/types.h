@@ -44,9 +44,9 @@ struct TwipsRect {
     int height = 0;
 };
 
-// A font as the layout names it. The binding maps the face to one present on the machine.
+// A font as the layout gives it: its size and style. Every control draws in the program's own
+// bundled face (canvas/faces.h), whatever the layout once named.
 struct FontSpec {
-    std::string face = "Arial Unicode MS";
     double sizePt = 8.25;
     bool bold = false;
     bool italic = false;

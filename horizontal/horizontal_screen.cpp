@@ -9,7 +9,7 @@ namespace horizontal {
 
 namespace {
 
-const canvas::FontSpec kFont{.face = "@Arial Unicode MS", .sizePt = 9.75, .bold = true};
+const canvas::FontSpec kFont{.sizePt = 9.75, .bold = true};
 
 using canvas::PictureMoment;
 

@@ -11,8 +11,7 @@ namespace inclined {
 
 namespace {
 
-const canvas::FontSpec kFont{.face = "Arial Unicode MS", .sizePt = 9.75, .bold = true};
-const canvas::FontSpec kStopButtonFont{.face = "@Arial Unicode MS", .sizePt = 9.75, .bold = true};
+const canvas::FontSpec kFont{.sizePt = 9.75, .bold = true};
 // Degrees; thousandths of the friction coefficient.
 constexpr canvas::BarRange kAngleRange{
     .min = 0, .max = 90, .smallChange = 1, .largeChange = 5, .value = 0};
@@ -49,7 +48,7 @@ InclinedScreen::InclinedScreen() : SimulationScreen("Form2", "Plano Inclinado.")
     layOut(distanceLabel, {360, 3360, 1575, 255}, "Distancia Recorrida", kFont);
     layOut(distanceBox, {2280, 3360, 1095, 375}, distanceLabel, kFont);
     layOut(startButton, {600, 4440, 2655, 615}, "Iniciar Movimiento", kFont);
-    layOut(stopButton, {600, 5400, 2655, 615}, "Detener Movimiento", kStopButtonFont);
+    layOut(stopButton, {600, 5400, 2655, 615}, "Detener Movimiento", kFont);
     layOut(backButton, {600, 6360, 2655, 615}, "Regresar", kFont);
 
     picture.place({4440, 1560, 6000, 6000});

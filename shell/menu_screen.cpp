@@ -8,7 +8,7 @@ namespace shell {
 
 namespace {
 
-const canvas::FontSpec kFont{.face = "@Arial Unicode MS", .sizePt = 12, .bold = true};
+const canvas::FontSpec kFont{.sizePt = 12, .bold = true};
 
 // Where each button leads.
 struct Entry {

@@ -8,7 +8,7 @@ namespace shell {
 namespace {
 
 canvas::FontSpec titleFont(double sizePt) {
-    return {.face = "Arial Unicode MS", .sizePt = sizePt, .bold = true, .italic = true};
+    return {.sizePt = sizePt, .bold = true, .italic = true};
 }
 
 }  // namespace

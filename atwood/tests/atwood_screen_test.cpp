@@ -128,7 +128,6 @@ TEST(AtwoodLayout, ControlsInReadingOrderAtTheirPlacesWithTheirTexts) {
         EXPECT_EQ(c.geometry().width, row.place.width);
         EXPECT_EQ(c.geometry().height, row.place.height);
         if (row.sizePt > 0) {
-            EXPECT_EQ(c.font().face, "@Arial Unicode MS");
             EXPECT_EQ(c.font().sizePt, row.sizePt);
             EXPECT_TRUE(c.font().bold);
             EXPECT_EQ(c.font().italic, row.italic);

@@ -248,9 +248,8 @@ TEST_F(Binding, NoButtonIsADefaultButton) {
 class CaptionScreen final : public canvas::Screen {
   public:
     CaptionScreen() : Screen("Form9", "Prueba.") {
-        const canvas::FontSpec mass{
-            .face = "Arial Unicode MS", .sizePt = 12, .bold = true, .italic = true};
-        const canvas::FontSpec body{.face = "Arial Unicode MS", .sizePt = 9.75, .bold = true};
+        const canvas::FontSpec mass{.sizePt = 12, .bold = true, .italic = true};
+        const canvas::FontSpec body{.sizePt = 9.75, .bold = true};
         Label1.place({360, 360, 975, 255});
         Label1.setCaption("Masa 1");
         Label1.setFont(mass);

@@ -111,7 +111,6 @@ TEST_F(HorizontalScreenTest, ControlsStandWhereTheLayoutPutsThem) {
         }
         if (c.kind() == canvas::ControlKind::Label || c.kind() == canvas::ControlKind::TextBox ||
             c.kind() == canvas::ControlKind::CommandButton) {
-            EXPECT_EQ(c.font().face, "@Arial Unicode MS");
             EXPECT_EQ(c.font().sizePt, 9.75);
             EXPECT_TRUE(c.font().bold);
             EXPECT_FALSE(c.font().italic);

@@ -104,8 +104,6 @@ TEST(InclinedLayout, ControlsInReadingOrderAtTheirPlacesWithTheirTexts) {
         }
         if (c.kind() == canvas::ControlKind::Label || c.kind() == canvas::ControlKind::TextBox ||
             c.kind() == canvas::ControlKind::CommandButton) {
-            EXPECT_EQ(c.font().face,
-                      c.name() == "Command3" ? "@Arial Unicode MS" : "Arial Unicode MS");
             EXPECT_EQ(c.font().sizePt, 9.75);
             EXPECT_TRUE(c.font().bold);
             EXPECT_FALSE(c.font().italic);
