@@ -102,21 +102,23 @@ canvas::TickStep tickStep(const HorizontalScene& scene, const Setup& setup, doub
 }
 
 TickDisplacement tickDisplacement(const Setup& setup, double W, double H, double motionRefY,
-                                  double t, double tp) {
+                                  double simTimeS, double prevSimTimeS) {
     const int m1 = setup.mass1;
     const int m2 = setup.mass2;
     const int steps = setup.frictionSteps;
     // Newtons per kg of total mass times a half: K t^2 / (m1 + m2) is the distance in m.
     const double K = (m2 - m1 * kFrictionScale * steps) * canvas::kHalfG;
+    // s^2 covered by the tick.
+    const double squares = simTimeS * simTimeS - prevSimTimeS * prevSimTimeS;
     return {
-        .block1RightTwips = K * (kStopLine * W - motionRefY) * (t * t - tp * tp) / (m1 + m2),
-        .block2DownTwips = K * (kStopLine * H - motionRefY) * (t * t - tp * tp) / (m1 + m2),
+        .block1RightTwips = K * (kStopLine * W - motionRefY) * squares / (m1 + m2),
+        .block2DownTwips = K * (kStopLine * H - motionRefY) * squares / (m1 + m2),
     };
 }
 
 void moveScene(HorizontalScene& scene, const Setup& setup, double W, double H, double motionRefY,
-               double t, double tp) {
-    const TickDisplacement d = tickDisplacement(setup, W, H, motionRefY, t, tp);
+               double simTimeS, double prevSimTimeS) {
+    const TickDisplacement d = tickDisplacement(setup, W, H, motionRefY, simTimeS, prevSimTimeS);
     BlockRect& block1 = scene.block1;
     BlockRect& block2 = scene.block2;
     block1.left = block1.left + d.block1RightTwips;
@@ -125,12 +127,12 @@ void moveScene(HorizontalScene& scene, const Setup& setup, double W, double H, d
     block2.bottom = block2.bottom + d.block2DownTwips;
 }
 
-double distanceAt(const Setup& setup, double t) {
+double distanceAt(const Setup& setup, double simTimeS) {
     const int m1 = setup.mass1;
     const int m2 = setup.mass2;
     const int steps = setup.frictionSteps;
     const double K = (m2 - m1 * kFrictionScale * steps) * canvas::kHalfG;
-    return K * t * t / (m1 + m2);
+    return K * simTimeS * simTimeS / (m1 + m2);
 }
 
 }  // namespace horizontal

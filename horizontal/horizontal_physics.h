@@ -95,20 +95,20 @@ HorizontalScene loadScene(double W, double H);
 // between the start and the first tick) or block 2's bottom is past the stop line.
 canvas::TickStep tickStep(const HorizontalScene& scene, const Setup& setup, double H);
 
-// Twips each block moves in one tick, from the simulated time before (tp) and after (t) it,
-// in s; motionRefY is block 2's bottom as first drawn, in twips.
+// Twips each block moves in one tick, from the simulated times before (prevSimTimeS) and after
+// (simTimeS) it; motionRefY is block 2's bottom as first drawn, in twips.
 struct TickDisplacement {
     double block1RightTwips = 0;
     double block2DownTwips = 0;
 };
 TickDisplacement tickDisplacement(const Setup& setup, double W, double H, double motionRefY,
-                                  double t, double tp);
+                                  double simTimeS, double prevSimTimeS);
 // One moving tick: block 1 moves right and block 2 down by the tick's displacement; their other
 // sides stay.
 void moveScene(HorizontalScene& scene, const Setup& setup, double W, double H, double motionRefY,
-               double t, double tp);
+               double simTimeS, double prevSimTimeS);
 
-// m travelled after t s of simulated time.
-double distanceAt(const Setup& setup, double t);
+// m travelled after simTimeS seconds of a run.
+double distanceAt(const Setup& setup, double simTimeS);
 
 }  // namespace horizontal
