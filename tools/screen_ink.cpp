@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the client area of every screen at its opening state, as the desktop's windows draw it,
-// at device pixel ratios 1, 1.25, 1.5 and 2, and keeps only the ink of its texts: a grey image, for each
-// pixel the largest change of a colour channel between the window drawn as it is and drawn with
-// every text, caption and box text in a transparent colour. What is not text (the controls'
-// frames, the bars, the emblem, the picture, a focus ring) is the same in both and drops out.
+// at device pixel ratios 1, 1.25, 1.5 and 2, and keeps only the ink of its texts: a grey image,
+// for each pixel the largest change of a colour channel between the window drawn as it is and
+// drawn with every text, caption and box text in a transparent colour. What is not text (the
+// controls' frames, the bars, the emblem, the picture, a focus ring) is the same in both and
+// drops out.
 // The web page's browser test takes the same two screenshots of each screen, in a browser set to
 // Spanish (numbers with a decimal comma, as here), and compares its ink with these, control by
 // control.
@@ -31,9 +32,9 @@
 namespace {
 
 // The ratios of the common screens: whole, and the fractional ones a desktop scales by. The
-// image's own ratio scales Qt's painting as a screen's does: drawn so, the ink equals the window's
-// drawn at ratio 1 into an image of the same ratio under QT_SCALE_FACTOR (the screen's scale)
-// within one level of grey, at every ratio here.
+// image's own ratio scales Qt's painting as a screen's does: the ink drawn so is within one level
+// of grey of the same drawing with QT_SCALE_FACTOR=1.25 set (a screen scaled by the desktop), at
+// every ratio here.
 const double kRatios[] = {1, 1.25, 1.5, 2};
 
 // The program as it starts, shown on one screen by the buttons that lead there.
