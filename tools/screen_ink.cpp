@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the client area of every screen at its opening state, as the desktop's windows draw it,
-// at device pixel ratios 1 and 2, and keeps only the ink of its texts: a grey image, for each
-// pixel the largest change of a colour channel between the window drawn as it is and drawn with
-// every text, caption and box text in a transparent colour. What is not text (the controls'
-// frames, the bars, the emblem, the picture, a focus ring) is the same in both and drops out.
+// at device pixel ratios 1, 1.25, 1.5 and 2, and keeps only the ink of its texts: a grey image,
+// for each pixel the largest change of a colour channel between the window drawn as it is and
+// drawn with every text, caption and box text in a transparent colour. What is not text (the
+// controls' frames, the bars, the emblem, the picture, a focus ring) is the same in both and
+// drops out.
 // The web page's browser test takes the same two screenshots of each screen, in a browser set to
 // Spanish (numbers with a decimal comma, as here), and compares its ink with these, control by
 // control.
 //
-//   screen_ink FOLDER          writes FOLDER/<screen>-<ratio>x.png
+//   screen_ink FOLDER          writes FOLDER/<screen>-<ratio>x.png (1x, 1.25x, 1.5x, 2x)
 //   screen_ink --check FOLDER  exit 1 if any image there differs from what this build draws
 #include <QApplication>
 #include <QDir>
@@ -30,7 +31,11 @@
 
 namespace {
 
-const int kRatios[] = {1, 2};
+// The ratios of the common screens: whole, and the fractional ones a desktop scales by. The
+// image's own ratio scales Qt's painting as a screen's does: the ink drawn so is within one level
+// of grey of the same drawing with QT_SCALE_FACTOR=1.25 set (a screen scaled by the desktop), at
+// every ratio here.
+const double kRatios[] = {1, 1.25, 1.5, 2};
 
 // The program as it starts, shown on one screen by the buttons that lead there.
 struct Program {
@@ -49,8 +54,9 @@ struct Program {
     }
 };
 
-// The window's client area at `ratio` device pixels per device-independent pixel.
-QImage drawn(QWidget& window, int ratio) {
+// The window's client area at `ratio` device pixels per device-independent pixel, as many whole
+// device pixels as the window's size times the ratio rounds to.
+QImage drawn(QWidget& window, double ratio) {
     QImage image(window.size() * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(window.palette().color(QPalette::Window));
@@ -86,7 +92,7 @@ QImage inkBetween(const QImage& with, const QImage& without) {
     return ink;
 }
 
-QImage inkOf(const std::string& screenName, int ratio) {
+QImage inkOf(const std::string& screenName, double ratio) {
     Program program(screenName);
     canvas::qt::ScreenWindow window(*program.shell.visible(), [] { return false; });
     window.ensurePolished();
@@ -111,10 +117,10 @@ int main(int argc, char** argv) {
     const QDir folder(QString::fromLocal8Bit(argv[argc - 1]));
     int stale = 0;
     for (const std::string& name : shell::programScreenNames()) {
-        for (int ratio : kRatios) {
+        for (double ratio : kRatios) {
             const QImage ink = inkOf(name, ratio);
-            const QString path =
-                folder.filePath(QString::fromStdString(name) + QStringLiteral("-%1x.png").arg(ratio));
+            const QString path = folder.filePath(QString::fromStdString(name) +
+                                                 QStringLiteral("-%1x.png").arg(ratio, 0, 'g'));
             if (!check) {
                 if (!ink.save(path)) {
                     std::fprintf(stderr, "screen_ink: cannot write %s\n", qPrintable(path));

@@ -1772,10 +1772,10 @@ def misfit_captions(b, screen):
     return misfits
 
 
-# The windows people have, CSS pixels, each at device pixel ratios 1 and 2: the free room beside
-# and below the screen is an odd number of pixels in every one.
+# The windows people have, CSS pixels, each at the device pixel ratios of common screens: the free
+# room beside and below the screen is an odd number of pixels in every one.
 INK_WINDOWS = [(1280, 720), (1366, 768), (1920, 1080)]
-INK_RATIOS = [1, 2]
+INK_RATIOS = [1, 1.25, 1.5, 2]
 # The screens at their opening state, each reached from the one before by a button.
 INK_ROUTE = [("Form1", None), ("Form7", ("Form1", "Command2")), ("Form2", ("Form7", "Command1")),
              ("Form3", ("Form2", "Command2", "Form7", "Command2")),
@@ -1799,6 +1799,17 @@ INK_SHIFT = 0.6
 INK_SHIFT_SQUEEZED = 1.25
 INK_EDGE = 1
 INK_DIFFERING = {"chromium": 0.4, "firefox": 0.4, "webkit": 0.85}
+# At a ratio of 1.25 or 1.5 a text's baseline falls between device pixels (a box's text is
+# centred in 25 CSS pixels, 31.25 or 37.5 device pixels), and each side rounds it to one by its own
+# rule: down, the best shift comes out within 1.03 device pixels (a text a device pixel apart) in
+# Chromium and Firefox, so down takes INK_DOWN_FRACTIONAL device pixels, and an edge a device pixel
+# more than at a whole ratio (a caption's top edge lies up to 2 device pixels off at 1.5).
+# Across nothing is rounded (both sides place glyphs at fractions of a device pixel): within
+# 0.52 device pixel (0.35 CSS pixel), so INK_SHIFT holds, and a box's text a CSS pixel to the
+# right (1.25 or 1.5 device pixels) shows beyond it. A text a device pixel down differs by up to
+# 0.52 of the desktop's ink, unshifted.
+INK_DOWN_FRACTIONAL = 1.1
+INK_DIFFERING_FRACTIONAL = 0.6
 # Differences the page shows today, by engine, control (a kind: "caption", "box", or a screen
 # and control) and check ("across", "down", "edges", "differing"), and why: they are reported and
 # pass; one that no longer shows fails, and its entry goes.
@@ -1815,37 +1826,50 @@ CLIENT_AREA = """
     return [r.left, r.top, r.right, r.bottom, devicePixelRatio];"""
 
 
-def screen_ink(b, screen):
-    """The ink of the screen's texts in its client area, device pixels."""
+def screen_ink(b, screen, size):
+    """The ink of the screen's texts in its client area, device pixels: `size` (width, height)
+    of them from its corner, which lies on a whole device pixel (at 1.25 and 1.5 the area's far
+    edges do not: 725 x 533 CSS pixels are no whole number of device pixels there)."""
     *box, ratio = b.js(CLIENT_AREA, screen)
     device = [v * ratio for v in box]
-    check(all(abs(v - round(v)) < 0.01 for v in device),
+    check(all(abs(v - round(v)) < 0.01 for v in device[:2]),
           f"{screen}: the client area lies at {box} CSS pixels, off the device pixels")
+    # Its size in device pixels, rounded as Qt rounds the desktop's image size (half up).
+    shown = [math.floor(device[2] - device[0] + 0.5), math.floor(device[3] - device[1] + 0.5)]
+    check(shown == list(size), f"{screen}: a client area of {shown} device pixels, the "
+                               f"desktop's {list(size)}")
     shots = []
     for hide in (False, True):
         b.js(HIDE_TEXTS, screen, hide)
         b.rendered()
         shots.append(b.driver.get_screenshot_as_png())
     b.js(HIDE_TEXTS, screen, False)
-    return ink.ink_between(*shots, [round(v) for v in device])
+    left, top = round(device[0]), round(device[1])
+    return ink.ink_between(*shots, [left, top, left + size[0], top + size[1]])
 
 
-def ink_problems(engine, screen, name, found):
-    """What is wrong with one control's ink, as [(check, text)]."""
+def ink_problems(engine, screen, name, found, ratio):
+    """What is wrong with one control's ink at the device pixel ratio, as [(check, text)]."""
     if isinstance(found, str):
         return [("differing", found)]
     squeezed = engine == "webkit" and not name.startswith("Text")
+    fractional = ratio != int(ratio)
     problems = []
     for axis in ("across", "down"):
         room = INK_SHIFT_SQUEEZED if squeezed and axis == "across" else INK_SHIFT
+        if fractional and axis == "down":
+            room = INK_DOWN_FRACTIONAL / ratio
         if abs(found[axis]) > room:
             problems.append((axis, f"lies {found[axis]:+.2f} px {axis} from the desktop's"))
     # A squeezed line's ink reaches as far across as its glyphs' move, and half a pixel more.
     rooms = [INK_SHIFT_SQUEEZED + 0.25 if squeezed else INK_EDGE, INK_EDGE] * 2
+    if fractional:
+        rooms = [room + 1 / ratio for room in rooms]
     if any(abs(e) > room for e, room in zip(found["edges"], rooms)):
         problems.append(("edges", "has its edges (left, top, right, bottom) " +
                          ", ".join(f"{e:+.1f}" for e in found["edges"]) + " px from the desktop's"))
-    if not problems and found["differing"] > INK_DIFFERING[engine]:
+    differing = INK_DIFFERING_FRACTIONAL if fractional else INK_DIFFERING[engine]
+    if not problems and found["differing"] > differing:
         problems.append(("differing", f"differs in {found['differing']:.2f} of the desktop's ink"))
     return problems
 
@@ -1860,11 +1884,14 @@ def known_ink(engine, screen, name, check_name):
 
 def test_screen_ink(ctx):
     """Each screen's labels, boxes and buttons at its opening state, in windows of the common
-    sizes at ratios 1 and 2: the ink of every text, in a screenshot, lies where the desktop's
-    windows draw it (tools/screen_ink), control by control, within the tolerances above."""
+    sizes at ratios 1, 1.25, 1.5 and 2 (the fractional ones where the engine takes them): the ink
+    of every text, in a screenshot, lies where the desktop's windows draw it at that ratio
+    (tools/screen_ink), control by control, within the tolerances above."""
     url = ctx.serve()
     failures, seen, worst = [], set(), {}
     for ratio in INK_RATIOS:
+        if ratio != int(ratio) and ctx.lacks("fractional_ratio"):
+            continue
         b = ctx.browser(ratio=ratio, language="es-ES")
         for width, height in INK_WINDOWS:
             b.fit_window(width, height)
@@ -1873,10 +1900,8 @@ def test_screen_ink(ctx):
                 for at in range(0, len(route or ()), 2):
                     b.click(route[at], route[at + 1])
                     b.wait_screen(route[at + 2] if at + 2 < len(route) else screen)
-                page = screen_ink(b, screen)
-                desktop = ink.desktop_ink(ctx.ink / f"{screen}-{ratio}x.png")
-                check(page.shape == desktop.shape, f"{screen}: a client area of {page.shape} "
-                                                   f"device pixels, the desktop's {desktop.shape}")
+                desktop = ink.desktop_ink(ctx.ink / f"{screen}-{ratio:g}x.png")
+                page = screen_ink(b, screen, desktop.shape[::-1])
                 where = f"{width} x {height} at ratio {ratio}: {screen}"
                 for name, box in ctx.fixture["places"][screen].items():
                     if not name.startswith(("Label", "Text", "Command")):
@@ -1884,8 +1909,8 @@ def test_screen_ink(ctx):
                     found = ink.compare(page, desktop, box, ratio)
                     if isinstance(found, dict):
                         for key in ("across", "down", "differing"):
-                            worst[key] = max(worst.get(key, 0), abs(found[key]))
-                    for check_name, text in ink_problems(ctx.engine, screen, name, found) \
+                            worst[ratio, key] = max(worst.get((ratio, key), 0), abs(found[key]))
+                    for check_name, text in ink_problems(ctx.engine, screen, name, found, ratio) \
                             if found else []:
                         known = known_ink(ctx.engine, screen, name, check_name)
                         if known:
@@ -1894,8 +1919,10 @@ def test_screen_ink(ctx):
                         else:
                             failures.append(f"{where} {name}: the ink {text}")
         ctx.done(b)
-    print(f"the largest shift across {worst.get('across', 0):.2f} px, down "
-          f"{worst.get('down', 0):.2f} px; the most differing ink {worst.get('differing', 0):.2f}")
+    for ratio in sorted({r for r, _ in worst}):
+        print(f"at ratio {ratio}: the largest shift across {worst[ratio, 'across']:.2f} px, down "
+              f"{worst[ratio, 'down']:.2f} px; the most differing ink "
+              f"{worst[ratio, 'differing']:.2f}")
     for entry, reason in KNOWN_INK.items():
         if entry[0] == ctx.engine and entry not in seen:
             failures.append(f"KNOWN_INK lists {entry} ({reason}), which no longer shows")
