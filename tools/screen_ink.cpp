@@ -25,9 +25,8 @@
 #include "canvas/numbers.h"
 #include "canvas/qt/look.h"
 #include "canvas/qt/screen_window.h"
-#include "shell/menu_screen.h"
 #include "shell/navigation.h"
-#include "tests/support/headless_host.h"
+#include "tools/opened_program.h"
 
 namespace {
 
@@ -36,23 +35,6 @@ namespace {
 // of grey of the same drawing with QT_SCALE_FACTOR=1.25 set (a screen scaled by the desktop), at
 // every ratio here.
 const double kRatios[] = {1, 1.25, 1.5, 2};
-
-// The program as it starts, shown on one screen by the buttons that lead there.
-struct Program {
-    testing_support::HeadlessHost host;
-    shell::Shell shell{host};
-
-    explicit Program(const std::string& screen) {
-        shell::addProgramScreens(shell);
-        shell.start("Form1");
-        if (screen == "Form1") return;
-        shell.instance("Form1")->control<canvas::CommandButton>("Command2").click();
-        if (screen == "Form7") return;
-        shell.instance("Form7")
-            ->control<canvas::CommandButton>(shell::menuButtonFor(screen))
-            .click();
-    }
-};
 
 // The window's client area at `ratio` device pixels per device-independent pixel, as many whole
 // device pixels as the window's size times the ratio rounds to.
@@ -93,7 +75,7 @@ QImage inkBetween(const QImage& with, const QImage& without) {
 }
 
 QImage inkOf(const std::string& screenName, double ratio) {
-    Program program(screenName);
+    tools::OpenedProgram program(screenName);
     canvas::qt::ScreenWindow window(*program.shell.visible(), [] { return false; });
     window.ensurePolished();
     const QImage with = drawn(window, ratio);

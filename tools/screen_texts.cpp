@@ -19,10 +19,9 @@
 #include "canvas/numbers.h"
 #include "canvas/run_table.h"
 #include "canvas/simulation_screen.h"
-#include "shell/menu_screen.h"
 #include "shell/navigation.h"
 #include "shell/setup_link.h"
-#include "tests/support/headless_host.h"
+#include "tools/opened_program.h"
 
 namespace {
 
@@ -98,22 +97,6 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
-// The program as the page starts it, opened on one simulation screen.
-struct Program {
-    testing_support::HeadlessHost host;
-    shell::Shell shell{host};
-
-    explicit Program(const std::string& screen) {
-        shell::addProgramScreens(shell);
-        shell.start("Form1");
-        shell.instance("Form1")->control<canvas::CommandButton>("Command2").click();
-        shell.instance("Form7")
-            ->control<canvas::CommandButton>(shell::menuButtonFor(screen))
-            .click();
-    }
-    canvas::Screen& visible() const { return *shell.visible(); }
-};
-
 // Every text the screen shows, in reading order, as JSON members.
 std::string textsOf(const canvas::Screen& screen) {
     std::string out;
@@ -160,7 +143,7 @@ struct Outcome {
 };
 
 Outcome play(const Case& c, const std::vector<std::pair<std::string, std::string>>& keys) {
-    Program program(c.screen);
+    tools::OpenedProgram program(c.screen);
     canvas::Screen& screen = program.visible();
     for (const auto& [bar, key] : keys) press(screen.control<canvas::HScrollBar>(bar), key);
     Outcome outcome;
@@ -181,7 +164,7 @@ Outcome play(const Case& c, const std::vector<std::pair<std::string, std::string
 
 // The screen at rest after its Load: its bars and the order Tab goes through its controls.
 std::string describeScreen(const std::string& name) {
-    Program program(name);
+    tools::OpenedProgram program(name);
     const canvas::Screen& screen = program.visible();
     std::string bars, order;
     for (const canvas::Control* control : screen.controls()) {
@@ -269,13 +252,10 @@ const char* const kAddresses[] = {
 // What an address opens on a program at its title: the screen, the address it then shows, the
 // line that says what was left out and the screen's texts.
 std::string linkOf(const char* address) {
-    testing_support::HeadlessHost host;
-    shell::Shell shell{host};
-    shell::addProgramScreens(shell);
-    shell.start("Form1");
+    tools::OpenedProgram program("Form1");
     const std::string ignored = shell::ignoredLine(
-        shell::openSetup(shell, shell::resolveSetup(shell::wordsOfAddress(address))));
-    const canvas::Screen& shown = *shell.visible();
+        shell::openSetup(program.shell, shell::resolveSetup(shell::wordsOfAddress(address))));
+    const canvas::Screen& shown = program.visible();
     return "    {\"address\": " + quoted(address) + ", \"screen\": " + quoted(shown.name()) +
            ", \"shown\": " + quoted(shell::setupAddressOf(shown)) +
            ",\n     \"ignored\": " + quoted(ignored) + ",\n     \"texts\": " + textsOf(shown) + "}";
@@ -303,7 +283,7 @@ int main() {
         const Case& c = kCases[i];
         std::vector<std::pair<std::string, std::string>> keys;
         {
-            Program program(c.screen);
+            tools::OpenedProgram program(c.screen);
             for (const Setting& s : c.settings) {
                 auto& bar = program.visible().control<canvas::HScrollBar>(s.bar);
                 for (const std::string& key : keysTo(bar, s.value)) {
