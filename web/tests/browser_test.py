@@ -39,8 +39,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from browsers import (ENGINES, KEYS, KEYS_RELEASED, MENU_BUTTON, Server, Skip,  # noqa: E402
-                      VirtualDisplay, check)
+from browsers import (ENGINE_CRASHED, ENGINES, KEYS, KEYS_RELEASED, MENU_BUTTON,  # noqa: E402
+                      Server, Skip, VirtualDisplay, check)
 # The tests of new builds seal their sites with the builder's own worker.
 from common import WEB_SOURCE, Failure, make_site  # noqa: E402
 import ink  # noqa: E402
@@ -2856,21 +2856,29 @@ def main():
     args = parser.parse_args()
     name = f"{args.test} in {args.engine}"
     started = time.monotonic()
-    ctx = Context(args)
-    failure = skipped = None
-    unexpected = False
-    try:
-        TESTS[args.test](ctx)
-    except Failure as error:
-        failure = str(error)
-        unexpected = isinstance(error, Unexpected)
-    except Skip as reason:
-        skipped = str(reason)
-    except Exception:
-        failure = traceback.format_exc()
-    finally:
-        errors = ctx.close()
-    problems = errors + ([failure] if failure else [])
+    for attempt in (1, 2):
+        ctx = Context(args)
+        failure = skipped = None
+        unexpected = False
+        try:
+            TESTS[args.test](ctx)
+        except Failure as error:
+            failure = str(error)
+            unexpected = isinstance(error, Unexpected)
+        except Skip as reason:
+            skipped = str(reason)
+        except Exception:
+            failure = traceback.format_exc()
+        finally:
+            errors = ctx.close()
+        problems = errors + ([failure] if failure else [])
+        # WebKitGTK's web process now and then dies on a loaded machine, whatever the page does
+        # (its own log says so): such a run says nothing of the page, and the test runs once more
+        # in a fresh browser. A second crash fails.
+        if attempt == 1 and ENGINE_CRASHED in errors:
+            print(f"{name}: the engine crashed ({'; '.join(problems)[:300]}), run once more")
+            continue
+        break
     for problem in problems:
         print(f"FAIL: {problem}")
     print(f"{name}: {time.monotonic() - started:.1f} s")

@@ -53,6 +53,8 @@ from common import Failure, check, make_site
 
 KEYS = {"Home": Keys.HOME, "End": Keys.END, "PageDown": Keys.PAGE_DOWN, "PageUp": Keys.PAGE_UP,
         "ArrowRight": Keys.ARROW_RIGHT, "ArrowLeft": Keys.ARROW_LEFT}
+# What a browser's error list holds when its engine's own process died under the page.
+ENGINE_CRASHED = "WebKit's web process crashed"
 # How many keys the page has seen released since the test first asked, counted from then on.
 KEYS_RELEASED = """(function () {
     if (window.movarelKeysReleased === undefined) {
@@ -956,7 +958,7 @@ class WebKitBrowser(Browser):
             self.service = None
             text = self.log.read_text(errors="replace") if self.log.exists() else ""
             if "WebProcess CRASHED" in text:
-                self.errors.append("WebKit's web process crashed")
+                self.errors.append(ENGINE_CRASHED)
 
     def set_viewport(self, width, height):
         # MiniBrowser's main window keeps its toolbar, at least 447 pixels wide; a pop-up
