@@ -229,14 +229,29 @@ TEST_F(SetupLink, EveryBarPositionReadsAsTheTextTheScreenWritesBesideIt) {
     }
 }
 
+// Words given on a fresh program's command line: the screen shown afterwards, its bars in reading
+// order (none: not looked at) and the line that says what was left out.
+struct OpenCase {
+    std::vector<std::string> arguments;  // one argument with '#' or '?' is an address
+    const char* screen;
+    std::vector<int> bars;
+    const char* line;
+};
+
+void expectOpens(const OpenCase& c) {
+    std::string given;
+    for (const std::string& a : c.arguments) given += a + " ";
+    SCOPED_TRACE(given);
+    Program program;
+    EXPECT_EQ(program.open(shell::wordsOfArguments(c.arguments)), c.line);
+    EXPECT_EQ(program.shown().name(), c.screen);
+    if (!c.bars.empty()) {
+        EXPECT_EQ(barValues(program.shown()), c.bars);
+    }
+}
+
 TEST_F(SetupLink, BadWordsAreLeftOutWithTheirReasonAndTheRestApplies) {
-    struct Case {
-        std::vector<std::string> arguments;  // one argument with '#' or '?' is an address
-        const char* screen;                  // shown afterwards
-        std::vector<int> bars;               // then, in reading order
-        const char* line;
-    };
-    const Case cases[] = {
+    const OpenCase cases[] = {
         {{"plano-curvo", "angulo=30"},
          "Form1",
          {},
@@ -321,28 +336,12 @@ TEST_F(SetupLink, BadWordsAreLeftOutWithTheirReasonAndTheRestApplies) {
         {{}, "Form1", {}, ""},
         {{"#"}, "Form1", {}, ""},
     };
-    for (const Case& c : cases) {
-        std::string given;
-        for (const std::string& a : c.arguments) given += a + " ";
-        SCOPED_TRACE(given);
-        Program program;
-        EXPECT_EQ(program.open(shell::wordsOfArguments(c.arguments)), c.line);
-        EXPECT_EQ(program.shown().name(), c.screen);
-        if (!c.bars.empty()) {
-            EXPECT_EQ(barValues(program.shown()), c.bars);
-        }
-    }
+    for (const OpenCase& c : cases) expectOpens(c);
 }
 
 TEST_F(SetupLink, TheWordsAndNumbersAreReadToTheirEdges) {
     // Each case is one edge of reading: the screen and the bars it leaves, and what is left out.
-    struct Case {
-        std::vector<std::string> arguments;
-        const char* screen;
-        std::vector<int> bars;
-        const char* line;
-    };
-    const Case cases[] = {
+    const OpenCase cases[] = {
         // Capitals are read as small letters, A among them.
         {{"#PLANO-INCLINADO?ANGULO=30&FRICCION=0,2"}, "Form2", {30, 200}, ""},
         {{"MAQUINA-DE-ATWOOD", "MASA1=7"}, "Form6", {8, 51}, ""},
@@ -365,15 +364,7 @@ TEST_F(SetupLink, TheWordsAndNumbersAreReadToTheirEdges) {
          {51, 0, 5},
          "«masa1=3..» se ignora: masa1 lleva un número de 0 a 100 kg."},
     };
-    for (const Case& c : cases) {
-        std::string given;
-        for (const std::string& a : c.arguments) given += a + " ";
-        SCOPED_TRACE(given);
-        Program program;
-        EXPECT_EQ(program.open(shell::wordsOfArguments(c.arguments)), c.line);
-        EXPECT_EQ(program.shown().name(), c.screen);
-        EXPECT_EQ(barValues(program.shown()), c.bars);
-    }
+    for (const OpenCase& c : cases) expectOpens(c);
 }
 
 }  // namespace
