@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "atwood/atwood_physics.h"
 
-#include "canvas/constants.h"
+#include "physics/constants.h"
 
 namespace atwood {
 

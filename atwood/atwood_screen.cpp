@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "atwood/atwood_screen.h"
 
-#include "canvas/constants.h"
 #include "canvas/layout.h"
 #include "canvas/numbers.h"
 #include "canvas/quantities.h"
+#include "physics/constants.h"
 
 namespace atwood {
 

@@ -8,8 +8,8 @@
 
 #include "atwood/atwood_figure.h"
 #include "atwood/atwood_physics.h"
-#include "canvas/link_words.h"
-#include "canvas/simulation_screen.h"
+#include "lesson/link_words.h"
+#include "run/simulation_screen.h"
 
 namespace atwood {
 

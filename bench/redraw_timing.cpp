@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "canvas/constants.h"
 #include "canvas/device_pixels.h"
 #include "canvas/pixels/pixel_surface.h"
 #include "canvas/pixels/shape_record.h"
 #include "canvas/screen.h"
 #include "canvas/tee_surface.h"
+#include "run/ticks.h"
 #include "shell/navigation.h"
 
 namespace {

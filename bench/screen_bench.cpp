@@ -9,9 +9,9 @@
 #include <functional>
 
 #include "atwood/atwood_screen.h"
-#include "canvas/constants.h"
 #include "horizontal/horizontal_screen.h"
 #include "inclined/inclined_screen.h"
+#include "run/ticks.h"
 #include "tests/support/picture_testing.h"
 
 namespace {

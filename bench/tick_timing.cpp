@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "canvas/constants.h"
 #include "canvas/device_pixels.h"
 #include "canvas/pixels/pixel_surface.h"
 #include "canvas/screen.h"
+#include "run/ticks.h"
 #include "shell/navigation.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "canvas/constants.h"
 #include "canvas/types.h"
+#include "canvas/units.h"
 
 namespace canvas {
 

@@ -5,21 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "canvas/constants.h"
-
 namespace canvas {
-
-double degreesToRadians(double degrees) {
-    return degrees * kPi / kDegreesPerHalfTurn;
-}
-
-bool isTenthTick(double simTimeS) {
-    const double hundredths = simTimeS * 100;
-    // nearbyint rounds half to even in the default rounding mode; without the rounding, tick 11
-    // (10.999999999999998) would truncate to 10 and pass.
-    const long long rounded = static_cast<long long>(std::nearbyint(hundredths));
-    return rounded % 10 == 0;
-}
 
 namespace {
 

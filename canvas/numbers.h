@@ -1,17 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Number conventions of the simulations: angle conversion, simulated time, display texts.
+// Numbers as the screens show them: display texts in the user's locale.
 #pragma once
 
 #include <string>
 
 namespace canvas {
-
-// d degrees in radians, multiplied first and divided second, with pi taken as 3.1416.
-double degreesToRadians(double degrees);
-
-// True on the ticks whose simulated time t is a whole tenth of a second: (t x 100) Mod 10 = 0,
-// with both operands rounded half to even before the integer remainder.
-bool isTenthTick(double simTimeS);
 
 // The separators that numbers shown to the student use.
 struct NumberLocale {

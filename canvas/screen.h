@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "canvas/constants.h"
 #include "canvas/controls.h"
+#include "canvas/units.h"
 
 namespace canvas {
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "horizontal/horizontal_figure.h"
 
+#include "physics/constants.h"
+
 namespace horizontal {
 
 namespace {

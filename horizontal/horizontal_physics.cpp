@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "horizontal/horizontal_physics.h"
 
-#include "canvas/constants.h"
+#include "physics/constants.h"
 
 namespace horizontal {
 

@@ -11,7 +11,6 @@
 #include <cstdint>
 
 #include "canvas/block_rect.h"
-#include "canvas/constants.h"
 #include "canvas/types.h"
 
 namespace horizontal {

@@ -4,6 +4,7 @@
 #include "canvas/layout.h"
 #include "canvas/numbers.h"
 #include "canvas/quantities.h"
+#include "physics/constants.h"
 
 namespace horizontal {
 

@@ -7,10 +7,10 @@
 #include <span>
 #include <string>
 
-#include "canvas/link_words.h"
-#include "canvas/simulation_screen.h"
 #include "horizontal/horizontal_figure.h"
 #include "horizontal/horizontal_physics.h"
+#include "lesson/link_words.h"
+#include "run/simulation_screen.h"
 
 namespace horizontal {
 

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "canvas/constants.h"
 #include "canvas/numbers.h"
-#include "canvas/trigonometry.h"
+#include "physics/constants.h"
+#include "physics/trigonometry.h"
 
 namespace inclined {
 

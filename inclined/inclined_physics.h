@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "canvas/constants.h"
 #include "canvas/types.h"
+#include "physics/constants.h"
 
 namespace inclined {
 

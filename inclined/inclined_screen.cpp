@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "inclined/inclined_screen.h"
 
-#include "canvas/constants.h"
 #include "canvas/layout.h"
 #include "canvas/numbers.h"
 #include "canvas/quantities.h"
 #include "inclined/inclined_figure.h"
+#include "physics/constants.h"
 
 namespace inclined {
 

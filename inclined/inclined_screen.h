@@ -5,10 +5,10 @@
 
 #include <span>
 
-#include "canvas/link_words.h"
-#include "canvas/simulation_screen.h"
 #include "inclined/inclined_figure.h"
 #include "inclined/inclined_physics.h"
+#include "lesson/link_words.h"
+#include "run/simulation_screen.h"
 
 namespace inclined {
 

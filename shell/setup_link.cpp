@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "atwood/atwood_screen.h"
-#include "canvas/simulation_screen.h"
 #include "horizontal/horizontal_screen.h"
 #include "inclined/inclined_screen.h"
+#include "run/simulation_screen.h"
 #include "shell/menu_screen.h"
 #include "shell/navigation.h"
 #include "shell/title_screen.h"

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "canvas/link_words.h"
 #include "canvas/screen.h"
+#include "lesson/link_words.h"
 
 namespace shell {
 

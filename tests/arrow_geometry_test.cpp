@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "atwood/atwood_screen.h"
-#include "canvas/constants.h"
 #include "canvas/figure.h"
 #include "horizontal/horizontal_screen.h"
 #include "inclined/inclined_screen.h"
+#include "physics/constants.h"
 #include "tests/support/driving.h"
 #include "tests/support/recording_surface.h"
 

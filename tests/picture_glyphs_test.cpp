@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The pictures' font is cut down at build time to the characters tools/picture_texts finds the
+// The pictures' font is cut down at build time to the characters canvas/pixels/picture_texts finds the
 // pictures drawing. Every text the pictures and the run's graph draw, over the screens' runs at
 // the ends of their settings and in both locales, has its glyphs in that font: a text the tool
 // would miss fails here.
@@ -12,10 +12,10 @@
 
 #include "atwood/atwood_screen.h"
 #include "canvas/pixels/glyphs.h"
-#include "canvas/run_graph.h"
 #include "canvas/utf8.h"
 #include "horizontal/horizontal_screen.h"
 #include "inclined/inclined_screen.h"
+#include "lesson/run_graph.h"
 #include "tests/support/driving.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include "inclined/tests/inclined_histories.h"
 #include "shell/navigation.h"
 #include "tests/support/pixel_pictures.h"
+#include "tests/support/recorded_picture.h"
 #include "tests/support/recording_surface.h"
-#include "tests/support/tee_surface.h"
 
 namespace {
 

@@ -12,11 +12,12 @@
 #include "atwood/atwood_physics.h"
 #include "atwood/atwood_screen.h"
 #include "canvas/numbers.h"
-#include "canvas/run_table.h"
 #include "horizontal/horizontal_physics.h"
 #include "horizontal/horizontal_screen.h"
 #include "inclined/inclined_physics.h"
 #include "inclined/inclined_screen.h"
+#include "lesson/run_table.h"
+#include "run/ticks.h"
 #include "tests/support/driving.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas/constants.h"
+#include "run/ticks.h"
 #include "shell/navigation.h"
 #include "tests/support/driving.h"
 #include "tests/support/history.h"

@@ -11,7 +11,7 @@
 
 #include "canvas/numbers.h"
 #include "canvas/pixels/pixel_surface.h"
-#include "canvas/simulation_screen.h"
+#include "run/simulation_screen.h"
 #include "shell/navigation.h"
 #include "shell/setup_link.h"
 #include "tests/support/driving.h"

@@ -4,7 +4,7 @@
 // and opens one; the picture's menu copies the address, copies and saves the run's data, copies
 // and saves the picture and shows the run's graph in a panel that follows the run. Every entry,
 // table, file name, graph and message about an address comes from the program
-// (shell/lesson_requests.h); this only shows them. It runs after the program has handled a call
+// (lesson/web/lesson_requests.h); this only shows them. It runs after the program has handled a call
 // (page.afterEach): its only timeouts are a long press's while a finger is down, the few
 // seconds a confirmation stays and the quarter second by which the address may lag the bars.
 
@@ -16,7 +16,7 @@
   var kLongPressMs = 500;
   var kLongPressSlop = 10;
 
-  // The picture menu's entries' actions in the program's order (canvas/picture_menu_entries.h),
+  // The picture menu's entries' actions in the program's order (lesson/picture_menu_entries.h),
   // which gives their texts, whether they wait for a run and where separators go.
   var kEntries = [
     { act: copyLink },

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program in a web page: the page starts it once its fonts are in (page.js), and starts it
 // afresh after it has ended; numbers take the separators of the reader's language. The lesson's
-// requests (shell/lesson_requests.h) answer from the program running now.
+// requests (lesson/web/lesson_requests.h) answer from the program running now.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "canvas/numbers.h"
-#include "canvas/picture_menu_entries.h"
-#include "canvas/run_graph.h"
 #include "canvas/web/web_host.h"
-#include "shell/lesson_requests.h"
+#include "lesson/picture_menu_entries.h"
+#include "lesson/run_graph.h"
+#include "lesson/web/lesson_requests.h"
 #include "shell/navigation.h"
 
 namespace {

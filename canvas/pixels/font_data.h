@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// DejaVu Sans cut down at build time to the characters the pictures draw (tools/picture_texts.cpp)
+// DejaVu Sans cut down at build time to the characters the pictures draw (canvas/pixels/picture_texts.cpp)
 // and compiled into the program as bytes, so that text needs no font file: the browser build has
 // no file system to read one from.
 #pragma once

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "canvas/constants.h"
 #include "canvas/device_pixels.h"
 #include "canvas/pixels/glyphs.h"
+#include "canvas/units.h"
 
 namespace canvas::pixels {
 

@@ -7,9 +7,9 @@
 #include <numbers>
 #include <utility>
 
-#include "canvas/constants.h"
 #include "canvas/pixels/glyphs.h"
-#include "canvas/trigonometry.h"
+#include "canvas/units.h"
+#include "physics/trigonometry.h"
 
 namespace canvas::pixels {
 

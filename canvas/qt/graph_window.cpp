@@ -9,8 +9,8 @@
 #include <QTableWidget>
 
 #include "canvas/qt/look.h"
-#include "canvas/run_graph.h"
-#include "canvas/run_table.h"
+#include "lesson/run_graph.h"
+#include "lesson/run_table.h"
 
 namespace canvas::qt {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The graph of a screen's run in a window of its own, "Gráfica: Plano Inclinado": the core draws
-// it into a pixel buffer at the window's pixel ratio (canvas/run_graph.h), the same pixels as the
+// it into a pixel buffer at the window's pixel ratio (lesson/run_graph.h), the same pixels as the
 // web page's, and the window shows that buffer; beside it the same points as a table, and above
 // both what the graph shows in words, for screen readers. It follows the run: every change of the
 // screen's record draws it afresh.
@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "canvas/pixels/pixel_surface.h"
-#include "canvas/simulation_screen.h"
+#include "run/simulation_screen.h"
 
 class QLabel;
 class QTableWidget;

@@ -12,11 +12,11 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
-#include "canvas/picture_menu_entries.h"
 #include "canvas/qt/graph_window.h"
 #include "canvas/qt/picture_widget.h"
 #include "canvas/qt/screen_window.h"
-#include "canvas/run_table.h"
+#include "lesson/picture_menu_entries.h"
+#include "lesson/run_table.h"
 
 namespace canvas::qt {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The context menu of a simulation's picture (its entries: canvas/picture_menu_entries.h): the
+// The context menu of a simulation's picture (its entries: lesson/picture_menu_entries.h): the
 // run's data copied as tab-separated text or
 // saved as CSV, the picture copied as an image or saved as a PNG, exactly the retained image's
 // pixels at its pixel ratio, and the graph of the run in a window that follows it. A right click
@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "canvas/simulation_screen.h"
+#include "run/simulation_screen.h"
 
 class QMenu;
 class QPoint;

@@ -12,7 +12,6 @@
 #include <QTimer>
 
 #include "canvas/caption.h"
-#include "canvas/constants.h"
 #include "canvas/device_pixels.h"
 #include "canvas/qt/accessibility.h"
 #include "canvas/qt/look.h"

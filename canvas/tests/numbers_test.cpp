@@ -13,9 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "canvas/constants.h"
 #include "canvas/numbers.h"
-#include "canvas/trigonometry.h"
 
 namespace {
 
@@ -177,47 +175,6 @@ TEST(Formats, LocaleSourceIsAskedOnceByTheFirstTextThatNeedsIt) {
     EXPECT_EQ(canvas::format2(1234.5), "1,234.50");
     EXPECT_EQ(localeAsked, 1);
     canvas::setNumberLocale(saved);
-}
-
-TEST(SimulatedTime, RunningSumOfSteps) {
-    double t = 0;
-    for (int i = 0; i < 10; ++i) t += canvas::kTimeStepS;
-    EXPECT_EQ(t, 0.09999999999999999);
-    t += canvas::kTimeStepS;
-    EXPECT_EQ(t, 0.10999999999999999);
-    EXPECT_EQ(canvas::formatFixed(t, 2, kPointDecimal), "0.11");
-}
-
-TEST(SimulatedTime, TenthTickHoldsOnEveryTenthOfTheFirstThousandTicks) {
-    double t = 0;
-    for (int tick = 1; tick <= 1000; ++tick) {
-        t += canvas::kTimeStepS;
-        EXPECT_EQ(canvas::isTenthTick(t), tick % 10 == 0) << "tick " << tick << " t=" << t;
-    }
-}
-
-TEST(SimulatedTime, TenthTickNeedsTheRounding) {
-    // Tick 11: t x 100 is 10.999999999999998, which truncates to 10 but rounds to 11.
-    EXPECT_FALSE(canvas::isTenthTick(0.10999999999999999));
-    EXPECT_TRUE(canvas::isTenthTick(0.09999999999999999));
-    // Halfway rounds to even: 10.5 -> 10, 15.5 -> 16.
-    EXPECT_TRUE(canvas::isTenthTick(0.105));
-    EXPECT_FALSE(canvas::isTenthTick(0.155));
-}
-
-TEST(Trigonometry, ZeroDegreesIsExact) {
-    const double theta = canvas::degreesToRadians(0);
-    EXPECT_EQ(canvas::sine(theta), 0.0);
-    EXPECT_EQ(canvas::cosine(theta), 1.0);
-    EXPECT_EQ(canvas::tangent(theta), 0.0);
-}
-
-TEST(Trigonometry, NinetyDegreesIsJustPastARightAngle) {
-    const double theta = canvas::degreesToRadians(90);
-    EXPECT_EQ(theta, 1.5707999999999998);
-    EXPECT_EQ(canvas::sine(theta), 0.9999999999932537);
-    EXPECT_EQ(canvas::cosine(theta), -3.6732051031245293e-6);
-    EXPECT_EQ(canvas::tangent(theta), -272241.80842573324);
 }
 
 }  // namespace

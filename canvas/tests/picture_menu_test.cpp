@@ -22,8 +22,8 @@
 #include "canvas/qt/picture_menu.h"
 #include "canvas/qt/picture_widget.h"
 #include "canvas/qt/qt_host.h"
-#include "canvas/run_graph.h"
-#include "canvas/run_table.h"
+#include "lesson/run_graph.h"
+#include "lesson/run_table.h"
 #include "shell/navigation.h"
 #include "shell/setup_link.h"
 

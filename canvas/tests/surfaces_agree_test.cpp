@@ -13,7 +13,7 @@
 #include "shell/navigation.h"
 #include "tests/support/picture_testing.h"
 #include "tests/support/pixel_pictures.h"
-#include "tests/support/tee_surface.h"
+#include "tests/support/recorded_picture.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "canvas/constants.h"
 #include "canvas/figure.h"
 #include "canvas/numbers.h"
 #include "horizontal/horizontal_physics.h"
+#include "run/ticks.h"
 #include "tests/support/checking_surface.h"
 #include "tests/support/run_bounds.h"
 

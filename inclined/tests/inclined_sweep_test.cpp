@@ -7,9 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "canvas/constants.h"
 #include "canvas/numbers.h"
 #include "inclined/inclined_physics.h"
+#include "physics/trigonometry.h"
+#include "run/ticks.h"
 #include "tests/support/checking_surface.h"
 #include "tests/support/run_bounds.h"
 

@@ -15,8 +15,8 @@
 #include "canvas/screen.h"
 #include "tests/support/driving.h"
 #include "tests/support/history.h"
+#include "tests/support/recorded_picture.h"
 #include "tests/support/recording_surface.h"
-#include "tests/support/tee_surface.h"
 
 namespace testing_support {
 

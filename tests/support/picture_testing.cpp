@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/picture_testing.h"
 
-#include "canvas/constants.h"
 #include "canvas/qt/screen_window.h"
+#include "canvas/units.h"
 #include "tests/support/inspection.h"
 
 namespace testing_support {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "canvas/constants.h"
 #include "canvas/pixels/picture_buffer.h"
+#include "canvas/units.h"
 
 namespace {
 

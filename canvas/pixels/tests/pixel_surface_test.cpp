@@ -12,7 +12,7 @@
 
 #include "canvas/pixels/glyphs.h"
 #include "canvas/pixels/pixel_surface.h"
-#include "canvas/trigonometry.h"
+#include "physics/trigonometry.h"
 #include "tests/support/pixel_pictures.h"
 
 namespace {

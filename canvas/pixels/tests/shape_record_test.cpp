@@ -11,10 +11,10 @@
 #include <random>
 #include <vector>
 
-#include "canvas/constants.h"
 #include "canvas/pixels/pixel_reach.h"
 #include "canvas/pixels/pixel_surface.h"
 #include "canvas/pixels/shape_record.h"
+#include "canvas/units.h"
 #include "tests/support/pixel_pictures.h"
 
 namespace {

@@ -11,8 +11,9 @@
 
 #include "canvas/numbers.h"
 #include "canvas/pixels/pixel_surface.h"
-#include "canvas/run_graph.h"
-#include "canvas/run_table.h"
+#include "canvas/units.h"
+#include "lesson/run_graph.h"
+#include "lesson/run_table.h"
 #include "tests/support/pixel_pictures.h"
 #include "tests/support/recording_surface.h"
 

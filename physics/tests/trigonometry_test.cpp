@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "canvas/trigonometry.h"
+#include "physics/trigonometry.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "canvas/numbers.h"
 
 namespace {
 
@@ -67,6 +66,21 @@ TEST(TrigonometryOfThePlane, EqualsTheDesktopCLibraryOnEveryAngle) {
 #else
     GTEST_SKIP() << "the desktop's C library is not this build's";
 #endif
+}
+
+TEST(Trigonometry, ZeroDegreesIsExact) {
+    const double theta = canvas::degreesToRadians(0);
+    EXPECT_EQ(canvas::sine(theta), 0.0);
+    EXPECT_EQ(canvas::cosine(theta), 1.0);
+    EXPECT_EQ(canvas::tangent(theta), 0.0);
+}
+
+TEST(Trigonometry, NinetyDegreesIsJustPastARightAngle) {
+    const double theta = canvas::degreesToRadians(90);
+    EXPECT_EQ(theta, 1.5707999999999998);
+    EXPECT_EQ(canvas::sine(theta), 0.9999999999932537);
+    EXPECT_EQ(canvas::cosine(theta), -3.6732051031245293e-6);
+    EXPECT_EQ(canvas::tangent(theta), -272241.80842573324);
 }
 
 }  // namespace

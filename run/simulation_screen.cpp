@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "canvas/simulation_screen.h"
+#include "run/simulation_screen.h"
 
-#include "canvas/constants.h"
 #include "canvas/numbers.h"
+#include "run/ticks.h"
 
 namespace canvas {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "canvas/constants.h"
-#include "canvas/simulation_screen.h"
+#include "run/simulation_screen.h"
+#include "run/ticks.h"
 #include "tests/support/driving.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "atwood/atwood_screen.h"
-#include "canvas/run_graph.h"
 #include "canvas/surface.h"
 #include "canvas/utf8.h"
 #include "horizontal/horizontal_screen.h"
 #include "inclined/inclined_screen.h"
+#include "lesson/run_graph.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "canvas/device_pixels.h"
 #include "canvas/numbers.h"
-#include "canvas/run_record.h"
-#include "canvas/run_table.h"
 #include "canvas/surface.h"
+#include "lesson/run_record.h"
+#include "lesson/run_table.h"
 
 namespace canvas {
 
@@ -35,7 +35,7 @@ std::string describeRunGraph(const RunRecord& record, const NumberLocale& locale
 
 // A point of the graph as its table reads it, under the heads kTimeColumn, kDistanceColumn and
 // kSpeedColumn: the time as the time boxes show it ("#,##0.00"), the distance and the speed with
-// three decimals ("#,##0.000"). The run's data keeps every digit (canvas/run_table.h).
+// three decimals ("#,##0.000"). The run's data keeps every digit (lesson/run_table.h).
 RunTable::Row graphRow(const RunMark& mark, const NumberLocale& locale = numberLocale());
 
 }  // namespace canvas

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "canvas/pixels/pixel_surface.h"
-#include "canvas/run_graph.h"
-#include "canvas/run_table.h"
-#include "canvas/simulation_screen.h"
-#include "shell/lesson_requests.h"
+#include "lesson/run_graph.h"
+#include "lesson/run_table.h"
+#include "lesson/web/lesson_requests.h"
+#include "run/simulation_screen.h"
 #include "shell/navigation.h"
 #include "tests/support/headless_host.h"
 

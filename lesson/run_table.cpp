@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "canvas/run_table.h"
+#include "lesson/run_table.h"
 
 namespace canvas {
 

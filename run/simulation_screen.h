@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "canvas/run_record.h"
 #include "canvas/screen.h"
+#include "lesson/run_record.h"
 
 namespace canvas {
 

@@ -8,6 +8,9 @@
 
 namespace canvas {
 
+// d degrees in radians, multiplied first and divided second, with pi taken as 3.1416.
+double degreesToRadians(double degrees);
+
 double sine(double x);
 double cosine(double x);
 double tangent(double x);

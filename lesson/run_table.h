@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "canvas/numbers.h"
-#include "canvas/run_record.h"
+#include "lesson/run_record.h"
 
 namespace canvas {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "canvas/run_record.h"
+#include "lesson/run_record.h"
 
 namespace canvas {
 

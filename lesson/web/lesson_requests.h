@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "canvas/pixels/pixel_surface.h"
-#include "canvas/simulation_screen.h"
+#include "run/simulation_screen.h"
 
 namespace shell {
 
@@ -39,7 +39,7 @@ class LessonRequests {
     // draws the graph again when it does.
     long runVersion() const;
 
-    // The shown simulation's graph, drawn afresh at the ratio (canvas/run_graph.h); null on the
+    // The shown simulation's graph, drawn afresh at the ratio (lesson/run_graph.h); null on the
     // title and the menu. Its size in device-independent pixels is canvas::kRunGraphSize.
     const canvas::pixels::PixelSurface* graph(double devicePixelRatio);
     const std::string& graphTitle();

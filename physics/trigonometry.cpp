@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "canvas/trigonometry.h"
+#include "physics/trigonometry.h"
 
 #include <cmath>
 #include <cstddef>
+
+#include "physics/constants.h"
 
 namespace canvas {
 
@@ -173,6 +175,10 @@ double cosine(double x) {
 
 double tangent(double x) {
     return rounded(divide(sineTurned(x, 0), sineTurned(x, 1)));
+}
+
+double degreesToRadians(double degrees) {
+    return degrees * kPi / kDegreesPerHalfTurn;
 }
 
 }  // namespace canvas

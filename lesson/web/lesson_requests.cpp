@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/lesson_requests.h"
+#include "lesson/web/lesson_requests.h"
 
-#include "canvas/run_graph.h"
-#include "canvas/run_table.h"
+#include "lesson/run_graph.h"
+#include "lesson/run_table.h"
 #include "shell/navigation.h"
 #include "shell/setup_link.h"
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "canvas/run_graph.h"
+#include "lesson/run_graph.h"
 
 #include <vector>
 
-#include "canvas/constants.h"
 #include "canvas/faces.h"
-#include "canvas/run_table.h"
+#include "canvas/units.h"
 #include "canvas/utf8.h"
+#include "lesson/run_table.h"
 
 namespace canvas {
 
