@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "atwood/atwood_physics.h"
 
+#include "canvas/quantities.h"
 #include "physics/constants.h"
 
 namespace atwood {
@@ -53,13 +54,13 @@ void shift(VerticalArrow& arrow, double dy) {
 }  // namespace
 
 Setup setupFromBars(std::int16_t massBar1, std::int16_t massBar2) {
-    return {.mass1 = massBar1 - 1, .mass2 = massBar2 - 1};
+    return {.mass1 = canvas::massOfBar(massBar1), .mass2 = canvas::massOfBar(massBar2)};
 }
 
 Results resultsFor(const Setup& setup) {
     Results r;
     if (bothMassless(setup)) return r;
-    r.solvable = true;
+    r.verdict = Verdict::Solved;
     const double m1 = setup.mass1;
     const double m2 = setup.mass2;
     const double massSum = setup.mass1 + setup.mass2;

@@ -23,7 +23,7 @@ struct Setup {
     int mass2 = 0;  // kg, block 2 on the right
 };
 
-// Both mass bars hold the mass plus 1.
+// Each mass bar holds the mass plus 1 (canvas::massOfBar).
 Setup setupFromBars(std::int16_t massBar1, std::int16_t massBar2);
 
 // The run ends once the descending block's bottom passes this fraction of H.
@@ -48,9 +48,15 @@ struct AtwoodScene {
     friend bool operator==(const AtwoodScene&, const AtwoodScene&) = default;
 };
 
+enum class Verdict {
+    NoSolution,  // both masses 0 kg: no formula may divide by the total mass
+    Solved,      // equal masses too, with no acceleration: the run's first tick stops it
+};
+
+// What the boxes show: the verdict, and the results it gives, which are 0 and mean nothing
+// without a solution.
 struct Results {
-    // False with both masses at 0 kg; the other fields are then 0 and mean nothing.
-    bool solvable = false;
+    Verdict verdict = Verdict::NoSolution;
     double accelerationMps2 = 0;  // magnitude, m/s^2
     double tensionN = 0;
     // Signed, upwards positive, as the two acceleration boxes show them.

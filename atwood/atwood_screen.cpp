@@ -14,14 +14,13 @@ using canvas::PictureMoment;
 
 const canvas::FontSpec kFont{.sizePt = 9.75, .bold = true};
 const canvas::FontSpec kMassLabelFont{.sizePt = 12, .bold = true, .italic = true};
-// Both mass bars hold the mass plus 1.
-constexpr canvas::BarRange kMassRange{
-    .min = 1, .max = 101, .smallChange = 1, .largeChange = 5, .value = 51};
 // The same bars in a set-up's words: whole kilograms.
 constexpr canvas::LinkBar kMass1Link{
-    .word = "masa1", .bar = "HScroll1", .offset = 1, .decimals = 0, .unit = "kg"};
+    .word = "masa1", .bar = "HScroll1", .offset = canvas::kMassBarOffset, .decimals = 0,
+    .unit = "kg"};
 constexpr canvas::LinkBar kMass2Link{
-    .word = "masa2", .bar = "HScroll2", .offset = 1, .decimals = 0, .unit = "kg"};
+    .word = "masa2", .bar = "HScroll2", .offset = canvas::kMassBarOffset, .decimals = 0,
+    .unit = "kg"};
 constexpr canvas::LinkBar kLinkBars[] = {kMass1Link, kMass2Link};
 
 }  // namespace
@@ -32,10 +31,10 @@ const canvas::LinkScreen AtwoodScreen::kLink{
 AtwoodScreen::AtwoodScreen() : SimulationScreen("Form6", "Máquina de Atwood.") {
     using canvas::layOut;
     layOut(mass1Label, {360, 360, 975, 255}, "Masa 1", kMassLabelFont);
-    layOut(mass1Bar, {2160, 360, 1095, 255}, mass1Label, kMassRange);
+    layOut(mass1Bar, {2160, 360, 1095, 255}, mass1Label, canvas::kMassBarRange);
     layOut(mass1Box, {3480, 360, 1095, 375}, mass1Label, kFont);
     layOut(mass2Label, {360, 1080, 975, 255}, "Masa 2", kMassLabelFont);
-    layOut(mass2Bar, {2160, 1080, 1095, 255}, mass2Label, kMassRange);
+    layOut(mass2Bar, {2160, 1080, 1095, 255}, mass2Label, canvas::kMassBarRange);
     layOut(mass2Box, {3480, 1080, 1095, 375}, mass2Label, kFont);
     layOut(timeLabel, {720, 1800, 1695, 615}, "Tiempo de Simulación", kFont);
     layOut(timeBox, {3120, 1920, 1095, 375}, timeLabel, kFont);
@@ -161,7 +160,7 @@ canvas::RunQuantities AtwoodScreen::runQuantities() const {
     // The signed accelerations the two boxes show, from the same results as the screen's; with
     // no solution the boxes show none, and nothing moves.
     const Results results = resultsFor(now);
-    if (!results.solvable) return quantities;
+    if (results.verdict == Verdict::NoSolution) return quantities;
     quantities.results = {{acceleration1Label.Caption(), "m/s²", results.block1AccelerationMps2},
                           {acceleration2Label.Caption(), "m/s²", results.block2AccelerationMps2},
                           {tensionLabel.Caption(), "N", s.tension}};
@@ -220,7 +219,7 @@ void AtwoodScreen::describePicture(PictureMoment moment) {
 void AtwoodScreen::computeResults() {
     AtwoodState& s = state_;
     const Results r = resultsFor(setup());
-    if (!r.solvable) {
+    if (r.verdict == Verdict::NoSolution) {
         acceleration1Box.setText("No hay solución");
         tensionBox.setText("No hay solución");
         acceleration2Box.setText("No hay solución");

@@ -7,8 +7,16 @@
 #include <string>
 
 #include "canvas/controls.h"
+#include "canvas/layout.h"
 
 namespace canvas {
+
+// A mass bar, on both screens that have two: it holds the mass plus 1, from 0 to 100 kg, and
+// starts at 50 kg. The screens' physics and the set-up's words read the mass through these.
+inline constexpr int kMassBarOffset = 1;
+inline constexpr BarRange kMassBarRange{
+    .min = 1, .max = 101, .smallChange = 1, .largeChange = 5, .value = 51};
+constexpr int massOfBar(int position) { return position - kMassBarOffset; }
 
 // "50 kg".
 std::string massWords(int kilograms);

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "horizontal/horizontal_physics.h"
 
+#include "canvas/quantities.h"
 #include "physics/constants.h"
 
 namespace horizontal {
 
 Setup setupFromBars(std::int16_t massBar1, std::int16_t massBar2, std::int16_t frictionBar) {
-    return {.mass1 = massBar1 - 1, .mass2 = massBar2 - 1, .frictionSteps = frictionBar};
+    return {.mass1 = canvas::massOfBar(massBar1),
+            .mass2 = canvas::massOfBar(massBar2),
+            .frictionSteps = frictionBar};
 }
 
 bool canMove(const Setup& setup) {

@@ -24,7 +24,8 @@ struct Setup {
     int frictionSteps = 0;  // hundredths of the friction coefficient
 };
 
-// The mass bars hold the mass plus 1; the friction bar holds the hundredths themselves.
+// Each mass bar holds the mass plus 1 (canvas::massOfBar); the friction bar holds the
+// hundredths themselves.
 Setup setupFromBars(std::int16_t massBar1, std::int16_t massBar2, std::int16_t frictionBar);
 
 // The results of the bars as laid out, 50 kg on the table pulled by 50 kg hanging without

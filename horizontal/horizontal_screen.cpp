@@ -14,16 +14,16 @@ const canvas::FontSpec kFont{.sizePt = 9.75, .bold = true};
 
 using canvas::PictureMoment;
 
-// Both mass bars hold the mass plus 1; the friction bar the hundredths of the coefficient.
-constexpr canvas::BarRange kMassRange{
-    .min = 1, .max = 101, .smallChange = 1, .largeChange = 5, .value = 51};
+// The friction bar holds the hundredths of the coefficient.
 constexpr canvas::BarRange kFrictionRange{
     .min = 0, .max = 100, .smallChange = 1, .largeChange = 5, .value = 0};
 // The same bars in a set-up's words: whole kilograms, and the coefficient to two decimals.
 constexpr canvas::LinkBar kMass1Link{
-    .word = "masa1", .bar = "HScroll1", .offset = 1, .decimals = 0, .unit = "kg"};
+    .word = "masa1", .bar = "HScroll1", .offset = canvas::kMassBarOffset, .decimals = 0,
+    .unit = "kg"};
 constexpr canvas::LinkBar kMass2Link{
-    .word = "masa2", .bar = "HScroll2", .offset = 1, .decimals = 0, .unit = "kg"};
+    .word = "masa2", .bar = "HScroll2", .offset = canvas::kMassBarOffset, .decimals = 0,
+    .unit = "kg"};
 constexpr canvas::LinkBar kFrictionLink{
     .word = "friccion", .bar = "HScroll3", .offset = 0, .decimals = 2, .unit = ""};
 constexpr canvas::LinkBar kLinkBars[] = {kMass1Link, kMass2Link, kFrictionLink};
@@ -36,10 +36,10 @@ const canvas::LinkScreen HorizontalScreen::kLink{
 HorizontalScreen::HorizontalScreen() : SimulationScreen("Form3", "Plano Horizontal.") {
     using canvas::layOut;
     layOut(mass1Label, {360, 240, 1935, 375}, "Masa del Bloque 1", kFont);
-    layOut(mass1Bar, {2520, 240, 1335, 375}, mass1Label, kMassRange);
+    layOut(mass1Bar, {2520, 240, 1335, 375}, mass1Label, canvas::kMassBarRange);
     layOut(mass1Box, {4200, 240, 1095, 375}, mass1Label, kFont);
     layOut(mass2Label, {360, 960, 1935, 375}, "Masa del Bloque 2", kFont);
-    layOut(mass2Bar, {2520, 960, 1335, 375}, mass2Label, kMassRange);
+    layOut(mass2Bar, {2520, 960, 1335, 375}, mass2Label, canvas::kMassBarRange);
     layOut(mass2Box, {4200, 960, 1095, 375}, mass2Label, kFont);
     layOut(frictionLabel, {5640, 480, 1695, 615}, "Coeficiente de fricción", kFont);
     layOut(frictionBar, {7680, 600, 1335, 375}, frictionLabel, kFrictionRange);

@@ -80,13 +80,13 @@ bool canSlide(const Setup& setup) {
 
 Results resultsFor(const Setup& setup, bool fromAngleBar) {
     const double a = accelerationMps2(setup);
-    if (a > 0) return {a, AccelerationShown::Value};
+    if (a > 0) return {Verdict::Moving, a};
     if (setup.angleDeg != 0) {
         const bool balanced = fromAngleBar && a == 0;
-        return {a, balanced ? AccelerationShown::Zero : AccelerationShown::FrictionGreater};
+        return {balanced ? Verdict::Static : Verdict::FrictionGreater, a};
     }
     // A block on a flat plane does not accelerate, whichever bar moved and whatever the friction.
-    return {a, AccelerationShown::Zero};
+    return {Verdict::Static, a};
 }
 
 double frictionMagnitude(const Setup& setup, double W) {

@@ -57,15 +57,16 @@ inline constexpr double kStopLine = 0.825;
 double accelerationMps2(const Setup& setup);
 bool canSlide(const Setup& setup);
 
-// What the acceleration box shows after a scroll-bar change.
-enum class AccelerationShown {
-    Value,            // the acceleration, "#,##0.00"
+// What the acceleration box shows after a scroll-bar change: the verdict, and the acceleration,
+// which means something only while the block slides.
+enum class Verdict {
+    Moving,           // the acceleration, "#,##0.00"
     FrictionGreater,  // "Fricción mayor"
-    Zero,             // "0": a flat plane, or a block exactly balanced
+    Static,           // "0": a flat plane, or a block exactly balanced
 };
 struct Results {
+    Verdict verdict = Verdict::Static;
     double accelerationMps2 = 0;
-    AccelerationShown shown = AccelerationShown::Zero;
 };
 // fromAngleBar: the change came from the angle bar.
 Results resultsFor(const Setup& setup, bool fromAngleBar);

@@ -199,14 +199,14 @@ void InclinedScreen::describePicture(PictureMoment moment) {
 
 void InclinedScreen::computeResults(bool fromAngleBar) {
     const Results results = resultsFor(setup(), fromAngleBar);
-    switch (results.shown) {
-        case AccelerationShown::Value:
+    switch (results.verdict) {
+        case Verdict::Moving:
             accelerationBox.setText(canvas::format2(results.accelerationMps2));
             break;
-        case AccelerationShown::FrictionGreater:
+        case Verdict::FrictionGreater:
             accelerationBox.setText(kFrictionGreater);
             break;
-        case AccelerationShown::Zero:
+        case Verdict::Static:
             accelerationBox.setText("0");
             break;
     }

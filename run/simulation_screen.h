@@ -60,7 +60,8 @@ class SimulationScreen : public Screen {
     virtual bool startRun() = 0;
     // Whether this tick moves the figure, ends the run or only stops the timer.
     virtual TickStep nextTick() = 0;
-    // One moving tick, with the clock already advanced: move, erase, draw, marks, texts.
+    // One moving tick, with the clock already advanced: move, erase, draw, marks, texts, in the
+    // order the screen was designed with (the screens differ, with the same pixels and texts).
     virtual void moveOneTick() = 0;
     // The run is over: Ended by itself, or Stopped by the student; the controls already idle.
     virtual void runOver(PictureMoment how) = 0;

@@ -78,12 +78,12 @@ TEST(AtwoodHome, BothMasslessGivesZeroLengthArrowsWithoutDividing) {
         EXPECT_EQ(a.tipY, a.tailY);
         EXPECT_FALSE(std::isnan(a.tipY));
     }
-    EXPECT_FALSE(atwood::resultsFor(bars(1, 1)).solvable);
+    EXPECT_EQ(atwood::resultsFor(bars(1, 1)).verdict, atwood::Verdict::NoSolution);
 }
 
 TEST(AtwoodResults, SignsAreUpwardsPositiveAndTheTensionIsShared) {
     const atwood::Results r = atwood::resultsFor(bars(61, 41));  // 60 kg, 40 kg
-    EXPECT_TRUE(r.solvable);
+    EXPECT_EQ(r.verdict, atwood::Verdict::Solved);
     EXPECT_DOUBLE_EQ(r.accelerationMps2, 1.96);
     EXPECT_DOUBLE_EQ(r.block1AccelerationMps2, -1.96);
     EXPECT_DOUBLE_EQ(r.block2AccelerationMps2, 1.96);
