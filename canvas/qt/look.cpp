@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QFontDatabase>
+#include <QLibraryInfo>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QTranslator>
 #include <cmath>
 
 #include "canvas/contract.h"
@@ -26,6 +28,19 @@ QFont faceAt(int sizePx) {
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::NoSubpixelAntialias));
     return font;
+}
+
+void translateQtsOwnTexts(QApplication& app) {
+    // Qt's translations of its own dialogs and menus (Debian's qt6-translations-l10n), in
+    // Spanish whatever the user's locale: the screens are Spanish, and a save dialog with "Save"
+    // and "Look in:" beside them reads as a fault. Without the file, Qt's English stays.
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(translator);
+    } else {
+        delete translator;
+    }
 }
 
 }  // namespace
@@ -146,6 +161,7 @@ void installProgramLook(QApplication& app) {
     setNumberLocale(numberLocaleOf(QLocale::system()));
     drawScrollBarsFromTheCore();
     installAccessibleInterfaces();
+    translateQtsOwnTexts(app);
 }
 
 }  // namespace canvas::qt

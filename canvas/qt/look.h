@@ -36,7 +36,8 @@ QIcon programIcon();
 
 // The bundled faces, default font, icon, number locale, the style's drawing of the scroll bars
 // where the core lays them out (drawScrollBarsFromTheCore) and the accessible interfaces for the
-// whole program; before any widget.
+// whole program, and Qt's own texts (its dialogs' buttons and labels) in Spanish; before any
+// widget.
 void installProgramLook(QApplication& app);
 
 inline QColor toQColor(Rgb c) {

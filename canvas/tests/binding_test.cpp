@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -499,6 +501,22 @@ TEST(NumberLocaleOfQt, TakesTheSeparatorsOfTheUsersLocale) {
     const canvas::NumberLocale spanish =
         canvas::qt::numberLocaleOf(QLocale(QLocale::Spanish, QLocale::Spain));
     EXPECT_EQ(spanish.decimalSeparator, ",");
+}
+
+// The program's look installs Qt's own translations: a save dialog beside the Spanish screens
+// says "Guardar" and "Cancelar", and its own labels are Spanish too.
+TEST(QtsOwnTexts, AreSpanishWhateverTheLocale) {
+    QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Save)->text(), QStringLiteral("Guardar"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancelar"));
+
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList labels;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) labels << label->text();
+    EXPECT_FALSE(labels.contains(QStringLiteral("Look in:"))) << labels.join(" | ").toStdString();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Ver en:"))) << labels.join(" | ").toStdString();
 }
 
 }  // namespace
