@@ -38,6 +38,13 @@ SINGLE_POLICY = ("default-src 'none'; script-src {guard} {script} 'wasm-unsafe-e
                  "form-action 'none'")
 
 
+# The icons' sizes, pixels: the tab's, and the installed app's that the manifest lists. The tab's is
+# a file of its own: a browser asks for the tab's icon and for the app's each on its own terms,
+# and one file named by both would be asked for twice where nothing may be kept (no-store).
+TAB_ICON = 32
+ICON_SIZES = (TAB_ICON, 192, 512)
+
+
 def faces_in(folder):
     """The faces the program carries (canvas/fonts/make_faces.py), each with the weight and style
     it answers for, read from the font itself."""
@@ -146,7 +153,7 @@ def main():
     emblem = emblem_markup((src / "emblem.svg").read_text(encoding="utf-8"))
     title, title_rules = prerendered(args.node, args.js, args.wasm, emblem)
     css = (src / "page.css").read_text(encoding="utf-8").replace("/*@TITLE@*/", title_rules)
-    icons = {size: (args.icons / f"icon-{size}.png").read_bytes() for size in (192, 512)}
+    icons = {size: (args.icons / f"icon-{size}.png").read_bytes() for size in ICON_SIZES}
 
     site = args.site
     if site.exists():
@@ -167,7 +174,8 @@ def main():
     # being read, after them.
     links = "\n".join(
         ['<link rel="manifest" href="manifest.webmanifest">',
-         '<link rel="icon" type="image/png" sizes="192x192" href="icon-192.png">'] +
+         f'<link rel="icon" type="image/png" sizes="{TAB_ICON}x{TAB_ICON}" '
+         f'href="icon-{TAB_ICON}.png">'] +
         [f'<link rel="preload" href="fonts/{name}" as="font" type="font/woff2" crossorigin>'
          for name, _, _ in faces] +
         ['<link rel="preload" href="movarel.wasm" as="fetch" type="application/wasm" '
@@ -185,7 +193,8 @@ def main():
         raise SystemExit("make_site: the script cannot be inlined, it contains </script")
     fonts = {name: data_url("font/woff2", (args.fonts / name).read_bytes())
              for name, _, _ in faces}
-    single_links = f'<link rel="icon" type="image/png" href="{data_url("image/png", icons[192])}">'
+    single_links = (f'<link rel="icon" type="image/png" '
+                    f'href="{data_url("image/png", icons[TAB_ICON])}">')
     single_style = ("\n" + css.replace("/*@FONTS@*/", font_faces(faces, lambda name: fonts[name]))
                     + "\n")
     single_script = f"\n{script}\n"

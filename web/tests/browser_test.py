@@ -2921,7 +2921,8 @@ def test_start_never_comes(ctx):
     """A program that never starts (its start held back for good) shows the failure notice once
     the start bound has passed, on the site and from the file."""
     b = ctx.browser(before_scripts=SHORT_BOUND + HELD_START + LEFT_REJECTIONS)
-    for where, url in [("on the site", ctx.serve()), ("from the file", ctx.file_url(b, ctx.single))]:
+    for where, url in [("on the site", ctx.serve()),
+                       ("from the file", ctx.file_url(b, ctx.single))]:
         b.driver.get(url)
         b.wait("return typeof window.movarelStart === 'function'",
                what=f"the runtime {where}, held before the program's start")
@@ -2950,6 +2951,34 @@ def test_slow_module(ctx):
     b.open(ctx.serve(rule=slowly))
     check(b.js("return window.movarelNoticeShown") is False,
           "the failure notice showed while the module was arriving")
+
+
+
+def test_no_store_page(ctx):
+    """Under Cache-Control: no-store, where nothing is kept to be asked for again, a first visit
+    with no worker (as over plain HTTP) asks for each file once: the faces and the module the page
+    preloads are the ones it uses, and the tab's icon is another file than the installed app's."""
+    b = ctx.browser()
+    ctx.serve(rule=lambda path: (404, {}, b"") if path == "/sw.js" else None,
+              headers={"Cache-Control": "no-store"})
+    b.open(ctx.server.url)
+    # The page asks for its worker once it has loaded; Chromium asks for the installed app's icon
+    # once it has read the manifest.
+    waited = 0
+    while not {"/sw.js"} | ({"/icon-192.png"} if ctx.engine == "chromium" else set()) <= \
+            set(ctx.server.requests):
+        check(waited < 100, f"the page's last requests did not come: {ctx.server.requests}")
+        time.sleep(0.1)
+        waited += 1
+    time.sleep(0.5)
+    asked = ["index.html" if path == "/" else path.lstrip("/") for path in ctx.server.requests]
+    twice = sorted({path for path in asked if asked.count(path) > 1})
+    if ctx.lacks("preload_reuse") and "movarel.wasm" in twice:
+        twice.remove("movarel.wasm")
+    check(not twice, f"asked for more than once: {twice} in {asked}")
+    errors = b.collect()
+    b.errors = [e for e in errors if "sw.js" not in e and "Movarel no se guarda" not in e and
+                "A bad HTTP response code (404) was received when fetching" not in e]
 
 
 # Every test_<name> function is a test (CMake reads their names from this file): once per engine,
