@@ -9,7 +9,8 @@ page with the style, the script, the module (as base64 in a data block, which pa
 fonts and the icon inside it, and no manifest or service worker: a page opened from file:// can
 use neither. Both pages carry the title screen as the program itself shows it (web/prerender.js,
 with node), which the browser paints before the module has arrived; its elements' styles become
-rules of the style sheet. Each page carries its content security policy.
+rules of the style sheet. Each page carries its content security policy, and first the start-up
+guard (web/guard.js), inline, which shows the failure notice when the program cannot start.
 """
 
 import argparse
@@ -26,13 +27,22 @@ from fontTools.ttLib import TTFont
 ITALIC = 2
 # What the site may load: its own files and its module's compilation; nothing from elsewhere, no
 # other script, no inline style, no plug-in, no form. A server may send the same as a header.
-SITE_POLICY = ("default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
-               "font-src 'self'; img-src 'self'; connect-src 'self'; manifest-src 'self'; "
-               "worker-src 'self'; base-uri 'none'; form-action 'none'")
-# The single file: only its own script and style by their hashes, its fonts and icon as data;
+# The start-up guard (guard.js), inline first in both pages, is let run by its hash.
+SITE_POLICY = ("default-src 'none'; script-src 'self' {guard} 'wasm-unsafe-eval'; "
+               "style-src 'self'; font-src 'self'; img-src 'self'; connect-src 'self'; "
+               "manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'")
+# The single file: only its own scripts and style by their hashes, its fonts and icon as data;
 # its module is read from the page itself.
-SINGLE_POLICY = ("default-src 'none'; script-src {script} 'wasm-unsafe-eval'; style-src {style}; "
-                 "font-src data:; img-src data:; base-uri 'none'; form-action 'none'")
+SINGLE_POLICY = ("default-src 'none'; script-src {guard} {script} 'wasm-unsafe-eval'; "
+                 "style-src {style}; font-src data:; img-src data:; base-uri 'none'; "
+                 "form-action 'none'")
+
+
+# The icons' sizes, pixels: the tab's, and the installed app's that the manifest lists. The tab's is
+# a file of its own: a browser asks for the tab's icon and for the app's each on its own terms,
+# and one file named by both would be asked for twice where nothing may be kept (no-store).
+TAB_ICON = 32
+ICON_SIZES = (TAB_ICON, 192, 512)
 
 
 def faces_in(folder):
@@ -65,6 +75,17 @@ def source_hash(text):
     """The policy's source for one inline element's text."""
     digest = base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii")
     return f"'sha256-{digest}'"
+
+
+def guard_script(path):
+    """The start-up guard's text as the pages carry it inline: its licence comment stays in the
+    source file."""
+    lines = path.read_text(encoding="utf-8").splitlines()
+    return "\n" + "\n".join(line for line in lines if "SPDX-License-Identifier" not in line) + "\n"
+
+
+GUARD = guard_script(pathlib.Path(__file__).with_name("guard.js"))
+SITE_POLICY = SITE_POLICY.replace("{guard}", source_hash(GUARD))
 
 
 def write_worker(site, template):
@@ -104,7 +125,8 @@ def prerendered(node, script, module, svg):
 def page(template, policy, style, svg, links, script, title):
     out = template
     meta = f'<meta http-equiv="Content-Security-Policy" content="{policy}">'
-    for marker, text in (("<!--@POLICY@-->", meta), ("<!--@LINKS@-->", links),
+    for marker, text in (("<!--@POLICY@-->", meta),
+                         ("<!--@GUARD@-->", f"<script>{GUARD}</script>"), ("<!--@LINKS@-->", links),
                          ("<!--@STYLE@-->", style),
                          ("<!--@EMBLEM@-->", svg), ("<!--@TITLE@-->", title),
                          ("<!--@SCRIPT@-->", script)):
@@ -131,7 +153,7 @@ def main():
     emblem = emblem_markup((src / "emblem.svg").read_text(encoding="utf-8"))
     title, title_rules = prerendered(args.node, args.js, args.wasm, emblem)
     css = (src / "page.css").read_text(encoding="utf-8").replace("/*@TITLE@*/", title_rules)
-    icons = {size: (args.icons / f"icon-{size}.png").read_bytes() for size in (192, 512)}
+    icons = {size: (args.icons / f"icon-{size}.png").read_bytes() for size in ICON_SIZES}
 
     site = args.site
     if site.exists():
@@ -152,7 +174,8 @@ def main():
     # being read, after them.
     links = "\n".join(
         ['<link rel="manifest" href="manifest.webmanifest">',
-         '<link rel="icon" type="image/png" sizes="192x192" href="icon-192.png">'] +
+         f'<link rel="icon" type="image/png" sizes="{TAB_ICON}x{TAB_ICON}" '
+         f'href="icon-{TAB_ICON}.png">'] +
         [f'<link rel="preload" href="fonts/{name}" as="font" type="font/woff2" crossorigin>'
          for name, _, _ in faces] +
         ['<link rel="preload" href="movarel.wasm" as="fetch" type="application/wasm" '
@@ -170,11 +193,12 @@ def main():
         raise SystemExit("make_site: the script cannot be inlined, it contains </script")
     fonts = {name: data_url("font/woff2", (args.fonts / name).read_bytes())
              for name, _, _ in faces}
-    single_links = f'<link rel="icon" type="image/png" href="{data_url("image/png", icons[192])}">'
+    single_links = (f'<link rel="icon" type="image/png" '
+                    f'href="{data_url("image/png", icons[TAB_ICON])}">')
     single_style = ("\n" + css.replace("/*@FONTS@*/", font_faces(faces, lambda name: fonts[name]))
                     + "\n")
     single_script = f"\n{script}\n"
-    policy = SINGLE_POLICY.format(script=source_hash(single_script),
+    policy = SINGLE_POLICY.format(guard=source_hash(GUARD), script=source_hash(single_script),
                                   style=source_hash(single_style))
     args.single.write_text(
         page(template, policy, f"<style>{single_style}</style>", emblem, single_links,

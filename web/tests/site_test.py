@@ -153,9 +153,13 @@ def main():
         check_ids(single, "movarel.html")
         single_policy = policy_of(single)
         check_strict(single_policy, "movarel.html")
-        check(single_policy["script-src"][0] == inline_hash(single, "script") and
+        check(inline_hash(site_page, "script") in site_policy["script-src"],
+              f"index.html's policy does not name its start-up guard: {site_policy}")
+        scripts = [make_site.source_hash(text)
+                   for text in re.findall(r"<script>(.*?)</script>", single, re.S)]
+        check(len(scripts) == 2 and single_policy["script-src"][:2] == scripts and
               single_policy["style-src"] == [inline_hash(single, "style")],
-              f"movarel.html's policy does not name its own script and style: {single_policy}")
+              f"movarel.html's policy does not name its own scripts and style: {single_policy}")
         readme = args.readme.read_text(encoding="utf-8")
         check(f"Content-Security-Policy: {make_site.SITE_POLICY}" in readme,
               "the README does not give servers the site's policy as a header")
