@@ -23,6 +23,11 @@ case "$depends" in
     *libqt6widgets6*) ;;
     *) echo "the package does not depend on Qt's widgets library"; exit 1 ;;
 esac
+# Qt's dialogs speak Spanish only with Qt's translations installed.
+case "$depends" in
+    *qt6-translations-l10n*) ;;
+    *) echo "the package does not depend on Qt's translations"; exit 1 ;;
+esac
 # The program draws with the faces it carries; no font package decides how it looks.
 case "$depends" in
     *fonts-*) echo "the package depends on a font package"; exit 1 ;;
