@@ -2935,12 +2935,17 @@ def test_slow_module(ctx):
     """A module that arrives long after the start bound would have passed: the page waits for it
     and starts, never showing the failure notice."""
     data = (ctx.site / "movarel.wasm").read_bytes()
+    asked = []
 
     def slowly(path):
         if path != "/movarel.wasm":
             return None
-        # The server's line is slow: 25 bounds pass while the module is on its way.
-        time.sleep(5)
+        asked.append(path)
+        # The server's line is slow: 25 bounds pass while the preloaded module is on its way.
+        # An engine that asks for the module again instead of taking the preloaded one gets the
+        # second copy at once: the guard follows what the page preloads.
+        if len(asked) == 1 or not ctx.lacks("preload_reuse"):
+            time.sleep(5)
         return 200, {"Content-Type": "application/wasm"}, data
     b = ctx.browser(before_scripts=SHORT_BOUND + """
         window.movarelNoticeShown = false;
