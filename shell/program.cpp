@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -42,9 +43,27 @@ void useUtf8CharacterEncoding() {
     if (!std::setlocale(LC_CTYPE, name.c_str())) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// The words of the command line, once Qt has taken out its own options.
+std::vector<std::string>& commandLineWords() {
+    static std::vector<std::string> words;
+    return words;
+}
+
 }  // namespace
 
 int runProgram(int argc, char** argv, const StartHook& afterStart) {
+    // Asking for the use or the version needs no display: answered before Qt starts.
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    switch (commandLineAsk(arguments)) {
+        case CommandLineAsk::kHelp:
+            std::fputs(commandLineUsage().c_str(), stdout);
+            return 0;
+        case CommandLineAsk::kVersion:
+            std::printf("movarel %s\n", MOVAREL_VERSION);
+            return 0;
+        case CommandLineAsk::kSetup:
+            break;
+    }
     if (!displayAvailable()) {
         std::fputs(
             "movarel: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
@@ -52,7 +71,16 @@ int runProgram(int argc, char** argv, const StartHook& afterStart) {
             stderr);
         return 1;
     }
-    QApplication app(argc, argv);
+    // Qt takes out the options it understands (-platform, -style...) wherever they stand: it is
+    // not shown what follows "--", which is words whatever they look like.
+    const auto ending = std::find(arguments.begin(), arguments.end(), "--");
+    // Qt keeps the count it is given, less its options, as long as the application lives.
+    int qtArgc = static_cast<int>(ending - arguments.begin()) + (argc > 0 ? 1 : 0);
+    QApplication app(qtArgc, argv);
+    std::vector<std::string>& words = commandLineWords();
+    const QStringList left = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < left.size(); ++i) words.push_back(left[i].toStdString());
+    words.insert(words.end(), ending, arguments.end());
     useUtf8CharacterEncoding();
     // No display name: Qt would append it to every window title. The desktop finds the program
     // by its application and desktop file names.
@@ -71,11 +99,8 @@ int runProgram(int argc, char** argv, const StartHook& afterStart) {
 }
 
 void openCommandLineSetup(canvas::qt::QtScreenHost&, Shell& shell) {
-    // Qt has taken out the options it understands.
-    std::vector<std::string> words;
-    const QStringList arguments = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i) words.push_back(arguments[i].toStdString());
-    const std::string line = ignoredLine(openSetup(shell, resolveSetup(wordsOfArguments(words))));
+    const std::string line =
+        ignoredLine(openSetup(shell, resolveSetup(wordsOfArguments(commandLineWords()))));
     if (!line.empty()) std::fprintf(stderr, "movarel: %s\n", line.c_str());
 }
 

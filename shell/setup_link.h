@@ -5,7 +5,10 @@
 // friccion=0.2). Opening one goes through the menu to the screen as the student does, the screen
 // made afresh, then moves each named bar there through the bar's user path, so its Change
 // handler runs: the same words show the same set-up whatever was shown before.
-// Whatever cannot apply is left out with a reason in Spanish, and the rest applies.
+// Whatever cannot apply is left out with a reason in Spanish, and the rest applies. The words are
+// read as written: a control character, a second '#' or a missing name has its own reason, and
+// what the reasons repeat of the words shows their control characters escaped, so that the
+// reasons stay one line that no input can end or fake.
 #pragma once
 
 #include <string>
@@ -28,17 +31,32 @@ const std::vector<LinkScreen>& linkScreens();
 
 // The words of a set-up as given, before anything is checked.
 struct SetupWords {
-    std::string screen;              // "plano-inclinado"
-    std::vector<std::string> items;  // "angulo=30", "friccion=0.2"
-    std::string whole;               // everything, for saying that it all was left out
+    std::string screen;                // "plano-inclinado"
+    std::vector<std::string> items;    // "angulo=30", "friccion=0.2"
+    std::string whole;                 // everything, for saying that it all was left out
+    std::vector<std::string> options;  // "-x": command-line options the program does not have
 };
 
 // From an address: "#plano-inclinado?angulo=30&friccion=0.2", with or without its '#', or a whole
-// web address whose fragment that is; percent escapes are decoded after the split.
+// web address whose fragment that is; percent escapes are decoded after the split. The fragment
+// begins after the first '#', and a '#' after it is a character of the words (the reasons say
+// that it does not belong there): the text before the first '#' is a web address to skip only
+// when it holds a '/' before any '?', as every page's address does and no set-up does.
 SetupWords wordsOfAddress(std::string_view address);
-// From the command line after the program's name: "plano-inclinado", "angulo=30"... One argument
-// holding a '#' or a '?' is an address.
+
+// What a command line asks for, from its first option that asks for something else than a
+// set-up; options end at "--".
+enum class CommandLineAsk { kSetup, kHelp, kVersion };
+CommandLineAsk commandLineAsk(const std::vector<std::string>& arguments);
+// From the command line after the program's name: "plano-inclinado", "angulo=30"... Before "--",
+// an argument that starts with '-' (other than "-") is an option; after it every argument is
+// words. An argument holding spaces is as many words as it holds, and the only argument holding a
+// '#' or a '?' is an address.
 SetupWords wordsOfArguments(const std::vector<std::string>& arguments);
+
+// The command line's use, in Spanish, for --help: how it is written, its options, and every
+// screen with its words, each word's range and step as the screen's bars have them.
+std::string commandLineUsage();
 
 // A set-up checked against the screen's bars.
 struct SetupRequest {
@@ -49,11 +67,15 @@ struct SetupRequest {
     };
     std::vector<Position> positions;
     // One phrase for each word left out, with the reason: "«angulo=95» se ignora: angulo va de
-    // 0 a 90 grados".
+    // 0 a 90 grados". What a phrase repeats of the words has its control characters written as C
+    // and the shell's $'...' write them: one below U+0080, or DEL, as \x and two hex digits
+    // ("\x0A"), one of U+0080 to U+009F as \u and four ("\u009B"), and a byte that is no part
+    // of UTF-8 as \x and its value.
     std::vector<std::string> ignored;
 };
 
-// Words match with or without accents and capitals; a number takes a point or a comma.
+// Words match with or without accents and capitals, an accent written as a letter followed by a
+// combining mark too; a number takes a point or a comma.
 SetupRequest resolveSetup(const SetupWords& words);
 
 // Shows the request's screen by its buttons (a simulation's "Regresar", the title's "Continuar",

@@ -367,4 +367,156 @@ TEST_F(SetupLink, TheWordsAndNumbersAreReadToTheirEdges) {
     for (const OpenCase& c : cases) expectOpens(c);
 }
 
+TEST_F(SetupLink, AddressesAreReadAsWrittenTheSameOnThePageAndOnTheCommandLine) {
+    // Each address as a link gives it, as the page hands its fragment over (without the '#'),
+    // and as the command line's one argument: the same screen, bars and line.
+    const OpenCase cases[] = {
+        // A control character leaves its word out, and the line shows it escaped.
+        {{"#plano-inclinado?angulo=30%00&friccion=0.2"},
+         "Form2",
+         {0, 200},
+         "«angulo=30\\x00» se ignora: \\x00 es un carácter de control."},
+        {{"#plano-inclinado%0A?angulo=30"},
+         "Form1",
+         {},
+         "«plano-inclinado\\x0A?angulo=30» se ignora: \\x0A es un carácter de control."},
+        {{"#plano-horizontal?masa1=3%1B[2K&masa2=%7F4&friccion=0.1%C2%9B"},
+         "Form3",
+         {51, 0, 51},
+         "«masa1=3\\x1B[2K» se ignora: \\x1B es un carácter de control; «masa2=\\x7F4» se "
+         "ignora: \\x7F es un carácter de control; «friccion=0.1\\u009B» se ignora: \\u009B es un "
+         "carácter de control."},
+        // A byte that is no part of UTF-8 is shown by its value.
+        {{"#plano-inclinado?%FFangulo=30&angulo=%E1%BF"},
+         "Form2",
+         {0, 0},
+         "«\\xFFangulo=30» se ignora: plano-inclinado no tiene \\xFFangulo (tiene angulo y "
+         "friccion); «angulo=\\xE1\\xBF» se ignora: angulo lleva un número de 0 a 90 grados."},
+        // A second '#' belongs to the words, which it spoils.
+        {{"#plano-inclinado?angulo=40#friccion=0.3"},
+         "Form2",
+         {0, 0},
+         "«angulo=40#friccion=0.3» se ignora: un «#» va solo delante de la pantalla (las "
+         "palabras van separadas por «&»)."},
+        {{"#plano-inclinado?friccion=0.3&angulo=40#"},
+         "Form2",
+         {0, 300},
+         "«angulo=40#» se ignora: un «#» va solo delante de la pantalla (las palabras van "
+         "separadas por «&»)."},
+        {{"#maquina-de-atwood#masa1=40"},
+         "Form1",
+         {},
+         "«maquina-de-atwood#masa1=40» se ignora: un «#» va solo delante de la pantalla (las "
+         "palabras van separadas por «&»)."},
+        // A word with no name.
+        {{"#plano-inclinado?=30&friccion=0.1"},
+         "Form2",
+         {0, 100},
+         "«=30» se ignora: falta la palabra antes de «=» (angulo o friccion)."},
+        {{"#maquina-de-atwood?masa1=5&="},
+         "Form6",
+         {6, 51},
+         "«=» se ignora: falta la palabra antes de «=» (masa1 o masa2)."},
+        // Accents written as a letter and a combining mark are the accented letters.
+        {{"#plano-inclinado?a%CC%81ngulo=30&FRICCIO%CC%81N=0,2"}, "Form2", {30, 200}, ""},
+        {{"#ma%CC%81quina-de-atwood?masa1=3"}, "Form6", {4, 51}, ""},
+        // A tilde is no accent of the n: the word is another, and it is shown as written.
+        {{"#plano-inclinado?an%CC%83gulo=30"},
+         "Form2",
+         {0, 0},
+         "«an\xCC\x83gulo=30» se ignora: plano-inclinado no tiene an\xCC\x83gulo (tiene angulo "
+         "y friccion)."},
+    };
+    for (const OpenCase& c : cases) {
+        expectOpens(c);
+        const std::string address = c.arguments[0];
+        Program linked, page;
+        SCOPED_TRACE(address);
+        EXPECT_EQ(linked.openAddress(address), c.line);
+        EXPECT_EQ(page.openAddress(address.substr(1)), c.line);
+        EXPECT_EQ(page.shown().name(), c.screen);
+    }
+}
+
+TEST_F(SetupLink, AWholeWebAddressGivesItsFragmentWhateverTheFragmentHolds) {
+    struct Case {
+        const char* address;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"https://escuela.example/movarel/?v=2#plano-inclinado?friccion=0.1&angulo=40#friccion=0.3",
+         "«angulo=40#friccion=0.3» se ignora: un «#» va solo delante de la pantalla (las palabras "
+         "van separadas por «&»)."},
+        {"file:///home/ana/movarel.html#plano-inclinado?friccion=0.1", ""},
+        // A '/' after the '?' is no web address's.
+        {"plano-inclinado?friccion=0.1&x=a/b#c",
+         "«x=a/b#c» se ignora: un «#» va solo delante de la pantalla (las palabras van separadas "
+         "por «&»)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        Program program;
+        EXPECT_EQ(program.openAddress(c.address), c.line);
+        EXPECT_EQ(barValues(program.shown()), (std::vector<int>{0, 100}));
+    }
+}
+
+TEST_F(SetupLink, TheCommandLineFollowsTheConventions) {
+    const OpenCase cases[] = {
+        // "--" ends the options; what follows is words whatever it looks like.
+        {{"--", "plano-inclinado", "angulo=30"}, "Form2", {30, 0}, ""},
+        {{"-x", "plano-inclinado", "--", "angulo=30"},
+         "Form2",
+         {30, 0},
+         "«-x» se ignora: movarel no tiene esa opción (tiene -h, --help, -v, --version y --)."},
+        {{"--", "-x", "--"},
+         "Form1",
+         {},
+         "«-x --» se ignora: -x no es una pantalla (son plano-inclinado, plano-horizontal y "
+         "maquina-de-atwood)."},
+        // A lone "-" is a word.
+        {{"-"},
+         "Form1",
+         {},
+         "«-» se ignora: - no es una pantalla (son plano-inclinado, plano-horizontal y "
+         "maquina-de-atwood)."},
+        // A set-up in one argument, or split over several.
+        {{"plano-inclinado angulo=30 friccion=0.2"}, "Form2", {30, 200}, ""},
+        {{" plano-horizontal  masa1=3", "masa2=4 "}, "Form3", {4, 0, 5}, ""},
+        {{"#plano-inclinado?angulo=30"}, "Form2", {30, 0}, ""},
+        // What an argument could do to a terminal is shown escaped: the line stays one.
+        {{"plano-inclinado", "angulo=3\n\x1b[2K\rmovarel:listo", "friccion=0.5"},
+         "Form2",
+         {0, 500},
+         "«angulo=3\\x0A\\x1B[2K\\x0Dmovarel:listo» se ignora: \\x0A es un carácter de control."},
+        {{"plano-inclinado\tangulo=3"},
+         "Form1",
+         {},
+         "«plano-inclinado\\x09angulo=3» se ignora: \\x09 es un carácter de control."},
+    };
+    for (const OpenCase& c : cases) expectOpens(c);
+}
+
+TEST(CommandLineAsk, TheFirstOptionBeforeTheWordsAnswers) {
+    using shell::CommandLineAsk;
+    struct Case {
+        std::vector<std::string> arguments;
+        CommandLineAsk asks;
+    };
+    const Case cases[] = {
+        {{"--help"}, CommandLineAsk::kHelp},
+        {{"-h"}, CommandLineAsk::kHelp},
+        {{"--version"}, CommandLineAsk::kVersion},
+        {{"-v"}, CommandLineAsk::kVersion},
+        {{"plano-inclinado", "angulo=30", "-h"}, CommandLineAsk::kHelp},
+        {{"-platform", "offscreen", "-v", "--help"}, CommandLineAsk::kVersion},
+        {{"-x", "--", "--help"}, CommandLineAsk::kSetup},
+        {{"-help", "--ayuda", "-V"}, CommandLineAsk::kSetup},
+        {{}, CommandLineAsk::kSetup},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shell::commandLineAsk(c.arguments), c.asks) << c.arguments.size();
+    }
+}
+
 }  // namespace
