@@ -247,6 +247,12 @@ const char* const kAddresses[] = {
     "#plano-inclinado?angulo=30&angulo=40",
     "#plano-inclinado?angulo",
     "#plano-horizontal",
+    // Read as written: a second '#', an empty word, a decomposed accent, a NUL and an escape.
+    "#plano-inclinado?angulo=40#friccion=0.3",
+    "#plano-inclinado?=30",
+    "#plano-inclinado?a%CC%81ngulo=30",
+    "#plano-inclinado?angulo=3%000&friccion=0.5",
+    "#plano-inclinado?angulo%1B%5B31m=30",
 };
 
 // What an address opens on a program at its title: the screen, the address it then shows, the
