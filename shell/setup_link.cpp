@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "atwood/atwood_screen.h"
 #include "horizontal/horizontal_screen.h"
@@ -141,7 +142,7 @@ std::size_t characterLength(std::string_view text, std::size_t at) {
     return length;
 }
 
-// The text as a line shows it, its control characters escaped (see SetupRequest::ignored).
+// The text as a line shows it, its control characters escaped (see IgnoredWords).
 std::string escapedControls(std::string_view text) {
     auto hex = [](unsigned value, int digits) {
         std::string out(static_cast<std::size_t>(digits), '0');
@@ -244,9 +245,23 @@ std::string screensListed(const char* last) {
     return listed(words, last);
 }
 
-// `given` as written, its control characters escaped; the reason repeats the words escaped too.
+// What a phrase repeats of the words: their first IgnoredWords::kEchoed characters (a byte that
+// is no part of UTF-8 counts as one), then "…" if there were more, control characters escaped.
+std::string echoed(std::string_view given) {
+    std::size_t characters = 0;
+    std::size_t end = 0;
+    while (end < given.size()) {
+        const auto byte = static_cast<unsigned char>(given[end]);
+        if ((byte & 0xC0) != 0x80 && characters++ == IgnoredWords::kEchoed) break;
+        ++end;
+    }
+    return escapedControls(given.substr(0, end)) + (end < given.size() ? "…" : "");
+}
+
+// `given` as written, cut and its control characters escaped; the reason repeats the words so
+// too.
 std::string ignoring(const std::string& given, const std::string& reason) {
-    return "«" + escapedControls(given) + "» se ignora: " + reason;
+    return "«" + echoed(given) + "» se ignora: " + reason;
 }
 
 std::string withUnit(const std::string& number, const LinkBar& bar) {
@@ -444,7 +459,7 @@ SetupRequest resolveSetup(const SetupWords& words) {
             if (o.shortName) names.emplace_back(o.shortName);
             names.emplace_back(o.longName);
         }
-        request.ignored.push_back(
+        request.ignored.add(
             ignoring(option, "movarel no tiene esa opción (tiene " + listed(names) + ")"));
     }
     if (words.screen.empty() && words.items.empty()) return request;
@@ -457,9 +472,9 @@ SetupRequest resolveSetup(const SetupWords& words) {
             !control.empty()                              ? control + " es un carácter de control"
             : words.screen.find('#') != std::string::npos ? kHashReason
             : words.screen.empty() ? "falta la pantalla (" + screensListed(" o ") + ")"
-                                   : escapedControls(words.screen) + " no es una pantalla (son " +
+                                   : echoed(words.screen) + " no es una pantalla (son " +
                                          screensListed(" y ") + ")";
-        request.ignored.push_back(ignoring(words.whole, reason));
+        request.ignored.add(ignoring(words.whole, reason));
         return request;
     }
     request.screen = screen;
@@ -472,20 +487,20 @@ SetupRequest resolveSetup(const SetupWords& words) {
         const std::size_t equals = item.find('=');
         const std::string word = item.substr(0, equals);
         if (const std::string control = controlIn(item); !control.empty()) {
-            request.ignored.push_back(ignoring(item, control + " es un carácter de control"));
+            request.ignored.add(ignoring(item, control + " es un carácter de control"));
             continue;
         }
         if (item.find('#') != std::string::npos) {
-            request.ignored.push_back(ignoring(item, kHashReason));
+            request.ignored.add(ignoring(item, kHashReason));
             continue;
         }
         if (equals == 0) {
-            request.ignored.push_back(
+            request.ignored.add(
                 ignoring(item, "falta la palabra antes de «=» (" + listed(barWords, " o ") + ")"));
             continue;
         }
         if (equals == std::string::npos) {
-            request.ignored.push_back(ignoring(
+            request.ignored.add(ignoring(
                 item, screenByWord(word) ? "se abre una sola pantalla" : "falta «=» y el valor"));
             continue;
         }
@@ -494,20 +509,20 @@ SetupRequest resolveSetup(const SetupWords& words) {
             ++index;
         }
         if (index == screen->bars.size()) {
-            request.ignored.push_back(ignoring(item, std::string(screen->word) + " no tiene " +
-                                                         escapedControls(word) + " (tiene " +
+            request.ignored.add(ignoring(item, std::string(screen->word) + " no tiene " +
+                                                         echoed(word) + " (tiene " +
                                                          listed(barWords) + ")"));
             continue;
         }
         const LinkBar& link = screen->bars[index];
         if (given[index]) {
-            request.ignored.push_back(ignoring(item, std::string(link.word) + " ya se dio antes"));
+            request.ignored.add(ignoring(item, std::string(link.word) + " ya se dio antes"));
             continue;
         }
         const Reading reading = positionOf(std::string_view(item).substr(equals + 1), link,
                                            laidOut->control<canvas::HScrollBar>(link.bar));
         if (!reading.problem.empty()) {
-            request.ignored.push_back(ignoring(item, reading.problem));
+            request.ignored.add(ignoring(item, reading.problem));
             continue;
         }
         given[index] = reading.position;
@@ -518,8 +533,8 @@ SetupRequest resolveSetup(const SetupWords& words) {
     return request;
 }
 
-std::vector<std::string> openSetup(Shell& shell, const SetupRequest& request) {
-    std::vector<std::string> ignored = request.ignored;
+IgnoredWords openSetup(Shell& shell, const SetupRequest& request) {
+    IgnoredWords ignored = request.ignored;
     if (!request.screen) return ignored;
     const std::string target = request.screen->screen;
     auto shown = [&shell]() -> canvas::Screen* { return shell.visible(); };
@@ -571,9 +586,19 @@ std::string setupArgumentsOf(const canvas::Screen& screen) {
     return setupWordsOf(screen, ' ', ' ');
 }
 
-std::string ignoredLine(const std::vector<std::string>& ignored) {
+void IgnoredWords::add(std::string phrase) {
+    if (named.size() < kNamed) {
+        named.push_back(std::move(phrase));
+    } else {
+        ++more;
+    }
+}
+
+std::string ignoredLine(const IgnoredWords& ignored) {
     std::string line;
-    for (const std::string& phrase : ignored) line += (line.empty() ? "" : "; ") + phrase;
+    for (const std::string& phrase : ignored.named) line += (line.empty() ? "" : "; ") + phrase;
+    if (ignored.more == 1) line += "; y 1 palabra más se ignora";
+    if (ignored.more > 1) line += "; y " + std::to_string(ignored.more) + " palabras más se ignoran";
     return line.empty() ? line : line + ".";
 }
 

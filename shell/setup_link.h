@@ -58,6 +58,24 @@ SetupWords wordsOfArguments(const std::vector<std::string>& arguments);
 // screen with its words, each word's range and step as the screen's bars have them.
 std::string commandLineUsage();
 
+// What a set-up left out, one phrase for each word with the reason: "«angulo=95» se ignora:
+// angulo va de 0 a 90 grados". Bounded whatever the words: it keeps the first kNamed phrases,
+// each repeating at most kEchoed characters of what was written ("«abc…» se ignora: ..."), and
+// counts the rest. What a phrase repeats has its control characters written as C and the
+// shell's $'...' write them: one below U+0080, or DEL, as \x and two hex digits ("\x0A"), one of
+// U+0080 to U+009F as \u and four ("\u009B"), and a byte that is no part of UTF-8 as \x and its
+// value.
+struct IgnoredWords {
+    static constexpr std::size_t kNamed = 3;
+    static constexpr std::size_t kEchoed = 30;
+    std::vector<std::string> named;
+    std::size_t more = 0;
+
+    void add(std::string phrase);
+    bool empty() const { return named.empty(); }
+    std::size_t size() const { return named.size() + more; }
+};
+
 // A set-up checked against the screen's bars.
 struct SetupRequest {
     const LinkScreen* screen = nullptr;  // null: nothing to open
@@ -66,12 +84,7 @@ struct SetupRequest {
         int value;  // the bar's position
     };
     std::vector<Position> positions;
-    // One phrase for each word left out, with the reason: "«angulo=95» se ignora: angulo va de
-    // 0 a 90 grados". What a phrase repeats of the words has its control characters written as C
-    // and the shell's $'...' write them: one below U+0080, or DEL, as \x and two hex digits
-    // ("\x0A"), one of U+0080 to U+009F as \u and four ("\u009B"), and a byte that is no part
-    // of UTF-8 as \x and its value.
-    std::vector<std::string> ignored;
+    IgnoredWords ignored;
 };
 
 // Words match with or without accents and capitals, an accent written as a letter followed by a
@@ -83,7 +96,7 @@ SetupRequest resolveSetup(const SetupWords& words);
 // progress stops as Regresar stops it, and the screen is made anew, so that a bar the words do
 // not name (every bar, for words naming only the screen) stands at its opening value. Then it
 // moves each named bar to its position in the screen's reading order. Returns what was left out.
-std::vector<std::string> openSetup(Shell& shell, const SetupRequest& request);
+IgnoredWords openSetup(Shell& shell, const SetupRequest& request);
 
 // The shown set-up as an address after its '#', every bar named: "plano-inclinado?angulo=30&
 // friccion=0.2"; empty for a screen that is not a simulation.
@@ -91,7 +104,8 @@ std::string setupAddressOf(const canvas::Screen& screen);
 // The same as command-line words: "plano-inclinado angulo=30 friccion=0.2".
 std::string setupArgumentsOf(const canvas::Screen& screen);
 
-// The phrases in one line, joined by "; ", with a final stop; empty when there are none.
-std::string ignoredLine(const std::vector<std::string>& ignored);
+// The phrases in one line, joined by "; ", then how many more were left out, with a final stop;
+// empty when there are none.
+std::string ignoredLine(const IgnoredWords& ignored);
 
 }  // namespace shell

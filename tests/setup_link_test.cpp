@@ -438,6 +438,53 @@ TEST_F(SetupLink, AddressesAreReadAsWrittenTheSameOnThePageAndOnTheCommandLine) 
     }
 }
 
+TEST_F(SetupLink, TheLineStaysShortWhateverTheAddress) {
+    // The first three phrases, then how many more; each repeats at most 30 characters of what
+    // was written, counted as characters, not bytes, and cut before any escape.
+    std::string many = "#plano-inclinado?";
+    for (int i = 0; i < 10; ++i) many += "x" + std::to_string(i) + "=1&";
+    const std::string longWord(1000000, 'x');
+    std::string accents;
+    for (int i = 0; i < 40; ++i) accents += "\xC3\xB1";  // ñ
+    const struct {
+        std::string address;
+        std::string line;
+    } cases[] = {
+        {many,
+         "«x0=1» se ignora: plano-inclinado no tiene x0 (tiene angulo y friccion); «x1=1» se "
+         "ignora: plano-inclinado no tiene x1 (tiene angulo y friccion); «x2=1» se ignora: "
+         "plano-inclinado no tiene x2 (tiene angulo y friccion); y 7 palabras más se ignoran."},
+        {"#plano-inclinado?a=1&b=2&c=3&angulo=95",
+         "«a=1» se ignora: plano-inclinado no tiene a (tiene angulo y friccion); «b=2» se "
+         "ignora: plano-inclinado no tiene b (tiene angulo y friccion); «c=3» se ignora: "
+         "plano-inclinado no tiene c (tiene angulo y friccion); y 1 palabra más se ignora."},
+        {"#plano-inclinado?angulo=" + longWord,
+         "«angulo=" + std::string(23, 'x') +
+             "…» se ignora: angulo lleva un número de 0 a 90 grados."},
+        {"#" + longWord,
+         "«" + std::string(30, 'x') + "…» se ignora: " + std::string(30, 'x') +
+             "… no es una pantalla (son plano-inclinado, plano-horizontal y maquina-de-atwood)."},
+        {"#plano-inclinado?" + accents + "=1",
+         "«" + accents.substr(0, 60) + "…» se ignora: plano-inclinado no tiene " +
+             accents.substr(0, 60) + "… (tiene angulo y friccion)."},
+        {"#plano-inclinado?" + std::string(29, 'x') + "%1B%1B=1",
+         "«" + std::string(29, 'x') + "\\x1B…» se ignora: \\x1B es un carácter de control."},
+    };
+    for (const auto& c : cases) {
+        Program program;
+        SCOPED_TRACE(c.address.substr(0, 80));
+        EXPECT_EQ(program.openAddress(c.address), c.line);
+    }
+    // What is kept does not grow with the words.
+    std::string thousands = "plano-inclinado";
+    for (int i = 0; i < 100000; ++i) thousands += " x=" + longWord.substr(0, 100);
+    const shell::SetupRequest request =
+        shell::resolveSetup(shell::wordsOfArguments(std::vector<std::string>{thousands}));
+    EXPECT_EQ(request.ignored.named.size(), 3u);
+    EXPECT_EQ(request.ignored.more, 99997u);
+    for (const std::string& phrase : request.ignored.named) EXPECT_LT(phrase.size(), 200u);
+}
+
 TEST_F(SetupLink, AWholeWebAddressGivesItsFragmentWhateverTheFragmentHolds) {
     struct Case {
         const char* address;
