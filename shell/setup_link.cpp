@@ -370,6 +370,18 @@ bool isOption(const std::string& argument) {
     return argument.size() > 1 && argument[0] == '-';
 }
 
+// A scheme's letters match in either case: "MOVAREL:" is the same link.
+bool hasLinkScheme(std::string_view argument) {
+    if (argument.size() < kLinkScheme.size()) return false;
+    for (std::size_t i = 0; i < kLinkScheme.size(); ++i) {
+        const char c = argument[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kLinkScheme[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 CommandLineAsk commandLineAsk(const std::vector<std::string>& arguments) {
@@ -396,6 +408,13 @@ SetupWords wordsOfArguments(const std::vector<std::string>& arguments) {
         } else {
             given.push_back(argument);
         }
+    }
+    if (given.size() == 1 && hasLinkScheme(given[0])) {
+        std::string_view link = std::string_view(given[0]).substr(kLinkScheme.size());
+        if (link.starts_with("//")) link.remove_prefix(2);
+        SetupWords address = wordsOfAddress(link);
+        address.options = std::move(words.options);
+        return address;
     }
     if (given.size() == 1 && given[0].find_first_of("#?") != std::string::npos) {
         SetupWords address = wordsOfAddress(given[0]);
@@ -584,6 +603,11 @@ std::string setupAddressOf(const canvas::Screen& screen) {
 
 std::string setupArgumentsOf(const canvas::Screen& screen) {
     return setupWordsOf(screen, ' ', ' ');
+}
+
+std::string setupLinkOf(const canvas::Screen& screen) {
+    const std::string address = setupAddressOf(screen);
+    return address.empty() ? address : std::string(kLinkScheme) + address;
 }
 
 void IgnoredWords::add(std::string phrase) {

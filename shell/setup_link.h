@@ -104,6 +104,13 @@ std::string setupAddressOf(const canvas::Screen& screen);
 // The same as command-line words: "plano-inclinado angulo=30 friccion=0.2".
 std::string setupArgumentsOf(const canvas::Screen& screen);
 
+// The desktop's link to a set-up, which the desktop file registers the program for: the scheme,
+// then the address's words ("movarel:plano-inclinado?angulo=30&friccion=0.2"). Given as the one
+// argument, by a browser, a PDF viewer or xdg-open, it opens that set-up.
+inline constexpr std::string_view kLinkScheme = "movarel:";
+// Empty for a screen that is not a simulation.
+std::string setupLinkOf(const canvas::Screen& screen);
+
 // The phrases in one line, joined by "; ", then how many more were left out, with a final stop;
 // empty when there are none.
 std::string ignoredLine(const IgnoredWords& ignored);

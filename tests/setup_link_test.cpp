@@ -540,8 +540,31 @@ TEST_F(SetupLink, TheCommandLineFollowsTheConventions) {
          "Form1",
          {},
          "«plano-inclinado\\x09angulo=3» se ignora: \\x09 es un carácter de control."},
+        // The desktop's link, as a browser or a PDF viewer hands it over.
+        {{"movarel:plano-inclinado?angulo=30&friccion=0.2"}, "Form2", {30, 200}, ""},
+        {{"MOVAREL://maquina-de-atwood?masa1=40"}, "Form6", {41, 51}, ""},
+        {{"movarel:plano-horizontal?masa1=20%26masa2=75"},
+         "Form3",
+         {51, 0, 51},
+         "«masa1=20&masa2=75» se ignora: masa1 lleva un número de 0 a 100 kg."},
+        {{"movarel:plano-inclinado?angulo=95"},
+         "Form2",
+         {0, 0},
+         "«angulo=95» se ignora: angulo va de 0 a 90 grados."},
     };
     for (const OpenCase& c : cases) expectOpens(c);
+}
+
+TEST_F(SetupLink, TheDesktopsLinkOpensTheSetUpItWasCopiedFrom) {
+    Program student;
+    student.openAddress("#plano-horizontal?masa1=20&masa2=75&friccion=0.3");
+    const std::string link = shell::setupLinkOf(student.shown());
+    EXPECT_EQ(link, "movarel:plano-horizontal?masa1=20&masa2=75&friccion=0.3");
+    Program teacher;
+    EXPECT_EQ(teacher.open(shell::wordsOfArguments({link})), "");
+    expectSameScreen(student, teacher);
+    Program title;
+    EXPECT_EQ(shell::setupLinkOf(title.shown()), "");
 }
 
 TEST(CommandLineAsk, TheFirstOptionBeforeTheWordsAnswers) {
