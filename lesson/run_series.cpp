@@ -146,6 +146,26 @@ RunTable seriesTableOf(const RunSeries& series, const NumberLocale& locale) {
     return table;
 }
 
+std::string shownSeriesValue(double value, const NumberLocale& locale) {
+    std::string text = formatFixed(value, 3, locale);
+    if (text.find(locale.decimalSeparator) == std::string::npos) return text;
+    while (text.ends_with('0')) text.pop_back();
+    if (text.ends_with(locale.decimalSeparator)) {
+        text.erase(text.size() - locale.decimalSeparator.size());
+    }
+    return text;
+}
+
+std::vector<RunTable::Row> shownSeriesRows(const RunSeries& series, const NumberLocale& locale) {
+    std::vector<RunTable::Row> rows;
+    for (const RunSeries::Row& row : series.rows()) {
+        RunTable::Row cells;
+        for (const double value : row) cells.push_back(shownSeriesValue(value, locale));
+        rows.push_back(std::move(cells));
+    }
+    return rows;
+}
+
 std::string seriesFileName(const std::string& screenCaption) {
     return "Serie " + screenTitle(screenCaption) + ".csv";
 }

@@ -89,6 +89,14 @@ std::string seriesNote(const RunSeries& series);
 // data. Empty while the series is. Written out with tabSeparated and commaSeparated.
 RunTable seriesTableOf(const RunSeries& series, const NumberLocale& locale = numberLocale());
 
+// A value as the series' window shows it and its graph says it in words: to three decimals like
+// the run's graph's table, without trailing zeros ("10", "4.9", "1.702"). The series' table
+// keeps every digit.
+std::string shownSeriesValue(double value, const NumberLocale& locale = numberLocale());
+// The rows as the window shows them, a cell for each value.
+std::vector<RunTable::Row> shownSeriesRows(const RunSeries& series,
+                                           const NumberLocale& locale = numberLocale());
+
 // The name of the series' file: "Serie Plano Inclinado.csv".
 std::string seriesFileName(const std::string& screenCaption);
 

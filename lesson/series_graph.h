@@ -16,7 +16,7 @@
 
 namespace canvas {
 
-inline constexpr DipSize kSeriesGraphSize{640, 420};
+inline constexpr DipSize kSeriesGraphSize{640, 360};
 inline constexpr Rgb kSeriesGraphBackground{255, 255, 255};
 
 // The columns a graph can take, as indices into the series' columns: the settings for the
