@@ -37,7 +37,8 @@ bool readNumber(std::string_view text, double& value) {
 }
 
 bool readCount(std::string_view text, long& count) {
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos) {
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string_view::npos) {
         return false;
     }
     count = std::stol(std::string(text));

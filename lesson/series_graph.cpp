@@ -150,8 +150,8 @@ std::string describeSeriesGraph(const RunSeries& series, SeriesAxes wanted,
             out += " …";
             break;
         }
-        out += std::string(shown == 1 ? " " : "; ") + shownSeriesValue(row[axes.x], locale) +
-               ", " + shownSeriesValue(row[axes.y], locale);
+        out += std::string(shown == 1 ? " " : "; ") + shownSeriesValue(row[axes.x], locale) + ", " +
+               shownSeriesValue(row[axes.y], locale);
     }
     return out + ".";
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The pictures' font is cut down at build time to the characters canvas/pixels/picture_texts finds the
-// pictures drawing. Every text the pictures, the run's graph and the series' graph draw, over the
-// screens' runs at the ends of their settings and in both locales, has its glyphs in that font: a
-// text the tool would miss fails here.
+// The pictures' font is cut down at build time to the characters canvas/pixels/picture_texts finds
+// the pictures drawing. Every text the pictures, the run's graph and the series' graph draw, over
+// the screens' runs at the ends of their settings and in both locales, has its glyphs in that font:
+// a text the tool would miss fails here.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -49,8 +49,7 @@ void drawGraphs(canvas::Surface& surface, const canvas::SimulationScreen& screen
                 canvas::drawSeriesGraph(surface, series, {x, y}, canvas::kSeriesGraphSize, locale);
             }
         }
-        canvas::drawSeriesGraph(surface, canvas::RunSeries{}, {}, canvas::kSeriesGraphSize,
-                                locale);
+        canvas::drawSeriesGraph(surface, canvas::RunSeries{}, {}, canvas::kSeriesGraphSize, locale);
     }
 }
 

@@ -3,8 +3,8 @@
 // run's data copied as tab-separated text or
 // saved as CSV, the picture copied as an image or saved as a PNG, exactly the retained image's
 // pixels at its pixel ratio, the graph of the run in a window that follows it, and the screen's
-// series of runs: shown in a window that follows it, copied, saved as CSV, or emptied. A right click
-// on the picture opens it, and so do the menu key and Shift+F10 wherever the focus is in the
+// series of runs: shown in a window that follows it, copied, saved as CSV, or emptied. A right
+// click on the picture opens it, and so do the menu key and Shift+F10 wherever the focus is in the
 // screen's window. Nothing of the screen's own controls changes: the menu comes and goes on top.
 #pragma once
 
@@ -47,8 +47,8 @@ class PictureMenu final : public QObject {
     bool saveSeries(const QString& path) const;
     void clearSeries();
 
-    // Where "Guardar datos…", "Guardar imagen…" and "Guardar serie…" ask for the file to write: a file dialog,
-    // unless set otherwise. An empty path saves nothing.
+    // Where "Guardar datos…", "Guardar imagen…" and "Guardar serie…" ask for the file to write: a
+    // file dialog, unless set otherwise. An empty path saves nothing.
     using AskPath = std::function<QString(const QString& title, const QString& suggested,
                                           const QString& filter)>;
     void setAskPath(AskPath ask) { askPath_ = std::move(ask); }

@@ -161,8 +161,8 @@ void SeriesWindow::refresh() {
 void SeriesWindow::redraw() {
     const double ratio = devicePixelRatioF();
     if (!pixels_ || pixels_->devicePixelRatio() != ratio) {
-        pixels_ = std::make_unique<pixels::PixelSurface>(kSeriesGraphSize, ratio,
-                                                         kSeriesGraphBackground);
+        pixels_ =
+            std::make_unique<pixels::PixelSurface>(kSeriesGraphSize, ratio, kSeriesGraphBackground);
     }
     const SeriesAxes shown = axes();
     drawSeriesGraph(*pixels_, screen_.series(), shown);

@@ -3,8 +3,8 @@
 // series holds and its cap; the graph of one outcome against one setting, each chosen in a
 // combo box from the series' columns, drawn by the core into a pixel buffer at the window's
 // pixel ratio (lesson/series_graph.h) like the run's graph, and what it shows in words; under
-// it the series as a table, a row for each run. It follows the series: a run that ends by itself, or emptying the series,
-// draws it afresh.
+// it the series as a table, a row for each run. It follows the series: a run that ends by itself,
+// or emptying the series, draws it afresh.
 #pragma once
 
 #include <QWidget>

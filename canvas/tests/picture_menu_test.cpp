@@ -26,8 +26,8 @@
 #include "canvas/qt/series_window.h"
 #include "lesson/run_graph.h"
 #include "lesson/run_series.h"
-#include "lesson/series_graph.h"
 #include "lesson/run_table.h"
+#include "lesson/series_graph.h"
 #include "shell/navigation.h"
 #include "shell/setup_link.h"
 
@@ -125,8 +125,8 @@ TEST_F(PictureMenuTest, OpensByARightClickOnThePictureAndFromTheKeyboardAnywhere
             if (!action->isSeparator()) texts << action->text();
         }
         EXPECT_EQ(texts, (QStringList{"Copiar datos", "Guardar datos…", "Copiar imagen",
-                                      "Guardar imagen…", "Ver gráfica", "Ver serie",
-                                      "Copiar serie", "Guardar serie…", "Vaciar serie"}));
+                                      "Guardar imagen…", "Ver gráfica", "Ver serie", "Copiar serie",
+                                      "Guardar serie…", "Vaciar serie"}));
         EXPECT_FALSE(entry("copyData")->isEnabled()) << "no run yet";
         EXPECT_FALSE(entry("saveData")->isEnabled());
         EXPECT_TRUE(entry("copyPicture")->isEnabled());
@@ -286,8 +286,7 @@ TEST_F(PictureMenuTest, TheSeriesWindowShowsTheCoresSeriesFollowsItAndGoesOut) {
                 }
             }
         }
-        canvas::pixels::PixelSurface expected(canvas::kSeriesGraphSize,
-                                              series->devicePixelRatioF(),
+        canvas::pixels::PixelSurface expected(canvas::kSeriesGraphSize, series->devicePixelRatioF(),
                                               canvas::kSeriesGraphBackground);
         canvas::drawSeriesGraph(expected, core, series->axes());
         const canvas::pixels::PixelSurface& pixels = series->pixels();

@@ -62,10 +62,11 @@ TEST_F(RunSeriesTest, FiveSlidesWithoutFrictionFollowGravityTimesTheSineOfTheAng
     const RunSeries& series = program.series("Form2");
     EXPECT_EQ(&series, &shown().series());
     EXPECT_EQ(series.title(), "Plano Inclinado");
-    const std::vector<canvas::SeriesColumn> columns{
-        {"Ángulo de Inclinación (grados)", true}, {"Coeficiente de Fricción", true},
-        {"Aceleración del Bloque (m/s²)", false}, {"Tiempo final (s)", false},
-        {"Distancia final (m)", false}};
+    const std::vector<canvas::SeriesColumn> columns{{"Ángulo de Inclinación (grados)", true},
+                                                    {"Coeficiente de Fricción", true},
+                                                    {"Aceleración del Bloque (m/s²)", false},
+                                                    {"Tiempo final (s)", false},
+                                                    {"Distancia final (m)", false}};
     EXPECT_EQ(series.columns(), columns);
     ASSERT_EQ(series.rows().size(), angles.size());
     const double pi = std::acos(-1.0);
@@ -187,8 +188,8 @@ TEST(RunSeries, TheCsvReadsBackAsTheSeriesNumbersInEitherLocale) {
     for (const canvas::NumberLocale& locale :
          {canvas::NumberLocale{".", ","}, canvas::NumberLocale{",", "."}}) {
         SCOPED_TRACE(locale.decimalSeparator);
-        const std::string csv = canvas::commaSeparated(canvas::seriesTableOf(series, locale),
-                                                       locale);
+        const std::string csv =
+            canvas::commaSeparated(canvas::seriesTableOf(series, locale), locale);
         const char separator = locale.decimalSeparator == "," ? ';' : ',';
         std::vector<std::string> lines;
         for (std::size_t from = 3; from < csv.size();) {
@@ -256,8 +257,8 @@ TEST(RunSeries, DamagedStorageIsRefusedOrItsDamagedRowsDroppedWithAMessage) {
     };
     const std::string refusedEnd = " y no se puede leer; la serie empieza vacía.";
     const std::vector<Case> cases{
-        {"empty", "", 0, "La serie guardada no es una serie de corridas de este programa" +
-                             refusedEnd},
+        {"empty", "", 0,
+         "La serie guardada no es una serie de corridas de este programa" + refusedEnd},
         {"not a series", "{\"filas\": []}", 0,
          "La serie guardada no es una serie de corridas de este programa" + refusedEnd},
         {"a later version", replaced("movarel-serie 1", "movarel-serie 2"), 0,
@@ -266,24 +267,27 @@ TEST(RunSeries, DamagedStorageIsRefusedOrItsDamagedRowsDroppedWithAMessage) {
          "La serie guardada no dice de qué pantalla es" + refusedEnd},
         {"a damaged column", replaced("columna\tajuste", "columna\tajustes"), 0,
          "La serie guardada tiene una columna dañada" + refusedEnd},
-        {"no outcome", replaced("columna\tresultado\tAceleración del Bloque (m/s²)\n"
-                                "columna\tresultado\tTiempo final (s)\n"
-                                "columna\tresultado\tDistancia final (m)\n",
-                                ""),
+        {"no outcome",
+         replaced("columna\tresultado\tAceleración del Bloque (m/s²)\n"
+                  "columna\tresultado\tTiempo final (s)\n"
+                  "columna\tresultado\tDistancia final (m)\n",
+                  ""),
          0, "La serie guardada no tiene las columnas de una serie" + refusedEnd},
         {"a word for a number", replaced("fila\t20", "fila\tveinte"), 3,
          "De la serie guardada de Plano Inclinado se descartó la fila dañada 2; las demás (3) "
          "se conservan."},
-        {"a cell too few", replaced("fila\t30\t0\t3\t", "fila\t30\t0\t"), 3, "De la serie guardada de Plano Inclinado se descartó la fila dañada 3; las demás (3) "
-            "se conservan."},
-        {"nan, a comma and a cut line", replaced("fila\t10\t0\t1", "fila\tnan\t0\t1")
-                                                .append("fila\t5,5\t0\t1\t1\t1\nfila\t5"),
-         3, "De la serie guardada de Plano Inclinado se descartaron las filas dañadas 1, 5 y 6; "
-            "las demás (3) se conservan."},
+        {"a cell too few", replaced("fila\t30\t0\t3\t", "fila\t30\t0\t"), 3,
+         "De la serie guardada de Plano Inclinado se descartó la fila dañada 3; las demás (3) "
+         "se conservan."},
+        {"nan, a comma and a cut line",
+         replaced("fila\t10\t0\t1", "fila\tnan\t0\t1").append("fila\t5,5\t0\t1\t1\t1\nfila\t5"), 3,
+         "De la serie guardada de Plano Inclinado se descartaron las filas dañadas 1, 5 y 6; "
+         "las demás (3) se conservan."},
         {"a damaged count", replaced("quitadas\t0", "quitadas\t-3"), 4,
          "En la serie guardada de Plano Inclinado: La cuenta de corridas quitadas estaba dañada "
          "y vuelve a 0."},
-        {"lines ending in CR LF", [&] {
+        {"lines ending in CR LF",
+         [&] {
              std::string text;
              for (const char c : sound) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
              return text;

@@ -3,8 +3,8 @@
 
 #include "lesson/run_graph.h"
 #include "lesson/run_series.h"
-#include "lesson/series_graph.h"
 #include "lesson/run_table.h"
+#include "lesson/series_graph.h"
 #include "shell/navigation.h"
 #include "shell/setup_link.h"
 
@@ -159,8 +159,8 @@ const std::string& LessonRequests::seriesRows() {
     return text_[kSeriesRows] = canvas::tabSeparated(table);
 }
 
-const canvas::pixels::PixelSurface* LessonRequests::seriesGraph(double devicePixelRatio,
-                                                                int across, int up) {
+const canvas::pixels::PixelSurface* LessonRequests::seriesGraph(double devicePixelRatio, int across,
+                                                                int up) {
     const canvas::RunSeries* series = shownSeries();
     if (!series) return nullptr;
     if (!seriesGraph_ || seriesGraph_->devicePixelRatio() != devicePixelRatio) {

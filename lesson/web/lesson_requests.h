@@ -2,9 +2,9 @@
 // What a page asks of the running program for the lesson, answered from the screen it shows: the
 // set-up's address and opening one, the last run's data, the run's graph as pixels with its
 // title, description and points, and the screen's series of runs: its table, its graph of two
-// chosen columns, and its storage text out and back in. Plain C++ under the web page's exported functions (web/main.cpp),
-// so that the answers are tested natively and under node. Every text is UTF-8 and stays valid
-// until the same request is made again.
+// chosen columns, and its storage text out and back in. Plain C++ under the web page's exported
+// functions (web/main.cpp), so that the answers are tested natively and under node. Every text is
+// UTF-8 and stays valid until the same request is made again.
 #pragma once
 
 #include <memory>
