@@ -124,8 +124,16 @@ void RunSeries::replaceWith(const RunSeries& other) {
 }
 
 std::string seriesNote(const RunSeries& series) {
-    std::string note = "Serie de " + runs(series.rows().size()) + " terminadas solas; guarda las " +
-                       textOfInteger(static_cast<long long>(kSeriesCap)) + " más recientes.";
+    const std::size_t rows = series.rows().size();
+    const std::string cap = textOfInteger(static_cast<long long>(kSeriesCap));
+    if (rows == 0) {
+        return "La serie está vacía: cada corrida que llega al final le suma una fila, y una "
+               "detenida no cuenta. Guarda las " +
+               cap + " más recientes.";
+    }
+    std::string note = "La serie tiene " + runs(rows) +
+                       (rows == 1 ? " que llegó al final" : " que llegaron al final") +
+                       "; guarda las " + cap + " más recientes.";
     if (series.dropped() > 0) {
         note += series.dropped() == 1
                     ? " Se quitó la corrida más antigua."

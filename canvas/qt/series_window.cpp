@@ -130,6 +130,11 @@ void SeriesWindow::fillChoices() {
 
 void SeriesWindow::refresh() {
     const RunSeries& series = screen_.series();
+    // The run observer calls at every mark too; only a row added or the series emptied or read
+    // back changes what the window shows, or a new pixel ratio how.
+    const bool sameRatio = pixels_ && pixels_->devicePixelRatio() == devicePixelRatioF();
+    if (series.version() == shownVersion_ && sameRatio) return;
+    shownVersion_ = series.version();
     fillChoices();
     note_->setText(qs(seriesNote(series)));
     const std::vector<RunTable::Row> rows = shownSeriesRows(series);

@@ -43,6 +43,7 @@ class SeriesWindow final : public QWidget {
     const SimulationScreen& screen_;
     std::unique_ptr<pixels::PixelSurface> pixels_;
     std::vector<SeriesColumn> choicesFor_;
+    long shownVersion_ = -1;
     QLabel* note_;
     QLabel* description_;
     QComboBox* across_;

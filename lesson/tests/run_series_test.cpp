@@ -151,8 +151,8 @@ TEST(RunSeries, TheCapDropsTheOldestRowsAndSaysSo) {
     EXPECT_EQ(series.dropped(), static_cast<long>(extra));
     const canvas::RunTable table = canvas::seriesTableOf(series);
     EXPECT_EQ(table.above[1][0],
-              "Serie de 200 corridas terminadas solas; guarda las 200 más recientes. Se quitaron "
-              "las 7 más antiguas.");
+              "La serie tiene 200 corridas que llegaron al final; guarda las 200 más recientes. Se "
+              "quitaron las 7 más antiguas.");
     series.clear();
     EXPECT_TRUE(series.empty());
     EXPECT_EQ(series.dropped(), 0);
