@@ -168,6 +168,11 @@ canvas::RunQuantities AtwoodScreen::runQuantities() const {
     return quantities;
 }
 
+canvas::RunEnd AtwoodScreen::runEnd() const {
+    // The time and distance boxes write both with canvas::format3.
+    return {.timeS = simTime(), .distanceM = state_.distance, .decimals = 3};
+}
+
 void AtwoodScreen::runOver(PictureMoment how) {
     state_.redrawOnStart = true;
     describePicture(how);

@@ -191,6 +191,11 @@ canvas::RunQuantities HorizontalScreen::runQuantities() const {
             .accelerationMps2 = s.acceleration};
 }
 
+canvas::RunEnd HorizontalScreen::runEnd() const {
+    // The time and distance boxes write both with canvas::format3.
+    return {.timeS = simTime(), .distanceM = state_.distance, .decimals = 3};
+}
+
 void HorizontalScreen::runOver(PictureMoment how) {
     state_.redrawOnStart = true;
     describePicture(how);

@@ -69,6 +69,7 @@ class HorizontalScreen final : public canvas::SimulationScreen {
     void moveOneTick() override;
     void runOver(canvas::PictureMoment how) override;
     canvas::RunQuantities runQuantities() const override;
+    canvas::RunEnd runEnd() const override;
     void leaving() override;
 
   private:

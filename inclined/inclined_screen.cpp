@@ -151,6 +151,11 @@ canvas::RunQuantities InclinedScreen::runQuantities() const {
             .accelerationMps2 = acceleration};
 }
 
+canvas::RunEnd InclinedScreen::runEnd() const {
+    // The time and distance boxes write both with canvas::format2.
+    return {.timeS = simTime(), .distanceM = state_.shownDistance, .decimals = 2};
+}
+
 void InclinedScreen::runOver(PictureMoment how) {
     describePicture(how);
 }

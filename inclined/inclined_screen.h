@@ -59,6 +59,7 @@ class InclinedScreen final : public canvas::SimulationScreen {
     void moveOneTick() override;
     void runOver(canvas::PictureMoment how) override;
     canvas::RunQuantities runQuantities() const override;
+    canvas::RunEnd runEnd() const override;
 
   private:
     void onAngleChange();

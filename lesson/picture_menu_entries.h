@@ -5,7 +5,18 @@
 
 namespace canvas {
 
-enum class PictureMenuEntry { CopyLink, CopyData, SaveData, CopyPicture, SavePicture, ShowGraph };
+enum class PictureMenuEntry {
+    CopyLink,
+    CopyData,
+    SaveData,
+    CopyPicture,
+    SavePicture,
+    ShowGraph,
+    ShowSeries,
+    CopySeries,
+    SaveSeries,
+    ClearSeries
+};
 
 struct PictureMenuText {
     PictureMenuEntry entry;
@@ -13,8 +24,11 @@ struct PictureMenuText {
     bool webOnly;
     // Disabled until the screen has started a run: before it there is no data.
     bool needsRun;
-    // A separator follows the entry, between the data's, the picture's and the graph's.
+    // A separator follows the entry, between the data's, the picture's, the graph's and the
+    // series'.
     bool separatorAfter;
+    // Disabled while the screen's series of runs is empty.
+    bool needsSeries = false;
 };
 
 inline constexpr PictureMenuText kPictureMenu[] = {
@@ -23,7 +37,11 @@ inline constexpr PictureMenuText kPictureMenu[] = {
     {PictureMenuEntry::SaveData, "Guardar datos…", false, true, true},
     {PictureMenuEntry::CopyPicture, "Copiar imagen", false, false, false},
     {PictureMenuEntry::SavePicture, "Guardar imagen…", false, false, true},
-    {PictureMenuEntry::ShowGraph, "Ver gráfica", false, false, false},
+    {PictureMenuEntry::ShowGraph, "Ver gráfica", false, false, true},
+    {PictureMenuEntry::ShowSeries, "Ver serie", false, false, false},
+    {PictureMenuEntry::CopySeries, "Copiar serie", false, false, false, true},
+    {PictureMenuEntry::SaveSeries, "Guardar serie…", false, false, false, true},
+    {PictureMenuEntry::ClearSeries, "Vaciar serie", false, false, false, true},
 };
 
 }  // namespace canvas

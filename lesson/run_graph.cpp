@@ -3,9 +3,8 @@
 
 #include <vector>
 
-#include "canvas/faces.h"
 #include "canvas/units.h"
-#include "canvas/utf8.h"
+#include "lesson/graph_drawing.h"
 #include "lesson/run_table.h"
 
 namespace canvas {
@@ -19,8 +18,6 @@ constexpr Rgb kSpeedColour{200, 0, 0};
 constexpr Rgb kPointColour = kBlack;
 constexpr const char* kDistanceFormula = "d = a·t²/2";
 constexpr const char* kSpeedFormula = "v = a·t";
-// Text size, points: an em of 12 device-independent pixels.
-constexpr double kTextPt = 9;
 // The room around each panel's plot, device-independent pixels.
 constexpr double kPlotLeft = 64;
 constexpr double kPlotRight = 20;
@@ -34,50 +31,14 @@ constexpr double kCurveStep = 4;
 constexpr double kMarkSpacingS = 0.1;
 // The time axis reaches at least this far, s.
 constexpr double kLeastTimeS = 1;
-// Ticks on an axis: about this many steps from 0 to its end.
-constexpr double kSteps = 5;
 
-double twips(double dip) {
-    return dip * kTwipsPerPixel;
-}
-
-// The width of a text in the picture's face, device-independent pixels.
-double textWidth(const std::string& text) {
-    const FaceMetrics* face = bundledFaceFor(FontSpec{.sizePt = kTextPt});
-    long units = 0;
-    for (char32_t c : decodeUtf8(text)) {
-        if (const GlyphMetrics* glyph = glyphOf(*face, c)) units += glyph->advance;
-    }
-    return static_cast<double>(units) * textPixelSize(kTextPt) / face->unitsPerEm;
-}
-
-// The smallest of 1, 2 and 5 times a power of ten that is at least `x` (> 0), found by
-// multiplying and dividing by ten, the same on every platform.
-double niceCeiling(double x) {
-    double power = 1;
-    while (power < x) power = power * 10;
-    while (power / 10 >= x) power = power / 10;
-    const double tenth = power / 10;
-    for (const double candidate : {tenth * 2, tenth * 5}) {
-        if (candidate >= x) return candidate;
-    }
-    return power;
-}
-
-// An axis from 0 to a whole number of nice steps, at least `reach` (> 0).
-struct Axis {
-    double step = 1;
-    int steps = 1;
-    double end() const { return steps * step; }
-};
-
-Axis axisReaching(double reach) {
-    Axis axis;
-    axis.step = niceCeiling(reach / kSteps);
-    axis.steps = 1;
-    while (axis.steps * axis.step < reach) ++axis.steps;
-    return axis;
-}
+using graph::Axis;
+using graph::axisReaching;
+using graph::kTextPt;
+using graph::line;
+using graph::text;
+using graph::textWidth;
+using graph::twips;
 
 struct Plot {
     double left, top, width, height;
@@ -86,15 +47,6 @@ struct Plot {
     double x(double t) const { return left + width * (t / time.end()); }
     double y(double v) const { return top + height - height * (v / value.end()); }
 };
-
-void line(Surface& s, double x1, double y1, double x2, double y2, Rgb colour, int pen) {
-    s.line(static_cast<float>(twips(x1)), static_cast<float>(twips(y1)),
-           static_cast<float>(twips(x2)), static_cast<float>(twips(y2)), colour, pen);
-}
-
-void text(Surface& s, double x, double y, const std::string& utf8) {
-    s.text(static_cast<float>(twips(x)), static_cast<float>(twips(y)), utf8, kBlack, kTextPt);
-}
 
 // One panel: the grid with its numbers, the axes and their names, the exact curve, the points.
 void drawPanel(Surface& s, const Plot& p, const std::string& valueName, const std::string& formula,

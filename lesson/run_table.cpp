@@ -85,4 +85,8 @@ std::string commaSeparated(const RunTable& table, const NumberLocale& locale) {
     return "\xEF\xBB\xBF" + joined(allRows(table), separator, "\r\n", quotedWhereNeeded);
 }
 
+std::string quantityHead(const RunQuantity& quantity) {
+    return nameWithUnit(quantity);
+}
+
 }  // namespace canvas

@@ -33,6 +33,10 @@ RunTable runTableOf(const RunRecord& record, const NumberLocale& locale = number
 // One mark's row: its time, distance and speed.
 RunTable::Row markRow(const RunMark& mark, const NumberLocale& locale = numberLocale());
 
+// A setting's or a result's head in a table: its label's caption without the spaces around it,
+// then its unit in brackets ("Ángulo de Inclinación (grados)").
+std::string quantityHead(const RunQuantity& quantity);
+
 // For the clipboard: a line for each row, its cells between tabs.
 std::string tabSeparated(const RunTable& table);
 

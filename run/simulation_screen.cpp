@@ -57,6 +57,12 @@ void SimulationScreen::onTick() {
             run_.timer->setEnabled(false);
             enableFor(RunState::Idle);
             runOver(PictureMoment::Ended);
+            // Only a run that moved joins the series: one ended before its first tick moved
+            // nothing.
+            if (simTime_ > 0) {
+                series_->add(record_, runEnd());
+                runChanged();
+            }
             return;
         case TickStep::StopTimer:
             run_.timer->setEnabled(false);

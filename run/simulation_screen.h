@@ -13,6 +13,7 @@
 
 #include "canvas/screen.h"
 #include "lesson/run_record.h"
+#include "lesson/run_series.h"
 
 namespace canvas {
 
@@ -37,6 +38,13 @@ class SimulationScreen : public Screen {
     void setRunObserver(std::function<void()> observer) { runObserver_ = std::move(observer); }
     // How many times the record has changed, for a page that asks rather than being told.
     long runChanges() const { return runChanges_; }
+
+    // The screen's series of runs that ended by themselves (lesson/run_series.h): its own until
+    // the program keeps it elsewhere, so that it outlives the screen's instance. A row added
+    // counts as a change of the record.
+    const RunSeries& series() const { return *series_; }
+    RunSeries& series() { return *series_; }
+    void keepSeriesIn(RunSeries& series) { series_ = &series; }
 
   protected:
     // When the stop button can be pressed: from the start on, or from the first tick on.
@@ -70,6 +78,8 @@ class SimulationScreen : public Screen {
     // The settings and results of the run about to move, as the screen has computed them; asked
     // at the start and again at the first tick, since the bars may move in between.
     virtual RunQuantities runQuantities() const = 0;
+    // The time and distance the boxes show as the run ends by itself, for the series.
+    virtual RunEnd runEnd() const = 0;
     // A tenth-of-a-second mark of the run, with the distance the screen has computed for this
     // tick; the speed is the run's acceleration times simTime().
     void recordMark(double distanceM);
@@ -102,6 +112,8 @@ class SimulationScreen : public Screen {
     RunRecord record_;
     std::function<void()> runObserver_;
     long runChanges_ = 0;
+    RunSeries ownSeries_{name()};
+    RunSeries* series_ = &ownSeries_;
 };
 
 }  // namespace canvas

@@ -4,6 +4,7 @@
 #include "atwood/atwood_screen.h"
 #include "horizontal/horizontal_screen.h"
 #include "inclined/inclined_screen.h"
+#include "run/simulation_screen.h"
 #include "shell/menu_screen.h"
 #include "shell/title_screen.h"
 
@@ -37,9 +38,16 @@ canvas::Screen& Shell::instanceFor(const std::string& name) {
     canvas::Screen& screen = *created;
     instances_[name] = std::move(created);
     screen.setNavigator(this);
+    if (auto* simulation = dynamic_cast<canvas::SimulationScreen*>(&screen)) {
+        simulation->keepSeriesIn(series(name));
+    }
     host_.prepare(screen);
     screen.raiseLoad();
     return screen;
+}
+
+canvas::RunSeries& Shell::series(const std::string& name) {
+    return series_.try_emplace(name, name).first->second;
 }
 
 void Shell::start(const std::string& first) {

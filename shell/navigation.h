@@ -12,6 +12,7 @@
 
 #include "canvas/host.h"
 #include "canvas/screen.h"
+#include "lesson/run_series.h"
 
 namespace shell {
 
@@ -36,12 +37,16 @@ class Shell final : public canvas::Navigator {
     // it anew, with its opening values; nothing for the shown screen or one never shown.
     void drop(const std::string& name);
     canvas::Screen* visible() const { return visible_; }
+    // The series of runs of the simulation screen of that name, kept here so that it outlives
+    // the screen's instances; empty until a run of it ends by itself or one is read back.
+    canvas::RunSeries& series(const std::string& name);
 
   private:
     canvas::Screen& instanceFor(const std::string& name);
 
     canvas::ScreenHost& host_;
     std::map<std::string, Factory> factories_;
+    std::map<std::string, canvas::RunSeries> series_;
     std::map<std::string, std::unique_ptr<canvas::Screen>> instances_;
     canvas::Screen* visible_ = nullptr;
     bool ended_ = false;

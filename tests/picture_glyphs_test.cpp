@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The pictures' font is cut down at build time to the characters canvas/pixels/picture_texts finds the
-// pictures drawing. Every text the pictures and the run's graph draw, over the screens' runs at
-// the ends of their settings and in both locales, has its glyphs in that font: a text the tool
-// would miss fails here.
+// The pictures' font is cut down at build time to the characters canvas/pixels/picture_texts finds
+// the pictures drawing. Every text the pictures, the run's graph and the series' graph draw, over
+// the screens' runs at the ends of their settings and in both locales, has its glyphs in that font:
+// a text the tool would miss fails here.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,6 +16,7 @@
 #include "horizontal/horizontal_screen.h"
 #include "inclined/inclined_screen.h"
 #include "lesson/run_graph.h"
+#include "lesson/series_graph.h"
 #include "tests/support/driving.h"
 
 namespace {
@@ -42,6 +43,13 @@ const canvas::NumberLocale kLocales[] = {{".", ","}, {",", "."}};
 void drawGraphs(canvas::Surface& surface, const canvas::SimulationScreen& screen) {
     for (const canvas::NumberLocale& locale : kLocales) {
         canvas::drawRunGraph(surface, screen.runRecord(), canvas::kRunGraphSize, locale);
+        const canvas::RunSeries& series = screen.series();
+        for (const std::size_t x : canvas::seriesSettingColumns(series)) {
+            for (const std::size_t y : canvas::seriesOutcomeColumns(series)) {
+                canvas::drawSeriesGraph(surface, series, {x, y}, canvas::kSeriesGraphSize, locale);
+            }
+        }
+        canvas::drawSeriesGraph(surface, canvas::RunSeries{}, {}, canvas::kSeriesGraphSize, locale);
     }
 }
 

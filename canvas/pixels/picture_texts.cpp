@@ -3,7 +3,8 @@
 // named by its argument: the pictures' font (canvas/pixels) is cut down to them at build time.
 // The texts come from the drawing itself: each simulation screen is loaded and run to its end with
 // its picture drawing into a surface that keeps the texts, and the run's graph is drawn from before
-// the run and after it in the point and the comma locale; the digits, the minus sign and both
+// the run and after it in the point and the comma locale, as is the series' graph, empty and of
+// each pair of its columns once the run has joined it; the digits, the minus sign and both
 // decimal separators are added, since the numbers a graph shows change with the run. A test
 // (canvas/pixels/tests/picture_glyphs_test.cpp) checks the cut font against far more drawing.
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "horizontal/horizontal_screen.h"
 #include "inclined/inclined_screen.h"
 #include "lesson/run_graph.h"
+#include "lesson/series_graph.h"
 
 namespace {
 
@@ -55,9 +57,27 @@ void keepTexts(canvas::SimulationScreen& screen, TextKeeper& keeper) {
     screen.control<canvas::CommandButton>("Command1").click();
     auto& timer = screen.control<canvas::Timer>("Timer1");
     for (int tick = 0; timer.ticking() && tick < kTickBound; ++tick) timer.fire();
+    if (screen.series().empty()) {
+        // The inclined plane opens flat, where nothing slides: a run at the steepest slope gives
+        // its series a row.
+        auto& first = screen.control<canvas::HScrollBar>("HScroll1");
+        first.userSetValue(first.Max());
+        screen.control<canvas::CommandButton>("Command1").click();
+        for (int tick = 0; timer.ticking() && tick < kTickBound; ++tick) timer.fire();
+    }
     for (const canvas::NumberLocale& locale : locales) {
         keeper.add(locale.decimalSeparator + locale.groupSeparator);
         drawRunGraph(keeper, screen.runRecord(), canvas::kRunGraphSize, locale);
+        // The run ended by itself: the series holds its row, each of whose columns a graph of
+        // the series can name.
+        const canvas::RunSeries& series = screen.series();
+        drawSeriesGraph(keeper, canvas::RunSeries(screen.name()), {}, canvas::kSeriesGraphSize,
+                        locale);
+        for (const std::size_t x : canvas::seriesSettingColumns(series)) {
+            for (const std::size_t y : canvas::seriesOutcomeColumns(series)) {
+                drawSeriesGraph(keeper, series, {x, y}, canvas::kSeriesGraphSize, locale);
+            }
+        }
     }
     screen.control<canvas::PictureBox>("Picture1").setSurface(nullptr);
 }

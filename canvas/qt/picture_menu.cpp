@@ -15,7 +15,9 @@
 #include "canvas/qt/graph_window.h"
 #include "canvas/qt/picture_widget.h"
 #include "canvas/qt/screen_window.h"
+#include "canvas/qt/series_window.h"
 #include "lesson/picture_menu_entries.h"
+#include "lesson/run_series.h"
 #include "lesson/run_table.h"
 
 namespace canvas::qt {
@@ -36,6 +38,14 @@ QString askWithDialog(QWidget* parent, const QString& title, const QString& sugg
     return QFileDialog::getSaveFileName(parent, title, suggested, filter);
 }
 
+// Writes the bytes as the whole file; false when any of them could not be written.
+bool writeFile(const QString& path, const std::string& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const auto size = static_cast<qint64>(bytes.size());
+    return file.write(bytes.data(), size) == size && file.flush();
+}
+
 }  // namespace
 
 PictureMenu::PictureMenu(ScreenWindow& window, SimulationScreen& screen, PictureWidget& picture)
@@ -47,6 +57,7 @@ PictureMenu::PictureMenu(ScreenWindow& window, SimulationScreen& screen, Picture
     window.installEventFilter(this);
     screen.setRunObserver([this] {
         if (graph_) graph_->refresh();
+        if (series_) series_->refresh();
     });
 }
 
@@ -59,10 +70,11 @@ QMenu* PictureMenu::open(const QPoint& globalPos) {
     menu->setObjectName(QStringLiteral("pictureMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool ran = screen_.runRecord().started();
+    const bool anySeries = !screen_.series().empty();
     for (const PictureMenuText& item : kPictureMenu) {
         if (item.webOnly) continue;
         QAction* entry = menu->addAction(qs(item.text));
-        entry->setEnabled(!item.needsRun || ran);
+        entry->setEnabled((!item.needsRun || ran) && (!item.needsSeries || anySeries));
         switch (item.entry) {
             case PictureMenuEntry::CopyLink:
                 break;
@@ -95,6 +107,27 @@ QMenu* PictureMenu::open(const QPoint& globalPos) {
                 entry->setObjectName(QStringLiteral("showGraph"));
                 connect(entry, &QAction::triggered, this, [this] { showGraph(); });
                 break;
+            case PictureMenuEntry::ShowSeries:
+                entry->setObjectName(QStringLiteral("showSeries"));
+                connect(entry, &QAction::triggered, this, [this] { showSeries(); });
+                break;
+            case PictureMenuEntry::CopySeries:
+                entry->setObjectName(QStringLiteral("copySeries"));
+                connect(entry, &QAction::triggered, this, [this] { copySeries(); });
+                break;
+            case PictureMenuEntry::SaveSeries:
+                entry->setObjectName(QStringLiteral("saveSeries"));
+                connect(entry, &QAction::triggered, this, [this] {
+                    save(QStringLiteral("Guardar serie"),
+                         QString::fromStdString(seriesFileName(screen_.caption())),
+                         QStringLiteral("Datos separados por comas (*.csv)"),
+                         &PictureMenu::saveSeries);
+                });
+                break;
+            case PictureMenuEntry::ClearSeries:
+                entry->setObjectName(QStringLiteral("clearSeries"));
+                connect(entry, &QAction::triggered, this, [this] { clearSeries(); });
+                break;
         }
         if (item.separatorAfter) menu->addSeparator();
     }
@@ -108,11 +141,7 @@ void PictureMenu::copyData() const {
 }
 
 bool PictureMenu::saveData(const QString& path) const {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const std::string csv = commaSeparated(runTableOf(screen_.runRecord()));
-    const auto size = static_cast<qint64>(csv.size());
-    return file.write(csv.data(), size) == size && file.flush();
+    return writeFile(path, commaSeparated(runTableOf(screen_.runRecord())));
 }
 
 void PictureMenu::copyPicture() const {
@@ -130,6 +159,29 @@ GraphWindow& PictureMenu::showGraph() {
     graph_->raise();
     graph_->activateWindow();
     return *graph_;
+}
+
+SeriesWindow& PictureMenu::showSeries() {
+    if (!series_) series_ = std::make_unique<SeriesWindow>(screen_);
+    series_->refresh();
+    series_->show();
+    series_->raise();
+    series_->activateWindow();
+    return *series_;
+}
+
+void PictureMenu::copySeries() const {
+    QGuiApplication::clipboard()->setText(
+        QString::fromStdString(tabSeparated(seriesTableOf(screen_.series()))));
+}
+
+bool PictureMenu::saveSeries(const QString& path) const {
+    return writeFile(path, commaSeparated(seriesTableOf(screen_.series())));
+}
+
+void PictureMenu::clearSeries() {
+    screen_.series().clear();
+    if (series_) series_->refresh();
 }
 
 void PictureMenu::save(const QString& title, const QString& suggested, const QString& filter,
@@ -164,8 +216,9 @@ bool PictureMenu::eventFilter(QObject*, QEvent* event) {
             return true;
         }
         case QEvent::Hide:
-            // The graph goes with its screen.
+            // The graph and the series go with their screen.
             if (graph_) graph_->hide();
+            if (series_) series_->hide();
             return false;
         default:
             return false;

@@ -2,8 +2,9 @@
 // The context menu of a simulation's picture (its entries: lesson/picture_menu_entries.h): the
 // run's data copied as tab-separated text or
 // saved as CSV, the picture copied as an image or saved as a PNG, exactly the retained image's
-// pixels at its pixel ratio, and the graph of the run in a window that follows it. A right click
-// on the picture opens it, and so do the menu key and Shift+F10 wherever the focus is in the
+// pixels at its pixel ratio, the graph of the run in a window that follows it, and the screen's
+// series of runs: shown in a window that follows it, copied, saved as CSV, or emptied. A right
+// click on the picture opens it, and so do the menu key and Shift+F10 wherever the focus is in the
 // screen's window. Nothing of the screen's own controls changes: the menu comes and goes on top.
 #pragma once
 
@@ -21,6 +22,7 @@ namespace canvas::qt {
 
 class GraphWindow;
 class PictureWidget;
+class SeriesWindow;
 class ScreenWindow;
 
 class PictureMenu final : public QObject {
@@ -39,9 +41,14 @@ class PictureMenu final : public QObject {
     bool savePicture(const QString& path) const;
     GraphWindow& showGraph();
     GraphWindow* graph() const { return graph_.get(); }
+    SeriesWindow& showSeries();
+    SeriesWindow* seriesWindow() const { return series_.get(); }
+    void copySeries() const;
+    bool saveSeries(const QString& path) const;
+    void clearSeries();
 
-    // Where "Guardar datos…" and "Guardar imagen…" ask for the file to write: a file dialog,
-    // unless set otherwise. An empty path saves nothing.
+    // Where "Guardar datos…", "Guardar imagen…" and "Guardar serie…" ask for the file to write: a
+    // file dialog, unless set otherwise. An empty path saves nothing.
     using AskPath = std::function<QString(const QString& title, const QString& suggested,
                                           const QString& filter)>;
     void setAskPath(AskPath ask) { askPath_ = std::move(ask); }
@@ -57,6 +64,7 @@ class PictureMenu final : public QObject {
     SimulationScreen& screen_;
     PictureWidget& picture_;
     std::unique_ptr<GraphWindow> graph_;
+    std::unique_ptr<SeriesWindow> series_;
     AskPath askPath_;
 };
 

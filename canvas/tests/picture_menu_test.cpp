@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QMenu>
@@ -22,8 +23,11 @@
 #include "canvas/qt/picture_menu.h"
 #include "canvas/qt/picture_widget.h"
 #include "canvas/qt/qt_host.h"
+#include "canvas/qt/series_window.h"
 #include "lesson/run_graph.h"
+#include "lesson/run_series.h"
 #include "lesson/run_table.h"
+#include "lesson/series_graph.h"
 #include "shell/navigation.h"
 #include "shell/setup_link.h"
 
@@ -121,10 +125,15 @@ TEST_F(PictureMenuTest, OpensByARightClickOnThePictureAndFromTheKeyboardAnywhere
             if (!action->isSeparator()) texts << action->text();
         }
         EXPECT_EQ(texts, (QStringList{"Copiar datos", "Guardar datos…", "Copiar imagen",
-                                      "Guardar imagen…", "Ver gráfica"}));
+                                      "Guardar imagen…", "Ver gráfica", "Ver serie", "Copiar serie",
+                                      "Guardar serie…", "Vaciar serie"}));
         EXPECT_FALSE(entry("copyData")->isEnabled()) << "no run yet";
         EXPECT_FALSE(entry("saveData")->isEnabled());
         EXPECT_TRUE(entry("copyPicture")->isEnabled());
+        EXPECT_TRUE(entry("showSeries")->isEnabled());
+        EXPECT_FALSE(entry("copySeries")->isEnabled()) << "no run in the series yet";
+        EXPECT_FALSE(entry("saveSeries")->isEnabled());
+        EXPECT_FALSE(entry("clearSeries")->isEnabled());
         shownMenu()->close();
         QApplication::processEvents();
     }
@@ -132,6 +141,8 @@ TEST_F(PictureMenuTest, OpensByARightClickOnThePictureAndFromTheKeyboardAnywhere
     menu->open(QPoint(10, 10));
     EXPECT_TRUE(entry("copyData")->isEnabled());
     EXPECT_TRUE(entry("saveData")->isEnabled());
+    EXPECT_TRUE(entry("copySeries")->isEnabled());
+    EXPECT_TRUE(entry("clearSeries")->isEnabled());
 }
 
 TEST_F(PictureMenuTest, TheDataGoToTheClipboardAndToAFileAsTheCoreWritesThem) {
@@ -229,7 +240,7 @@ TEST_F(PictureMenuTest, TheGraphWindowShowsTheCoresPixelsAndFollowsTheRun) {
     EXPECT_FALSE(graph->isVisible()) << "the graph goes with its screen";
 }
 
-TEST_F(PictureMenuTest, SeparatorsPartTheDataThePictureAndTheGraph) {
+TEST_F(PictureMenuTest, SeparatorsPartTheDataThePictureTheGraphAndTheSeries) {
     open("#plano-inclinado");
     menu->open(QPoint(10, 10));
     QApplication::processEvents();
@@ -239,7 +250,120 @@ TEST_F(PictureMenuTest, SeparatorsPartTheDataThePictureAndTheGraph) {
         shown << (action->isSeparator() ? QStringLiteral("-") : action->text());
     }
     EXPECT_EQ(shown, (QStringList{"Copiar datos", "Guardar datos…", "-", "Copiar imagen",
-                                  "Guardar imagen…", "-", "Ver gráfica"}));
+                                  "Guardar imagen…", "-", "Ver gráfica", "-", "Ver serie",
+                                  "Copiar serie", "Guardar serie…", "Vaciar serie"}));
+}
+
+TEST_F(PictureMenuTest, TheSeriesWindowShowsTheCoresSeriesFollowsItAndGoesOut) {
+    open("#plano-inclinado?angulo=10");
+    runToEnd();
+    menu->open(QPoint(10, 10));
+    entry("showSeries")->trigger();
+    canvas::qt::SeriesWindow* series = menu->seriesWindow();
+    ASSERT_NE(series, nullptr);
+    EXPECT_TRUE(series->isVisible());
+    EXPECT_EQ(series->windowTitle(), "Serie: Plano Inclinado");
+    const canvas::RunSeries& core = screen->series();
+    // The window's table and graph against the core's table and drawing of the same series.
+    const auto sameAsTheCore = [&] {
+        const std::vector<canvas::RunTable::Row> rows = canvas::shownSeriesRows(core);
+        const QTableWidget& shown = series->table();
+        if (shown.rowCount() != static_cast<int>(rows.size()) ||
+            shown.columnCount() != static_cast<int>(core.columns().size())) {
+            return false;
+        }
+        for (int column = 0; column < shown.columnCount(); ++column) {
+            // The head on two lines, the unit under the name.
+            QString head = shown.horizontalHeaderItem(column)->text();
+            if (head.replace('\n', ' ').toStdString() !=
+                core.columns()[static_cast<std::size_t>(column)].head) {
+                return false;
+            }
+            for (int row = 0; row < shown.rowCount(); ++row) {
+                if (shown.item(row, column)->text().toStdString() !=
+                    rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]) {
+                    return false;
+                }
+            }
+        }
+        canvas::pixels::PixelSurface expected(canvas::kSeriesGraphSize, series->devicePixelRatioF(),
+                                              canvas::kSeriesGraphBackground);
+        canvas::drawSeriesGraph(expected, core, series->axes());
+        const canvas::pixels::PixelSurface& pixels = series->pixels();
+        return pixels.rgbaSize() == expected.rgbaSize() &&
+               std::equal(pixels.rgba(), pixels.rgba() + pixels.rgbaSize(), expected.rgba());
+    };
+    EXPECT_EQ(series->table().rowCount(), 1);
+    EXPECT_TRUE(sameAsTheCore());
+
+    // Two more slides follow in the open window; a stopped one adds nothing.
+    auto& angle = screen->control<canvas::HScrollBar>("HScroll1");
+    for (const int degrees : {30, 50}) {
+        angle.userSetValue(degrees);
+        runToEnd();
+    }
+    angle.userSetValue(70);
+    screen->control<canvas::CommandButton>("Command1").click();
+    for (int tick = 0; tick < 20; ++tick) screen->control<canvas::Timer>("Timer1").fire();
+    screen->control<canvas::CommandButton>("Command3").click();  // Detener Movimiento
+    ASSERT_EQ(core.rows().size(), 3u);
+    EXPECT_EQ(series->table().rowCount(), 3);
+    EXPECT_EQ(series->table().item(2, 0)->text(), "50");
+    EXPECT_TRUE(sameAsTheCore());
+
+    // The columns to draw, chosen by their heads; each choice draws the graph afresh.
+    QStringList across, up;
+    for (int i = 0; i < series->across().count(); ++i) across << series->across().itemText(i);
+    for (int i = 0; i < series->up().count(); ++i) up << series->up().itemText(i);
+    EXPECT_EQ(across, (QStringList{"Ángulo de Inclinación (grados)", "Coeficiente de Fricción"}));
+    EXPECT_EQ(up, (QStringList{"Aceleración del Bloque (m/s²)", "Tiempo final (s)",
+                               "Distancia final (m)"}));
+    EXPECT_EQ(series->axes().y, 2u);
+    series->up().setCurrentIndex(1);
+    EXPECT_EQ(series->axes().y, 3u);
+    EXPECT_TRUE(sameAsTheCore());
+    EXPECT_EQ(series->findChild<QWidget*>("SeriesPicture")->accessibleDescription().toStdString(),
+              canvas::describeSeriesGraph(core, {0, 3}));
+    for (const QWidget* named : {static_cast<const QWidget*>(&series->across()),
+                                 static_cast<const QWidget*>(&series->up()),
+                                 static_cast<const QWidget*>(&series->table())}) {
+        EXPECT_FALSE(named->accessibleName().isEmpty()) << named->objectName().toStdString();
+    }
+
+    // Out to the clipboard and to a file as the core writes the series.
+    menu->open(QPoint(10, 10));
+    entry("copySeries")->trigger();
+    const canvas::RunTable table = canvas::seriesTableOf(core);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), canvas::tabSeparated(table));
+    QTemporaryDir folder;
+    QString asked;
+    menu->setAskPath([&](const QString& title, const QString& suggested, const QString&) {
+        asked = title + " " + QFileInfo(suggested).fileName();
+        return folder.filePath("serie.csv");
+    });
+    menu->open(QPoint(10, 10));
+    entry("saveSeries")->trigger();
+    EXPECT_EQ(asked, "Guardar serie Serie Plano Inclinado.csv");
+    QFile file(folder.filePath("serie.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), canvas::commaSeparated(table));
+
+    // The series goes with its screen and is there again on coming back.
+    screen->control<canvas::CommandButton>("Command2").click();  // Regresar
+    EXPECT_FALSE(series->isVisible());
+    program->visible()->control<canvas::CommandButton>("Command1").click();  // the inclined plane
+    ASSERT_EQ(program->visible(), screen);
+    menu->open(QPoint(10, 10));
+    entry("showSeries")->trigger();
+    EXPECT_EQ(series->table().rowCount(), 3);
+
+    menu->open(QPoint(10, 10));
+    entry("clearSeries")->trigger();
+    EXPECT_TRUE(core.empty());
+    EXPECT_EQ(series->table().rowCount(), 0);
+    EXPECT_TRUE(sameAsTheCore());
+    menu->open(QPoint(10, 10));
+    EXPECT_FALSE(entry("copySeries")->isEnabled());
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "canvas/pixels/pixel_surface.h"
 #include "lesson/run_graph.h"
+#include "lesson/run_series.h"
 #include "lesson/run_table.h"
+#include "lesson/series_graph.h"
 #include "lesson/web/lesson_requests.h"
 #include "run/simulation_screen.h"
 #include "shell/navigation.h"
@@ -106,6 +109,82 @@ TEST_F(LessonRequestsTest, TheGraphIsTheCoresDrawingAtTheRatio) {
         ASSERT_EQ(graph->rgbaSize(), expected.rgbaSize());
         EXPECT_TRUE(std::equal(graph->rgba(), graph->rgba() + graph->rgbaSize(), expected.rgba()));
     }
+}
+
+TEST_F(LessonRequestsTest, TheSeriesIsTheShownScreensTableGraphAndStorage) {
+    EXPECT_EQ(lesson.seriesStorage(), "") << "the title has no series";
+    EXPECT_EQ(lesson.seriesGraph(1, 0, 0), nullptr);
+    lesson.openSetup("plano-inclinado?angulo=30");
+    EXPECT_EQ(lesson.seriesData(false), "") << "no run yet";
+    EXPECT_EQ(lesson.seriesScreen(), "Form2");
+    EXPECT_EQ(lesson.seriesFileName(), "Serie Plano Inclinado.csv");
+    run();
+    lesson.openSetup("plano-inclinado?angulo=60");
+    run();
+    const canvas::RunSeries& series = program.series("Form2");
+    ASSERT_EQ(series.rows().size(), 2u);
+    const canvas::RunTable table = canvas::seriesTableOf(series);
+    EXPECT_EQ(lesson.seriesData(false), canvas::tabSeparated(table));
+    EXPECT_EQ(lesson.seriesData(true), canvas::commaSeparated(table));
+    EXPECT_EQ(lesson.seriesNote(), canvas::seriesNote(series));
+    EXPECT_EQ(lesson.seriesColumns(),
+              "ajuste\tÁngulo de Inclinación (grados)\najuste\tCoeficiente de Fricción\n"
+              "resultado\tAceleración del Bloque (m/s²)\nresultado\tTiempo final (s)\n"
+              "resultado\tDistancia final (m)\n");
+    const std::string rows = lesson.seriesRows();
+    EXPECT_EQ(rows.substr(rows.find('\n') + 1, 3), "30\t");
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 3);
+
+    // The graph of the chosen columns; a negative choice is the first of its kind.
+    for (const auto& [across, up, shown] :
+         {std::tuple{0, 3, canvas::SeriesAxes{0, 3}}, std::tuple{-1, -1, canvas::SeriesAxes{0, 2}},
+          std::tuple{4, 1, canvas::SeriesAxes{0, 2}}}) {
+        SCOPED_TRACE(across);
+        const canvas::pixels::PixelSurface* graph = lesson.seriesGraph(2, across, up);
+        ASSERT_NE(graph, nullptr);
+        canvas::pixels::PixelSurface expected(canvas::kSeriesGraphSize, 2,
+                                              canvas::kSeriesGraphBackground);
+        canvas::drawSeriesGraph(expected, series, shown);
+        ASSERT_EQ(graph->rgbaSize(), expected.rgbaSize());
+        EXPECT_TRUE(std::equal(graph->rgba(), graph->rgba() + graph->rgbaSize(), expected.rgba()));
+        EXPECT_EQ(lesson.seriesGraphDescription(across, up),
+                  canvas::describeSeriesGraph(series, shown));
+    }
+    EXPECT_EQ(lesson.seriesGraphTitle(), "Serie: Plano Inclinado");
+
+    // The next visit: a new program reads the stored text back before the screen is ever shown.
+    const std::string stored = lesson.seriesStorage();
+    EXPECT_EQ(stored, canvas::seriesStorageText(series));
+    testing_support::HeadlessHost otherHost;
+    shell::Shell other{otherHost};
+    shell::addProgramScreens(other);
+    other.start("Form1");
+    shell::LessonRequests otherLesson{other};
+    EXPECT_EQ(otherLesson.restoreSeries(stored), "");
+    otherLesson.openSetup("plano-inclinado?angulo=45");
+    EXPECT_EQ(otherLesson.seriesData(true), canvas::commaSeparated(table));
+
+    lesson.clearSeries();
+    EXPECT_TRUE(series.empty());
+    EXPECT_EQ(lesson.seriesData(false), "");
+}
+
+TEST_F(LessonRequestsTest, AStoredSeriesOfNoScreenOrDamagedIsRefusedAndLosesNothingElse) {
+    lesson.openSetup("plano-horizontal?masa1=10&masa2=40");
+    run();
+    const std::string kept = lesson.seriesStorage();
+    lesson.openSetup("plano-inclinado?angulo=30");
+    run();
+    std::string elsewhere = lesson.seriesStorage();
+    elsewhere.replace(elsewhere.find("Form2"), 5, "Form9");
+    EXPECT_EQ(lesson.restoreSeries(elsewhere),
+              "La serie guardada es de una pantalla que este programa no tiene («Form9») y se "
+              "descartó.");
+    EXPECT_EQ(lesson.restoreSeries("movarel-serie 7\n"),
+              "La serie guardada es de otra versión del programa (7) y no se puede leer; la "
+              "serie empieza vacía.");
+    EXPECT_EQ(program.series("Form2").rows().size(), 1u);
+    EXPECT_EQ(canvas::seriesStorageText(program.series("Form3")), kept);
 }
 
 }  // namespace

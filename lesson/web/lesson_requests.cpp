@@ -2,7 +2,9 @@
 #include "lesson/web/lesson_requests.h"
 
 #include "lesson/run_graph.h"
+#include "lesson/run_series.h"
 #include "lesson/run_table.h"
+#include "lesson/series_graph.h"
 #include "shell/navigation.h"
 #include "shell/setup_link.h"
 
@@ -11,7 +13,25 @@ namespace shell {
 namespace {
 
 // Where each request keeps its answer.
-enum Slot { kAddress, kOpened, kData, kFile, kTitle, kDescription, kPoints };
+enum Slot {
+    kAddress,
+    kOpened,
+    kData,
+    kFile,
+    kTitle,
+    kDescription,
+    kPoints,
+    kSeriesData,
+    kSeriesFile,
+    kSeriesNote,
+    kSeriesColumns,
+    kSeriesRows,
+    kSeriesTitle,
+    kSeriesDescription,
+    kSeriesScreen,
+    kSeriesStorage,
+    kSeriesRestored
+};
 
 }  // namespace
 
@@ -85,6 +105,109 @@ const std::string& LessonRequests::graphPoints() {
         points.marks.push_back(canvas::graphRow(mark));
     }
     return text_[kPoints] = canvas::tabSeparated(points);
+}
+
+canvas::RunSeries* LessonRequests::shownSeries() {
+    const canvas::SimulationScreen* shown = shownSimulation();
+    return shown ? &shell_.series(shown->name()) : nullptr;
+}
+
+canvas::SeriesAxes LessonRequests::axesOf(const canvas::RunSeries& series, int across,
+                                          int up) const {
+    // A negative index is of no column: the first of its kind stands for it.
+    const auto index = [&](int i) {
+        return i < 0 ? series.columns().size() : static_cast<std::size_t>(i);
+    };
+    return canvas::seriesAxesOf(series, {index(across), index(up)});
+}
+
+const std::string& LessonRequests::seriesData(bool csv) {
+    const canvas::RunSeries* series = shownSeries();
+    if (!series || series->empty()) return text_[kSeriesData] = "";
+    const canvas::RunTable table = canvas::seriesTableOf(*series);
+    return text_[kSeriesData] = csv ? canvas::commaSeparated(table) : canvas::tabSeparated(table);
+}
+
+const std::string& LessonRequests::seriesFileName() {
+    const canvas::SimulationScreen* shown = shownSimulation();
+    return text_[kSeriesFile] = shown ? canvas::seriesFileName(shown->caption()) : "";
+}
+
+const std::string& LessonRequests::seriesNote() {
+    const canvas::RunSeries* series = shownSeries();
+    return text_[kSeriesNote] = series ? canvas::seriesNote(*series) : "";
+}
+
+const std::string& LessonRequests::seriesColumns() {
+    std::string& out = text_[kSeriesColumns] = "";
+    if (const canvas::RunSeries* series = shownSeries()) {
+        for (const canvas::SeriesColumn& column : series->columns()) {
+            out += std::string(column.setting ? "ajuste" : "resultado") + "\t" + column.head + "\n";
+        }
+    }
+    return out;
+}
+
+const std::string& LessonRequests::seriesRows() {
+    const canvas::RunSeries* series = shownSeries();
+    if (!series) return text_[kSeriesRows] = "";
+    canvas::RunTable table;
+    for (const canvas::SeriesColumn& column : series->columns()) {
+        table.columns.push_back(column.head);
+    }
+    table.marks = canvas::shownSeriesRows(*series);
+    return text_[kSeriesRows] = canvas::tabSeparated(table);
+}
+
+const canvas::pixels::PixelSurface* LessonRequests::seriesGraph(double devicePixelRatio, int across,
+                                                                int up) {
+    const canvas::RunSeries* series = shownSeries();
+    if (!series) return nullptr;
+    if (!seriesGraph_ || seriesGraph_->devicePixelRatio() != devicePixelRatio) {
+        seriesGraph_ = std::make_unique<canvas::pixels::PixelSurface>(
+            canvas::kSeriesGraphSize, devicePixelRatio, canvas::kSeriesGraphBackground);
+    }
+    canvas::drawSeriesGraph(*seriesGraph_, *series, axesOf(*series, across, up));
+    return seriesGraph_.get();
+}
+
+const std::string& LessonRequests::seriesGraphTitle() {
+    const canvas::SimulationScreen* shown = shownSimulation();
+    return text_[kSeriesTitle] = shown ? canvas::seriesGraphTitle(shown->caption()) : "";
+}
+
+const std::string& LessonRequests::seriesGraphDescription(int across, int up) {
+    const canvas::RunSeries* series = shownSeries();
+    return text_[kSeriesDescription] =
+               series ? canvas::describeSeriesGraph(*series, axesOf(*series, across, up)) : "";
+}
+
+void LessonRequests::clearSeries() {
+    if (canvas::RunSeries* series = shownSeries()) series->clear();
+}
+
+const std::string& LessonRequests::seriesScreen() {
+    const canvas::SimulationScreen* shown = shownSimulation();
+    return text_[kSeriesScreen] = shown ? shown->name() : "";
+}
+
+const std::string& LessonRequests::seriesStorage() {
+    const canvas::RunSeries* series = shownSeries();
+    return text_[kSeriesStorage] = series ? canvas::seriesStorageText(*series) : "";
+}
+
+const std::string& LessonRequests::restoreSeries(std::string_view text) {
+    canvas::SeriesReading reading = canvas::readSeriesStorage(text);
+    const std::string& name = reading.series.screen();
+    if (reading.series.screen().empty()) return text_[kSeriesRestored] = reading.problem;
+    for (const canvas::LinkScreen& screen : linkScreens()) {
+        if (name != screen.screen) continue;
+        shell_.series(name).replaceWith(reading.series);
+        return text_[kSeriesRestored] = reading.problem;
+    }
+    return text_[kSeriesRestored] =
+               "La serie guardada es de una pantalla que este programa no tiene («" + name +
+               "») y se descartó.";
 }
 
 }  // namespace shell

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a page asks of the running program for the lesson, answered from the screen it shows: the
-// set-up's address and opening one, the last run's data, and the run's graph as pixels with its
-// title, description and points. Plain C++ under the web page's exported functions (web/main.cpp),
-// so that the answers are tested natively and under node. Every text is UTF-8 and stays valid
-// until the same request is made again.
+// set-up's address and opening one, the last run's data, the run's graph as pixels with its
+// title, description and points, and the screen's series of runs: its table, its graph of two
+// chosen columns, and its storage text out and back in. Plain C++ under the web page's exported
+// functions (web/main.cpp), so that the answers are tested natively and under node. Every text is
+// UTF-8 and stays valid until the same request is made again.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "canvas/pixels/pixel_surface.h"
+#include "lesson/series_graph.h"
 #include "run/simulation_screen.h"
 
 namespace shell {
@@ -48,13 +50,48 @@ class LessonRequests {
     // mark as canvas::graphRow writes it, cells between tabs.
     const std::string& graphPoints();
 
+    // The shown simulation's series of runs (lesson/run_series.h), empty on the title and the
+    // menu and while the series is. As a table, tab-separated for the clipboard or as a CSV
+    // file's bytes, every number with its digits; and the name of its file.
+    const std::string& seriesData(bool csv);
+    const std::string& seriesFileName();
+    // What the series says it holds, its cap and what it dropped (canvas::seriesNote).
+    const std::string& seriesNote();
+    // The series' columns, a line each, in their order: "ajuste" or "resultado", a tab, the head
+    // with its unit. The page's two choices are the lines' indices: a setting across, an
+    // outcome up.
+    const std::string& seriesColumns();
+    // The series as the page's table shows it: the heads, then a line for each run as
+    // canvas::shownSeriesRows writes it, cells between tabs.
+    const std::string& seriesRows();
+    // The series' graph of column `up` against column `across` (the columns' indices; one of the
+    // wrong kind stands for the first of the right kind), drawn afresh at the ratio; null on the
+    // title and the menu. Its size in device-independent pixels is canvas::kSeriesGraphSize.
+    const canvas::pixels::PixelSurface* seriesGraph(double devicePixelRatio, int across, int up);
+    const std::string& seriesGraphTitle();
+    const std::string& seriesGraphDescription(int across, int up);
+    // Empties the shown simulation's series.
+    void clearSeries();
+
+    // The page keeps each simulation's series in its storage for its own origin, under the
+    // screen's name, and hands it back at the next visit. The shown simulation's name ("Form2")
+    // and its series' storage text; both empty on the title and the menu.
+    const std::string& seriesScreen();
+    const std::string& seriesStorage();
+    // Reads a storage text back into the series of the screen it names, whether shown or not;
+    // returns the one Spanish line that says what was refused or dropped, or an empty text.
+    const std::string& restoreSeries(std::string_view text);
+
   private:
     const canvas::SimulationScreen* shownSimulation() const;
+    canvas::RunSeries* shownSeries();
+    canvas::SeriesAxes axesOf(const canvas::RunSeries& series, int across, int up) const;
 
     Shell& shell_;
     // One answer for each request that gives a text.
-    std::string text_[7];
+    std::string text_[17];
     std::unique_ptr<canvas::pixels::PixelSurface> graph_;
+    std::unique_ptr<canvas::pixels::PixelSurface> seriesGraph_;
 };
 
 }  // namespace shell

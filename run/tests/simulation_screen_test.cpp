@@ -75,6 +75,7 @@ class ScriptedRun final : public canvas::SimulationScreen {
                 .results = {{"Aceleración", "m/s²", value / 10}},
                 .accelerationMps2 = value / 10};
     }
+    canvas::RunEnd runEnd() const override { return {simTime(), simTime(), 2}; }
 
   private:
     void note(const std::string& what) {
