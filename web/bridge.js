@@ -29,7 +29,7 @@ function emit(name, argument) {
 
 // What is being handled, and what was raised meanwhile: calls and events, in their order, each
 // handled once the one before is done. Nothing is handled within another, and nothing is dropped
-// but the calls that come after the program's end.
+// but what waits past the program's end (the end itself excepted).
 var handling = false;
 var waiting = [];
 
@@ -51,6 +51,8 @@ function drain() {
   while (waiting.length) {
     var next = waiting.shift();
     if (next.event) {
+      // What the module's state was is no news once the program has ended: only the end is.
+      if (run.ended && next.event !== 'ended') continue;
       try {
         emit(next.event);
       } catch (error) {

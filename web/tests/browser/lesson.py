@@ -612,3 +612,60 @@ def test_graph(ctx):
     right_click(b, screen)
     violations = b.js_async(AXE_RUN, timeout=60)
     check(violations == [], f"axe-core with the menu open: {violations}")
+
+
+# Counts, in the page, the program's notices that the shown run's record changed and the lesson's
+# calls for the graph: the version it asks for, the graph it has drawn. Set once the graph has
+# been drawn, when each export has replaced itself with the module's own function.
+COUNT_GRAPH_CALLS = """
+    var counts = window.graphCalls = { notices: 0, versions: 0, draws: 0, ticks: 0 };
+    var page = Module.page, changed = page.runChanged;
+    page.runChanged = function () {
+        counts.notices += 1;
+        return changed.apply(page, arguments);
+    };
+    // The tick's export replaces itself at its first call: one on no control.
+    Module._movarel_tick(-1);
+    [['_movarel_run_version', 'versions'], ['_movarel_graph', 'draws'],
+     ['_movarel_tick', 'ticks']].forEach(function (c) {
+        var call = Module[c[0]];
+        Module[c[0]] = function () {
+            counts[c[1]] += 1;
+            return call.apply(null, arguments);
+        };
+    });"""
+GRAPH_CALLS = "return window.graphCalls;"
+
+
+def test_graph_follows_record(ctx):
+    """With the graph open, the lesson asks the program for it only when the program has said
+    that the run's record changed: not for a bar's keys, which leave the record as it was, nor at
+    a tick that adds no mark (fewer notices than ticks); every notice of a run is looked at once
+    and drawn at most once, and the table ends with the desktop's marks."""
+    case = next(c for c in ctx.fixture["cases"] if c["run"])
+    screen = case["screen"]
+    b = ctx.browser()
+    b.open(ctx.serve())
+    b.open_screen(screen)
+    b.press(screen, case["keys"])
+    choose(b, screen, 5)
+    b.wait("return !document.querySelector('#frame [role=\"dialog\"]').hidden;",
+           what="the graph's panel to open")
+    b.js(COUNT_GRAPH_CALLS)
+    # A step up and back: the same set-up, two calls that change no record.
+    b.press(screen, [["HScroll1", "PageUp"], ["HScroll1", "PageDown"]])
+    check(b.js(GRAPH_CALLS) == {"notices": 0, "versions": 0, "draws": 0, "ticks": 0},
+          f"a bar's keys made {b.js(GRAPH_CALLS)}")
+    b.js("arguments[0].focus()", b.element(screen, "Command1"))
+    b.driver.switch_to.active_element.send_keys(Keys.SPACE)
+    run_to_end(b, case, start=False)
+    counts = b.js(GRAPH_CALLS)
+    check(counts["notices"] > 0 and counts["versions"] == counts["notices"] and
+          0 < counts["draws"] <= counts["notices"] and counts["notices"] < counts["ticks"],
+          f"in {counts['ticks']} ticks the run gave {counts['notices']} notices, the lesson asked "
+          f"for {counts['versions']} versions and drew {counts['draws']} graphs")
+    lines = [line.split("\t") for line in case["runData"]["C"].split("\n") if line]
+    marks = lines[lines.index(["Tiempo (s)", "Distancia (m)", "Velocidad (m/s)"]) + 1:]
+    expected = [[rounded(t, 2), rounded(d, 3), rounded(v, 3)] for t, d, v in marks]
+    check(graph_rows(b) == expected, f"the table's points {graph_rows(b)} are not the marks of "
+                                     f"the desktop's run {expected}")
