@@ -39,12 +39,18 @@ constexpr const char* kCloseWord = "Cerrar";
 
 const char* entryName(canvas::PictureMenuEntry entry) {
     switch (entry) {
-        case canvas::PictureMenuEntry::CopyLink: return "CopyLink";
-        case canvas::PictureMenuEntry::CopyData: return "CopyData";
-        case canvas::PictureMenuEntry::SaveData: return "SaveData";
-        case canvas::PictureMenuEntry::CopyPicture: return "CopyPicture";
-        case canvas::PictureMenuEntry::SavePicture: return "SavePicture";
-        case canvas::PictureMenuEntry::ShowGraph: return "ShowGraph";
+        case canvas::PictureMenuEntry::CopyLink:
+            return "CopyLink";
+        case canvas::PictureMenuEntry::CopyData:
+            return "CopyData";
+        case canvas::PictureMenuEntry::SaveData:
+            return "SaveData";
+        case canvas::PictureMenuEntry::CopyPicture:
+            return "CopyPicture";
+        case canvas::PictureMenuEntry::SavePicture:
+            return "SavePicture";
+        case canvas::PictureMenuEntry::ShowGraph:
+            return "ShowGraph";
     }
     return "";
 }
@@ -78,7 +84,8 @@ std::string pageWords() {
     std::string json = "{\"face\":" + jsonString(canvas::web::kPageFaceFamily);
     json += ",\"close\":" + jsonString(kCloseWord) + ",\"said\":{";
     for (const PageWord& word : kPageSaid) {
-        json += (&word == kPageSaid ? "" : ",") + jsonString(word.key) + ":" + jsonString(word.text);
+        json +=
+            (&word == kPageSaid ? "" : ",") + jsonString(word.key) + ":" + jsonString(word.text);
     }
     json += "},\"menu\":[";
     for (const canvas::PictureMenuText& item : canvas::kPictureMenu) {
