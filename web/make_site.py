@@ -97,6 +97,8 @@ def prerendered(node, script, module, svg):
                              str(script), str(module)], input=svg.encode("utf-8"), check=True,
                             capture_output=True)
     made = json.loads(result.stdout)
+    if not made.get("face"):
+        raise SystemExit("make_site: the program's script names no face (movarel_page_words)")
     markup = f'<div class="prerendered" inert>{made["markup"]}</div>'
     rules = "\n".join(f".prerendered .{name} {{ {declarations}; }}"
                       for name, declarations in made["rules"])
