@@ -1,628 +1,604 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The lesson's tools on the page, beside the binding (page.js, which this follows in the
-// program's script): the address names the shown set-up (#plano-inclinado?angulo=30&friccion=0.2)
-// and opens one; the picture's menu copies the address, copies and saves the run's data, copies
-// and saves the picture and shows the run's graph in a panel that follows the run. Every entry,
-// table, file name, graph and message about an address comes from the program
-// (lesson/web/lesson_requests.h); this only shows them. It runs after the program has handled a call
-// (page.afterEach): its only timeouts are a long press's while a finger is down, the few
-// seconds a confirmation stays and the quarter second by which the address may lag the bars.
+// The lesson's tools on the page, beside the binding (page.js, whose events this subscribes to):
+// the address names the shown set-up (#plano-inclinado?angulo=30&friccion=0.2) and opens one; the
+// picture's menu copies the address, copies and saves the run's data, copies and saves the picture
+// and shows the run's graph in a panel that follows the run. Every entry, table, file name, graph,
+// word and message comes from the program (lesson/web/lesson_requests.h, and the words it hands the
+// page at its start, web/main.cpp); this only shows them. It runs after the program has handled a
+// call (`after`), when the run's record has changed (`record`) and at the program's end
+// (`ended`): its only timeouts are a long press's while a finger is down, the few seconds a
+// confirmation stays and the quarter second by which the address may lag the bars.
 
-(function (page) {
-  'use strict';
+import { bytesAt, dispatch, imageAt, inHeap, run, text, words } from './bridge.js';
+import { make } from './kinds.js';
+import { nextStop, on, toDevicePixel } from './page.js';
 
-  // A finger held this long on the picture opens its menu, as a touch screen's long press does,
-  // milliseconds; one that moves further than the slop, CSS pixels, is no long press.
-  var kLongPressMs = 500;
-  var kLongPressSlop = 10;
 
-  // The picture menu's entries' actions in the program's order (lesson/picture_menu_entries.h),
-  // which gives their texts, whether they wait for a run and where separators go.
-  var kEntries = [
-    { act: copyLink },
-    { act: copyData },
-    { act: saveData },
-    { act: copyPicture },
-    { act: savePicture },
-    { act: showGraph }
-  ];
-  // movarel_picture_menu_flags: the entry waits for a run; a separator follows it.
-  var kNeedsRun = 1;
-  var kSeparatorAfter = 2;
+// A finger held this long on the picture opens its menu, as a touch screen's long press does,
+// milliseconds; one that moves further than the slop, CSS pixels, is no long press.
+var kLongPressMs = 500;
+var kLongPressSlop = 10;
 
-  // What the page says of its own (the program's lines say what an address left out).
-  var kSaid = {
-    linkCopied: 'Enlace copiado.',
-    dataCopied: 'Datos copiados.',
-    pictureCopied: 'Imagen copiada.',
-    // Where the clipboard is refused: what to do instead.
-    noClipboard: 'El navegador no deja copiar aquí: ',
-    linkInstead: 'copie el enlace de la barra de direcciones.',
-    noPictureClipboard: 'El navegador no deja copiar la imagen aquí: ',
-    close: 'Cerrar',
-    dismiss: 'Cerrar el aviso'
+// What each of the picture menu's entries does, by the entry's name (canvas::PictureMenuEntry);
+// the program gives the entries' order, texts, whether they wait for a run and where separators
+// go (words.menu). What the page says of its own is in the program's words too (words.said); the
+// program's lines say what an address left out.
+var kActs = {
+  CopyLink: copyLink,
+  CopyData: copyData,
+  SaveData: saveData,
+  CopyPicture: copyPicture,
+  SavePicture: savePicture,
+  ShowGraph: showGraph
+};
+// A confirmation stays this long, milliseconds; a line that says what was left out stays until
+// it is closed or another replaces it.
+var kConfirmationMs = 4000;
+
+var frame = document.getElementById('frame');
+var opened = false;      // the address the page was opened with has been opened
+var shownAddress = null; // the set-up shown as an address's fragment, without its '#'
+
+// The shown screen's section and picture canvas; the canvas is null on the title and the menu.
+function shownScreen() {
+  return document.querySelector('#movarel section.screen:not([hidden])');
+}
+function pictureOf(section) {
+  return section ? section.querySelector('.picture canvas') : null;
+}
+
+// ---- What the page says: one line in a polite live region, shown above the screen, with a
+// button that closes it.
+
+var said = make('div', 'said', frame);
+var saidText = make('p', null, said);
+saidText.setAttribute('role', 'status');
+var saidClose = make('button', 'close', said);
+saidClose.type = 'button';
+saidClose.textContent = '\u00d7';
+saidClose.hidden = true;
+var saidTimeout = null;
+
+function say(line, confirmation) {
+  if (saidTimeout !== null) clearTimeout(saidTimeout);
+  saidTimeout = null;
+  saidText.textContent = line;
+  said.classList.toggle('shown', !!line);
+  saidClose.hidden = !line;
+  if (line && confirmation) saidTimeout = setTimeout(function () { say(''); }, kConfirmationMs);
+}
+saidClose.addEventListener('click', function () { say(''); });
+
+// ---- The address.
+
+// The address of a set-up, this page's own with the set-up's fragment ('' for none).
+function addressOf(fragment) {
+  return location.href.split('#')[0] + (fragment ? '#' + fragment : '');
+}
+
+// Browsers refuse history.replaceState past a rate (WebKit throws past 100 calls in 10 s,
+// Chromium drops calls past about 200 silently), and a refused write would leave the address
+// naming an older set-up. So the address is written at once when it has not been written for a
+// while, at most once in kAddressSpacingMs otherwise (then the set-up of the moment), and at
+// once before the page is hidden or left. A refused write is tried again a spacing later.
+var kAddressSpacingMs = 250;
+var addressWritten = -Infinity;  // performance.now() of the last write
+var addressTimer = null;
+
+// Notes the set-up shown, and writes its address now or soon.
+function followSetup() {
+  shownAddress = text(Module._movarel_setup_address());
+  if (addressTimer !== null) return;
+  var wait = addressWritten + kAddressSpacingMs - performance.now();
+  if (wait <= 0) writeAddress();
+  else addressTimer = setTimeout(writeAddress, wait);
+}
+
+function writeAddress() {
+  if (addressTimer !== null) clearTimeout(addressTimer);
+  addressTimer = null;
+  if (shownAddress === null) return;
+  var whole = location.href.split('#');
+  if (shownAddress ? whole[1] === shownAddress : whole.length === 1) return;
+  addressWritten = performance.now();
+  var url = addressOf(shownAddress);
+  try {
+    // Only the address changes: no history entry, no navigation.
+    history.replaceState(history.state, '', url);
+  } catch (error) {
+    if (error.name !== 'SecurityError') throw error;
+  }
+  if (location.href !== url) addressTimer = setTimeout(writeAddress, kAddressSpacingMs);
+}
+
+window.addEventListener('pagehide', writeAddress);
+document.addEventListener('visibilitychange', function () {
+  if (document.visibilityState === 'hidden') writeAddress();
+});
+
+// Opens the set-up of an address's fragment as if the student had moved the bars there, and
+// says what was left out.
+function openAddress(fragment) {
+  var line = inHeap(fragment, function (at, bytes) {
+    return text(Module._movarel_open_setup(at, bytes));
+  });
+  say(line, false);
+}
+
+window.addEventListener('hashchange', function () {
+  var fragment = location.hash.replace(/^#/, '');
+  if (!opened || fragment === shownAddress) return;
+  dispatch(function () { openAddress(fragment); });
+});
+
+// ---- Copying and saving.
+
+// Copies through the selection where the clipboard's own interface is missing or refused, as
+// an older page would; false when that is refused too.
+function copyBySelection(value) {
+  var area = make('textarea', 'unseen', frame);
+  var focused = document.activeElement;
+  area.value = value;
+  area.select();
+  var done = false;
+  try {
+    done = document.execCommand('copy');
+  } catch (error) {
+    done = false;
+  }
+  area.remove();
+  if (focused) focused.focus({ preventScroll: true });
+  return done;
+}
+
+// Use «Guardar datos…» (the entry named `entry`) instead.
+function useInstead(entry) {
+  var instead = items.filter(function (item) { return item.entry.entry === entry; })[0];
+  return words.said.useInstead.replace('%1', instead.textContent);
+}
+
+function copyText(value, confirmation, refused) {
+  var fallback = function () {
+    if (copyBySelection(value)) say(confirmation, true);
+    else say(words.said.noClipboard + refused, false);
   };
-  // A confirmation stays this long, milliseconds; a line that says what was left out stays until
-  // it is closed or another replaces it.
-  var kConfirmationMs = 4000;
-
-  var frame = document.getElementById('frame');
-  var busy = false;
-  var opened = false;      // the address the page was opened with has been opened
-  var shownAddress = null; // the set-up shown as an address's fragment, without its '#'
-
-  function make(tag, className, parent) {
-    var el = document.createElement(tag);
-    if (className) el.className = className;
-    if (parent) parent.appendChild(el);
-    return el;
+  if (!navigator.clipboard || !navigator.clipboard.writeText) {
+    fallback();
+    return;
   }
+  navigator.clipboard.writeText(value).then(function () { say(confirmation, true); }, fallback);
+}
 
-  // A text of the program, valid until the same request is made again.
-  function text(pointer) {
-    return pointer ? UTF8ToString(pointer) : '';
-  }
+// The last file offered for download, released when the next is made.
+var offered = null;
+function download(blob, name) {
+  if (offered) URL.revokeObjectURL(offered);
+  offered = URL.createObjectURL(blob);
+  var link = make('a', 'unseen', frame);
+  link.href = offered;
+  link.download = name;
+  link.click();
+  link.remove();
+}
 
-  // The shown screen's section and picture canvas; the canvas is null on the title and the menu.
-  function shownScreen() {
-    return document.querySelector('#movarel section.screen:not([hidden])');
-  }
-  function pictureOf(section) {
-    return section ? section.querySelector('.picture canvas') : null;
-  }
+// The set-up shown, whether or not the address bar has caught up with it.
+function copyLink() {
+  copyText(addressOf(text(Module._movarel_setup_address())), words.said.linkCopied,
+           words.said.linkInstead);
+}
 
-  // ---- What the page says: one line in a polite live region, shown above the screen, with a
-  // button that closes it.
+function copyData() {
+  copyText(text(Module._movarel_run_data(0)), words.said.dataCopied, useInstead('SaveData'));
+}
 
-  var said = make('div', 'said', frame);
-  var saidText = make('p', null, said);
-  saidText.setAttribute('role', 'status');
-  var saidClose = make('button', 'close', said);
-  saidClose.type = 'button';
-  saidClose.setAttribute('aria-label', kSaid.dismiss);
-  saidClose.textContent = '\u00d7';
-  saidClose.hidden = true;
-  var saidTimeout = null;
+// The CSV file's bytes as the program wrote them: UTF-8 after its byte-order mark.
+function saveData() {
+  var bytes = bytesAt(Module._movarel_run_data(1));
+  download(new Blob([bytes], { type: 'text/csv' }), text(Module._movarel_file_name(0)));
+}
 
-  function say(line, confirmation) {
-    if (saidTimeout !== null) clearTimeout(saidTimeout);
-    saidTimeout = null;
-    saidText.textContent = line;
-    said.classList.toggle('shown', !!line);
-    saidClose.hidden = !line;
-    if (line && confirmation) saidTimeout = setTimeout(function () { say(''); }, kConfirmationMs);
-  }
-  saidClose.addEventListener('click', function () { say(''); });
-
-  // ---- The address.
-
-  // The address of a set-up, this page's own with the set-up's fragment ('' for none).
-  function addressOf(fragment) {
-    return location.href.split('#')[0] + (fragment ? '#' + fragment : '');
-  }
-
-  // Browsers refuse history.replaceState past a rate (WebKit throws past 100 calls in 10 s,
-  // Chromium drops calls past about 200 silently), and a refused write would leave the address
-  // naming an older set-up. So the address is written at once when it has not been written for a
-  // while, at most once in kAddressSpacingMs otherwise (then the set-up of the moment), and at
-  // once before the page is hidden or left. A refused write is tried again a spacing later.
-  var kAddressSpacingMs = 250;
-  var addressWritten = -Infinity;  // performance.now() of the last write
-  var addressTimer = null;
-
-  // Notes the set-up shown, and writes its address now or soon.
-  function followSetup() {
-    shownAddress = text(Module._movarel_setup_address());
-    if (addressTimer !== null) return;
-    var wait = addressWritten + kAddressSpacingMs - performance.now();
-    if (wait <= 0) writeAddress();
-    else addressTimer = setTimeout(writeAddress, wait);
-  }
-
-  function writeAddress() {
-    if (addressTimer !== null) clearTimeout(addressTimer);
-    addressTimer = null;
-    if (shownAddress === null) return;
-    var whole = location.href.split('#');
-    if (shownAddress ? whole[1] === shownAddress : whole.length === 1) return;
-    addressWritten = performance.now();
-    var url = addressOf(shownAddress);
-    try {
-      // Only the address changes: no history entry, no navigation.
-      history.replaceState(history.state, '', url);
-    } catch (error) {
-      if (error.name !== 'SecurityError') throw error;
-    }
-    if (location.href !== url) addressTimer = setTimeout(writeAddress, kAddressSpacingMs);
-  }
-
-  window.addEventListener('pagehide', writeAddress);
-  document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden') writeAddress();
+// The picture's canvas holds its backing store, the device pixels shown: its PNG is exactly
+// those.
+function pictureBlob(canvas) {
+  return new Promise(function (resolve, reject) {
+    canvas.toBlob(function (blob) {
+      if (blob) resolve(blob);
+      else reject(new Error('the picture gave no PNG'));
+    }, 'image/png');
   });
+}
 
-  // Opens the set-up of an address's fragment as if the student had moved the bars there, and
-  // says what was left out.
-  function openAddress(fragment) {
-    var line = page.inHeap(fragment, function (at, bytes) {
-      return text(Module._movarel_open_setup(at, bytes));
-    });
-    say(line, false);
+function copyPicture() {
+  var canvas = pictureOf(shownScreen());
+  var refused = words.said.noPictureClipboard + useInstead('SavePicture');
+  if (typeof ClipboardItem === 'undefined' || !navigator.clipboard ||
+      !navigator.clipboard.write) {
+    say(refused, false);
+    return;
   }
+  // The item is made while the click is still being handled, its PNG to come: engines that
+  // allow the clipboard only then take it so.
+  var item;
+  try {
+    item = new ClipboardItem({ 'image/png': pictureBlob(canvas) });
+  } catch (error) {
+    say(refused, false);
+    return;
+  }
+  navigator.clipboard.write([item]).then(function () { say(words.said.pictureCopied, true); },
+                                         function () { say(refused, false); });
+}
 
-  window.addEventListener('hashchange', function () {
-    var fragment = location.hash.replace(/^#/, '');
-    if (!opened || fragment === shownAddress) return;
-    page.call(function () { openAddress(fragment); });
+function savePicture() {
+  var canvas = pictureOf(shownScreen());
+  var name = text(Module._movarel_file_name(1));
+  pictureBlob(canvas).then(function (blob) { download(blob, name); });
+}
+
+// ---- The picture's menu: a real menu for the keyboard and screen readers, its entries and
+// their order the program's.
+
+var menu = make('div', 'lesson-menu', frame);
+menu.setAttribute('role', 'menu');
+menu.hidden = true;
+var items = [];
+// Where the focus goes back to once the menu or the graph closes.
+var opener = null;
+// The pointer whose long press opened the menu; its release is no click on an entry.
+var heldPointer = null;
+
+function buildMenu() {
+  if (items.length) return;
+  words.menu.forEach(function (entry, index) {
+    var item = make('button', null, menu);
+    item.type = 'button';
+    item.setAttribute('role', 'menuitem');
+    item.tabIndex = -1;
+    item.textContent = entry.text;
+    item.entry = entry;
+    item.act = kActs[entry.entry];
+    items.push(item);
+    if (entry.separatorAfter && index < words.menu.length - 1) {
+      make('div', 'separator', menu).setAttribute('role', 'separator');
+    }
   });
+}
 
-  // ---- Copying and saving.
+function menuOpen() {
+  return !menu.hidden;
+}
 
-  // Copies through the selection where the clipboard's own interface is missing or refused, as
-  // an older page would; false when that is refused too.
-  function copyBySelection(value) {
-    var area = make('textarea', 'unseen', frame);
-    var focused = document.activeElement;
-    area.value = value;
-    area.select();
-    var done = false;
-    try {
-      done = document.execCommand('copy');
-    } catch (error) {
-      done = false;
-    }
-    area.remove();
-    if (focused) focused.focus({ preventScroll: true });
-    return done;
+// Where the focus was, or the screen itself if it was on nothing of the screen's.
+function focusToReturn(section) {
+  var active = document.activeElement;
+  return active && active !== document.body && section.contains(active) ? active : section;
+}
+
+function giveBack() {
+  var to = opener;
+  opener = null;
+  if (to && to.isConnected && !to.closest('[hidden]')) to.focus({ preventScroll: true });
+}
+
+// Opens the menu at a point of the viewport (CSS pixels), or at the picture's middle.
+function openMenu(section, x, y) {
+  var canvas = pictureOf(section);
+  if (!canvas || run.ended) return;
+  var ran = dispatch(function () { return text(Module._movarel_run_data(0)) !== ''; });
+  if (ran === undefined) return;
+  buildMenu();
+  if (!menuOpen()) opener = focusToReturn(section);
+  items.forEach(function (item) {
+    item.setAttribute('aria-disabled', item.entry.needsRun && !ran ? 'true' : 'false');
+  });
+  if (x === undefined) {
+    var box = canvas.getBoundingClientRect();
+    x = box.left + box.width / 2;
+    y = box.top + box.height / 2;
   }
+  menu.hidden = false;
+  // Within the viewport: leftwards or upwards from the point where it would pass an edge.
+  var width = menu.offsetWidth, height = menu.offsetHeight;
+  var room = document.documentElement;
+  if (x + width > room.clientWidth) x = Math.max(0, x - width);
+  if (y + height > room.clientHeight) y = Math.max(0, y - height);
+  menu.style.left = x + 'px';
+  menu.style.top = y + 'px';
+  items[0].focus({ preventScroll: true });
+}
 
-  // Use «Guardar datos…» (the entry `index`) instead.
-  function useInstead(index) {
-    return 'use «' + items[index].textContent + '».';
-  }
-
-  function copyText(value, confirmation, refused) {
-    var fallback = function () {
-      if (copyBySelection(value)) say(confirmation, true);
-      else say(kSaid.noClipboard + refused, false);
-    };
-    if (!navigator.clipboard || !navigator.clipboard.writeText) {
-      fallback();
-      return;
-    }
-    navigator.clipboard.writeText(value).then(function () { say(confirmation, true); }, fallback);
-  }
-
-  // The last file offered for download, released when the next is made.
-  var offered = null;
-  function download(blob, name) {
-    if (offered) URL.revokeObjectURL(offered);
-    offered = URL.createObjectURL(blob);
-    var link = make('a', 'unseen', frame);
-    link.href = offered;
-    link.download = name;
-    link.click();
-    link.remove();
-  }
-
-  // The set-up shown, whether or not the address bar has caught up with it.
-  function copyLink() {
-    copyText(addressOf(text(Module._movarel_setup_address())), kSaid.linkCopied,
-             kSaid.linkInstead);
-  }
-
-  function copyData() {
-    copyText(text(Module._movarel_run_data(0)), kSaid.dataCopied, useInstead(2));
-  }
-
-  // The CSV file's bytes as the program wrote them: UTF-8 after its byte-order mark.
-  function saveData() {
-    var at = Module._movarel_run_data(1);
-    var bytes = HEAPU8.slice(at, HEAPU8.indexOf(0, at));
-    download(new Blob([bytes], { type: 'text/csv' }), text(Module._movarel_file_name(0)));
-  }
-
-  // The picture's canvas holds its backing store, the device pixels shown: its PNG is exactly
-  // those.
-  function pictureBlob(canvas) {
-    return new Promise(function (resolve, reject) {
-      canvas.toBlob(function (blob) {
-        if (blob) resolve(blob);
-        else reject(new Error('the picture gave no PNG'));
-      }, 'image/png');
-    });
-  }
-
-  function copyPicture() {
-    var canvas = pictureOf(shownScreen());
-    var refused = kSaid.noPictureClipboard + useInstead(4);
-    if (typeof ClipboardItem === 'undefined' || !navigator.clipboard ||
-        !navigator.clipboard.write) {
-      say(refused, false);
-      return;
-    }
-    // The item is made while the click is still being handled, its PNG to come: engines that
-    // allow the clipboard only then take it so.
-    var item;
-    try {
-      item = new ClipboardItem({ 'image/png': pictureBlob(canvas) });
-    } catch (error) {
-      say(refused, false);
-      return;
-    }
-    navigator.clipboard.write([item]).then(function () { say(kSaid.pictureCopied, true); },
-                                           function () { say(refused, false); });
-  }
-
-  function savePicture() {
-    var canvas = pictureOf(shownScreen());
-    var name = text(Module._movarel_file_name(1));
-    pictureBlob(canvas).then(function (blob) { download(blob, name); });
-  }
-
-  // ---- The picture's menu: a real menu for the keyboard and screen readers, its entries and
-  // their order the program's.
-
-  var menu = make('div', 'lesson-menu', frame);
-  menu.setAttribute('role', 'menu');
+function closeMenu(returnFocus) {
+  if (!menuOpen()) return;
   menu.hidden = true;
-  var items = [];
-  // Where the focus goes back to once the menu or the graph closes.
-  var opener = null;
-  // The pointer whose long press opened the menu; its release is no click on an entry.
-  var heldPointer = null;
+  heldPointer = null;
+  if (returnFocus) giveBack();
+}
 
-  function buildMenu() {
-    if (items.length) return;
-    kEntries.forEach(function (entry, index) {
-      var item = make('button', null, menu);
-      item.type = 'button';
-      item.setAttribute('role', 'menuitem');
-      item.tabIndex = -1;
-      item.textContent = text(Module._movarel_picture_menu(index));
-      var flags = Module._movarel_picture_menu_flags(index);
-      item.entry = entry;
-      item.needsRun = (flags & kNeedsRun) !== 0;
-      items.push(item);
-      if ((flags & kSeparatorAfter) && index < kEntries.length - 1) {
-        make('div', 'separator', menu).setAttribute('role', 'separator');
-      }
-    });
-  }
+function choose(item) {
+  if (item.getAttribute('aria-disabled') === 'true') return;
+  closeMenu(item.act !== showGraph);
+  dispatch(item.act);
+}
 
-  function menuOpen() {
-    return !menu.hidden;
-  }
-
-  // Where the focus was, or the screen itself if it was on nothing of the screen's.
-  function focusToReturn(section) {
-    var active = document.activeElement;
-    return active && active !== document.body && section.contains(active) ? active : section;
-  }
-
-  function giveBack() {
-    var to = opener;
-    opener = null;
-    if (to && to.isConnected && !to.closest('[hidden]')) to.focus({ preventScroll: true });
-  }
-
-  // Opens the menu at a point of the viewport (CSS pixels), or at the picture's middle.
-  function openMenu(section, x, y) {
-    var canvas = pictureOf(section);
-    if (!canvas || !page.call(function () { buildMenu(); return true; })) return;
-    if (!menuOpen()) opener = focusToReturn(section);
-    var ran = page.call(function () { return text(Module._movarel_run_data(0)) !== ''; });
-    items.forEach(function (item) {
-      item.setAttribute('aria-disabled', item.needsRun && !ran ? 'true' : 'false');
-    });
-    if (x === undefined) {
-      var box = canvas.getBoundingClientRect();
-      x = box.left + box.width / 2;
-      y = box.top + box.height / 2;
-    }
-    menu.hidden = false;
-    // Within the viewport: leftwards or upwards from the point where it would pass an edge.
-    var width = menu.offsetWidth, height = menu.offsetHeight;
-    var room = document.documentElement;
-    if (x + width > room.clientWidth) x = Math.max(0, x - width);
-    if (y + height > room.clientHeight) y = Math.max(0, y - height);
-    menu.style.left = x + 'px';
-    menu.style.top = y + 'px';
-    items[0].focus({ preventScroll: true });
-  }
-
-  function closeMenu(returnFocus) {
-    if (!menuOpen()) return;
-    menu.hidden = true;
-    heldPointer = null;
-    if (returnFocus) giveBack();
-  }
-
-  function choose(item) {
-    if (item.getAttribute('aria-disabled') === 'true') return;
-    closeMenu(item.entry.act !== showGraph);
-    page.call(item.entry.act);
-  }
-
-  menu.addEventListener('click', function (event) {
-    var item = event.target.closest('[role="menuitem"]');
-    if (item && heldPointer === null) choose(item);
-  });
-  // A press on the menu keeps the focus on its entry.
-  menu.addEventListener('mousedown', function (event) { event.preventDefault(); });
-  menu.addEventListener('keydown', function (event) {
-    var at = items.indexOf(document.activeElement);
-    var to = null;
-    switch (event.key) {
-      case 'ArrowDown': to = (at + 1) % items.length; break;
-      case 'ArrowUp': to = (at - 1 + items.length) % items.length; break;
-      case 'Home': to = 0; break;
-      case 'End': to = items.length - 1; break;
-      case 'Escape':
-      case 'Tab':
-        event.preventDefault();
-        event.stopPropagation();
-        closeMenu(true);
-        return;
-      default: return;
-    }
-    event.preventDefault();
-    items[to].focus({ preventScroll: true });
-  });
-  // A press anywhere else closes the menu, as a desktop menu closes.
-  document.addEventListener('pointerdown', function (event) {
-    if (menuOpen() && !menu.contains(event.target)) closeMenu(true);
-  }, true);
-  window.addEventListener('blur', function () { closeMenu(false); });
-  window.addEventListener('resize', function () { closeMenu(true); });
-
-  function simulationOf(target) {
-    var section = target && target.closest ? target.closest('#movarel section.screen') : null;
-    return section && !section.hidden && pictureOf(section) ? section : null;
-  }
-
-  // A right click on the picture opens the menu where it was made; the menu key and Shift+F10
-  // open it from anywhere in the screen, and the context menu event that follows them, or that
-  // comes while the menu is open, is the menu's.
-  document.addEventListener('contextmenu', function (event) {
-    if (menuOpen()) {
+menu.addEventListener('click', function (event) {
+  var item = event.target.closest('[role="menuitem"]');
+  if (item && heldPointer === null) choose(item);
+});
+// A press on the menu keeps the focus on its entry.
+menu.addEventListener('mousedown', function (event) { event.preventDefault(); });
+menu.addEventListener('keydown', function (event) {
+  var at = items.indexOf(document.activeElement);
+  var to = null;
+  switch (event.key) {
+    case 'ArrowDown': to = (at + 1) % items.length; break;
+    case 'ArrowUp': to = (at - 1 + items.length) % items.length; break;
+    case 'Home': to = 0; break;
+    case 'End': to = items.length - 1; break;
+    case 'Escape':
+    case 'Tab':
       event.preventDefault();
+      event.stopPropagation();
+      closeMenu(true);
+      return;
+    default: return;
+  }
+  event.preventDefault();
+  items[to].focus({ preventScroll: true });
+});
+// A press anywhere else closes the menu, as a desktop menu closes.
+document.addEventListener('pointerdown', function (event) {
+  if (menuOpen() && !menu.contains(event.target)) closeMenu(true);
+}, true);
+window.addEventListener('blur', function () { closeMenu(false); });
+window.addEventListener('resize', function () { closeMenu(true); });
+
+function simulationOf(target) {
+  var section = target && target.closest ? target.closest('#movarel section.screen') : null;
+  return section && !section.hidden && pictureOf(section) ? section : null;
+}
+
+// A right click on the picture opens the menu where it was made; the menu key and Shift+F10
+// open it from anywhere in the screen, and the context menu event that follows them, or that
+// comes while the menu is open, is the menu's.
+document.addEventListener('contextmenu', function (event) {
+  if (menuOpen()) {
+    event.preventDefault();
+    return;
+  }
+  var section = simulationOf(event.target);
+  if (!section || event.target !== pictureOf(section)) return;
+  event.preventDefault();
+  openMenu(section, event.clientX, event.clientY);
+});
+document.addEventListener('keydown', function (event) {
+  var menuKey = event.key === 'ContextMenu' && !event.shiftKey;
+  var shiftF10 = event.key === 'F10' && event.shiftKey;
+  if ((!menuKey && !shiftF10) || event.altKey || event.ctrlKey || event.metaKey) return;
+  var section = simulationOf(document.activeElement);
+  if (!section) return;
+  event.preventDefault();
+  openMenu(section);
+});
+
+// A long press of one finger on the picture.
+var press = null;
+function endPress() {
+  if (press) clearTimeout(press.timeout);
+  press = null;
+}
+document.addEventListener('pointerdown', function (event) {
+  endPress();
+  if (event.pointerType !== 'touch' || !event.isPrimary) return;
+  var section = simulationOf(event.target);
+  if (!section || event.target !== pictureOf(section)) return;
+  var pointer = event.pointerId, x = event.clientX, y = event.clientY;
+  press = {
+    pointer: pointer, x: x, y: y,
+    timeout: setTimeout(function () {
+      press = null;
+      openMenu(section, x, y);
+      heldPointer = pointer;
+    }, kLongPressMs)
+  };
+});
+document.addEventListener('pointermove', function (event) {
+  if (press && event.pointerId === press.pointer &&
+      Math.hypot(event.clientX - press.x, event.clientY - press.y) > kLongPressSlop) {
+    endPress();
+  }
+});
+var released = function (event) {
+  if (press && event.pointerId === press.pointer) endPress();
+  // The click that the release of a long press makes is not a choice.
+  if (event.pointerId === heldPointer) setTimeout(function () { heldPointer = null; }, 0);
+};
+document.addEventListener('pointerup', released);
+document.addEventListener('pointercancel', released);
+// Nor are the mouse events and the click that a browser makes of the touch's end.
+document.addEventListener('touchend', function (event) {
+  if (heldPointer !== null) event.preventDefault();
+}, { passive: false });
+
+// ---- The run's graph: a panel beside the screen with the program's pixels at the device
+// pixel ratio, its title, what it shows in words and its points as a table.
+
+var graph = make('div', 'lesson-graph', frame);
+graph.setAttribute('role', 'dialog');
+graph.tabIndex = -1;
+graph.hidden = true;
+var graphBar = make('div', 'titlebar', graph);
+var graphTitle = make('h2', 'caption', graphBar);
+graphTitle.id = 'lesson-graph-title';
+graph.setAttribute('aria-labelledby', graphTitle.id);
+var graphClose = make('button', 'close', graphBar);
+graphClose.type = 'button';
+make('span', null, graphClose).textContent = '\u00d7';
+var graphCloseWord = make('span', 'unseen', graphClose);
+var graphBody = make('div', 'body', graph);
+var graphCanvas = make('canvas', null, graphBody);
+graphCanvas.setAttribute('role', 'img');
+graphCanvas.setAttribute('aria-labelledby', graphTitle.id);
+var graphPoints = make('div', 'points', graphBody);
+graphPoints.tabIndex = 0;
+graphPoints.setAttribute('role', 'region');
+var graphTable = make('table', null, graphPoints);
+var graphCaption = make('caption', 'unseen', graphTable);
+var graphHead = make('tr', null, make('thead', null, graphTable));
+var graphRows = make('tbody', null, graphTable);
+var graphDescription = make('p', 'description', graph);
+graphDescription.id = 'lesson-graph-description';
+graph.setAttribute('aria-describedby', graphDescription.id);
+graphCanvas.setAttribute('aria-describedby', graphDescription.id);
+// The screen the panel shows the graph of, and what it drew last.
+var graphShown = { section: null, version: null, ratio: 0, marks: [] };
+
+function cells(line) {
+  return line.split('\t');
+}
+
+// The program's graph as it stands; only what changed is redrawn.
+function drawGraph() {
+  var version = Module._movarel_run_version();
+  var ratio = window.devicePixelRatio || 1;
+  if (version === graphShown.version && ratio === graphShown.ratio) return;
+  graphShown.version = version;
+  graphShown.ratio = ratio;
+  var at = Module._movarel_graph(ratio);
+  if (!at) return;
+  var width = Module._movarel_graph_width(), height = Module._movarel_graph_height();
+  graphCanvas.style.width = Module._movarel_graph_css_width() + 'px';
+  graphCanvas.style.height = Module._movarel_graph_css_height() + 'px';
+  if (graphCanvas.width !== width) graphCanvas.width = width;
+  if (graphCanvas.height !== height) graphCanvas.height = height;
+  var context = graphCanvas.getContext('2d', { alpha: false });
+  context.putImageData(imageAt(at, width, height), 0, 0);
+  graphTitle.textContent = text(Module._movarel_graph_title());
+  var pointsName = text(Module._movarel_graph_points_name());
+  graphPoints.setAttribute('aria-label', pointsName);
+  graphCaption.textContent = pointsName;
+  graphDescription.textContent = text(Module._movarel_graph_description());
+  var lines = text(Module._movarel_graph_points()).split('\n').filter(Boolean);
+  if (!graphHead.children.length && lines.length) {
+    cells(lines[0]).forEach(function (head) {
+      var th = make('th', null, graphHead);
+      th.scope = 'col';
+      th.textContent = head;
+    });
+  }
+  // A mark only adds a row; a new run starts the table afresh.
+  var marks = lines.slice(1);
+  var kept = graphShown.marks.length;
+  if (kept > marks.length || (kept && marks[kept - 1] !== graphShown.marks[kept - 1])) {
+    graphRows.textContent = '';
+  }
+  graphShown.marks = marks;
+  for (var row = graphRows.children.length; row < marks.length; row++) {
+    var tr = make('tr', null, graphRows);
+    cells(marks[row]).forEach(function (cell) { make('td', null, tr).textContent = cell; });
+  }
+}
+
+// Places the panel with its graph's top-left corner on a device pixel.
+function placeGraph(left, top) {
+  var room = document.documentElement;
+  left = Math.max(0, Math.min(left, room.clientWidth - graph.offsetWidth));
+  top = Math.max(0, Math.min(top, room.clientHeight - graph.offsetHeight));
+  graph.style.left = left + 'px';
+  graph.style.top = top + 'px';
+  var shift = toDevicePixel(graphCanvas.getBoundingClientRect());
+  graph.style.left = left + shift[0] + 'px';
+  graph.style.top = top + shift[1] + 'px';
+}
+
+function showGraph() {
+  var section = shownScreen();
+  if (!pictureOf(section)) return;
+  if (graphShown.section !== section) {
+    graphShown = { section: section, version: null, ratio: 0, marks: [] };
+    graphHead.textContent = '';
+    graphRows.textContent = '';
+  }
+  drawGraph();
+  if (graph.hidden) {
+    graph.hidden = false;
+    // In the window's lower right corner, where it leaves most of a screen's bars and buttons
+    // in sight; its title bar moves it.
+    var room = document.documentElement;
+    placeGraph(room.clientWidth - graph.offsetWidth, room.clientHeight - graph.offsetHeight);
+  }
+  graph.focus({ preventScroll: true });
+}
+
+function closeGraph(returnFocus) {
+  if (graph.hidden) return;
+  graph.hidden = true;
+  if (returnFocus) giveBack();
+}
+
+graphClose.addEventListener('click', function () { closeGraph(true); });
+// Tab goes round the panel's close button and table, as a screen's Tab stays on the screen;
+// Escape closes it.
+graph.addEventListener('keydown', function (event) {
+  if (event.key === 'Escape') {
+    event.preventDefault();
+    closeGraph(true);
+  } else if (event.key === 'Tab' && !event.altKey && !event.ctrlKey && !event.metaKey) {
+    event.preventDefault();
+    nextStop([graphClose, graphPoints], event.shiftKey).focus({ preventScroll: true });
+  }
+});
+// The panel's title bar moves it.
+graphBar.addEventListener('pointerdown', function (event) {
+  if (event.button !== 0 || event.target.closest('button')) return;
+  event.preventDefault();
+  graphBar.setPointerCapture(event.pointerId);
+  var box = graph.getBoundingClientRect();
+  var grip = [event.clientX - box.left, event.clientY - box.top];
+  var move = function (moved) {
+    placeGraph(moved.clientX - grip[0], moved.clientY - grip[1]);
+  };
+  var stop = function () {
+    graphBar.removeEventListener('pointermove', move);
+    graphBar.removeEventListener('lostpointercapture', stop);
+  };
+  graphBar.addEventListener('pointermove', move);
+  graphBar.addEventListener('lostpointercapture', stop);
+});
+
+// ---- After every call the program has handled: the address the page was opened with, then
+// the address of what is shown, and the menu and the graph of the screen shown. Only the address
+// asks the program anything here: the graph is drawn again when its record changes (`record`) or
+// the ratio it was drawn at no longer holds.
+
+on('after', function (what) {
+  var section = shownScreen();
+  if (!section) return;
+  if (!opened) {
+    opened = true;
+    // The words the program handed over are in by the first screen.
+    saidClose.setAttribute('aria-label', words.said.dismiss);
+    graphCloseWord.textContent = ' ' + words.close;
+    var fragment = location.hash.replace(/^#/, '');
+    // Opened as a call of its own, after this one, whose end follows the set-up opened.
+    if (fragment) {
+      dispatch(function () { openAddress(fragment); });
       return;
     }
-    var section = simulationOf(event.target);
-    if (!section || event.target !== pictureOf(section)) return;
-    event.preventDefault();
-    openMenu(section, event.clientX, event.clientY);
-  });
-  document.addEventListener('keydown', function (event) {
-    var menuKey = event.key === 'ContextMenu' && !event.shiftKey;
-    var shiftF10 = event.key === 'F10' && event.shiftKey;
-    if ((!menuKey && !shiftF10) || event.altKey || event.ctrlKey || event.metaKey) return;
-    var section = simulationOf(document.activeElement);
-    if (!section) return;
-    event.preventDefault();
-    openMenu(section);
-  });
-
-  // A long press of one finger on the picture.
-  var press = null;
-  function endPress() {
-    if (press) clearTimeout(press.timeout);
-    press = null;
   }
-  document.addEventListener('pointerdown', function (event) {
-    endPress();
-    if (event.pointerType !== 'touch' || !event.isPrimary) return;
-    var section = simulationOf(event.target);
-    if (!section || event.target !== pictureOf(section)) return;
-    var pointer = event.pointerId, x = event.clientX, y = event.clientY;
-    press = {
-      pointer: pointer, x: x, y: y,
-      timeout: setTimeout(function () {
-        press = null;
-        openMenu(section, x, y);
-        heldPointer = pointer;
-      }, kLongPressMs)
-    };
-  });
-  document.addEventListener('pointermove', function (event) {
-    if (press && event.pointerId === press.pointer &&
-        Math.hypot(event.clientX - press.x, event.clientY - press.y) > kLongPressSlop) {
-      endPress();
-    }
-  });
-  var released = function (event) {
-    if (press && event.pointerId === press.pointer) endPress();
-    // The click that the release of a long press makes is not a choice.
-    if (event.pointerId === heldPointer) setTimeout(function () { heldPointer = null; }, 0);
-  };
-  document.addEventListener('pointerup', released);
-  document.addEventListener('pointercancel', released);
-  // Nor are the mouse events and the click that a browser makes of the touch's end.
-  document.addEventListener('touchend', function (event) {
-    if (heldPointer !== null) event.preventDefault();
-  }, { passive: false });
+  // A tick leaves the set-up, and so its address, as it was.
+  if (what !== 'tick') followSetup();
+  if (menuOpen() && !section.contains(opener)) closeMenu(false);
+  if (!graph.hidden && graphShown.section !== section) closeGraph(false);
+  if (!graph.hidden && (window.devicePixelRatio || 1) !== graphShown.ratio) drawGraph();
+});
 
-  // ---- The run's graph: a panel beside the screen with the program's pixels at the device
-  // pixel ratio, its title, what it shows in words and its points as a table.
+on('record', function () {
+  if (!graph.hidden) drawGraph();
+});
 
-  var graph = make('div', 'lesson-graph', frame);
-  graph.setAttribute('role', 'dialog');
-  graph.tabIndex = -1;
-  graph.hidden = true;
-  var graphBar = make('div', 'titlebar', graph);
-  var graphTitle = make('h2', 'caption', graphBar);
-  graphTitle.id = 'lesson-graph-title';
-  graph.setAttribute('aria-labelledby', graphTitle.id);
-  var graphClose = make('button', 'close', graphBar);
-  graphClose.type = 'button';
-  make('span', null, graphClose).textContent = '\u00d7';
-  make('span', 'unseen', graphClose).textContent = ' ' + kSaid.close;
-  var graphBody = make('div', 'body', graph);
-  var graphCanvas = make('canvas', null, graphBody);
-  graphCanvas.setAttribute('role', 'img');
-  graphCanvas.setAttribute('aria-labelledby', graphTitle.id);
-  var graphPoints = make('div', 'points', graphBody);
-  graphPoints.tabIndex = 0;
-  graphPoints.setAttribute('role', 'region');
-  var graphTable = make('table', null, graphPoints);
-  var graphCaption = make('caption', 'unseen', graphTable);
-  var graphHead = make('tr', null, make('thead', null, graphTable));
-  var graphRows = make('tbody', null, graphTable);
-  var graphDescription = make('p', 'description', graph);
-  graphDescription.id = 'lesson-graph-description';
-  graph.setAttribute('aria-describedby', graphDescription.id);
-  graphCanvas.setAttribute('aria-describedby', graphDescription.id);
-  // The screen the panel shows the graph of, and what it drew last.
-  var graphShown = { section: null, version: null, ratio: 0, marks: [] };
-
-  function cells(line) {
-    return line.split('\t');
-  }
-
-  // The program's graph as it stands; only what changed is redrawn.
-  function drawGraph() {
-    var version = Module._movarel_run_version();
-    var ratio = window.devicePixelRatio || 1;
-    if (version === graphShown.version && ratio === graphShown.ratio) return;
-    graphShown.version = version;
-    graphShown.ratio = ratio;
-    var at = Module._movarel_graph(ratio);
-    if (!at) return;
-    var width = Module._movarel_graph_width(), height = Module._movarel_graph_height();
-    graphCanvas.style.width = Module._movarel_graph_css_width() + 'px';
-    graphCanvas.style.height = Module._movarel_graph_css_height() + 'px';
-    if (graphCanvas.width !== width) graphCanvas.width = width;
-    if (graphCanvas.height !== height) graphCanvas.height = height;
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, at, width * height * 4);
-    var context = graphCanvas.getContext('2d', { alpha: false });
-    context.putImageData(new ImageData(pixels, width, height), 0, 0);
-    graphTitle.textContent = text(Module._movarel_graph_title());
-    var pointsName = text(Module._movarel_graph_points_name());
-    graphPoints.setAttribute('aria-label', pointsName);
-    graphCaption.textContent = pointsName;
-    graphDescription.textContent = text(Module._movarel_graph_description());
-    var lines = text(Module._movarel_graph_points()).split('\n').filter(Boolean);
-    if (!graphHead.children.length && lines.length) {
-      cells(lines[0]).forEach(function (head) {
-        var th = make('th', null, graphHead);
-        th.scope = 'col';
-        th.textContent = head;
-      });
-    }
-    // A mark only adds a row; a new run starts the table afresh.
-    var marks = lines.slice(1);
-    var kept = graphShown.marks.length;
-    if (kept > marks.length || (kept && marks[kept - 1] !== graphShown.marks[kept - 1])) {
-      graphRows.textContent = '';
-    }
-    graphShown.marks = marks;
-    for (var row = graphRows.children.length; row < marks.length; row++) {
-      var tr = make('tr', null, graphRows);
-      cells(marks[row]).forEach(function (cell) { make('td', null, tr).textContent = cell; });
-    }
-  }
-
-  // Places the panel with its graph's top-left corner on a device pixel.
-  function placeGraph(left, top) {
-    var room = document.documentElement;
-    left = Math.max(0, Math.min(left, room.clientWidth - graph.offsetWidth));
-    top = Math.max(0, Math.min(top, room.clientHeight - graph.offsetHeight));
-    graph.style.left = left + 'px';
-    graph.style.top = top + 'px';
-    var shift = page.toDevicePixel(graphCanvas.getBoundingClientRect());
-    graph.style.left = left + shift[0] + 'px';
-    graph.style.top = top + shift[1] + 'px';
-  }
-
-  function showGraph() {
-    var section = shownScreen();
-    if (!pictureOf(section)) return;
-    if (graphShown.section !== section) {
-      graphShown = { section: section, version: null, ratio: 0, marks: [] };
-      graphHead.textContent = '';
-      graphRows.textContent = '';
-    }
-    drawGraph();
-    if (graph.hidden) {
-      graph.hidden = false;
-      // In the window's lower right corner, where it leaves most of a screen's bars and buttons
-      // in sight; its title bar moves it.
-      var room = document.documentElement;
-      placeGraph(room.clientWidth - graph.offsetWidth, room.clientHeight - graph.offsetHeight);
-    }
-    graph.focus({ preventScroll: true });
-  }
-
-  function closeGraph(returnFocus) {
-    if (graph.hidden) return;
-    graph.hidden = true;
-    if (returnFocus) giveBack();
-  }
-
-  graphClose.addEventListener('click', function () { closeGraph(true); });
-  // Tab goes round the panel's close button and table, as a screen's Tab stays on the screen;
-  // Escape closes it.
-  graph.addEventListener('keydown', function (event) {
-    if (event.key === 'Escape') {
-      event.preventDefault();
-      closeGraph(true);
-    } else if (event.key === 'Tab' && !event.altKey && !event.ctrlKey && !event.metaKey) {
-      event.preventDefault();
-      page.nextStop([graphClose, graphPoints], event.shiftKey).focus({ preventScroll: true });
-    }
-  });
-  // The panel's title bar moves it.
-  graphBar.addEventListener('pointerdown', function (event) {
-    if (event.button !== 0 || event.target.closest('button')) return;
-    event.preventDefault();
-    graphBar.setPointerCapture(event.pointerId);
-    var box = graph.getBoundingClientRect();
-    var grip = [event.clientX - box.left, event.clientY - box.top];
-    var move = function (moved) {
-      placeGraph(moved.clientX - grip[0], moved.clientY - grip[1]);
-    };
-    var stop = function () {
-      graphBar.removeEventListener('pointermove', move);
-      graphBar.removeEventListener('lostpointercapture', stop);
-    };
-    graphBar.addEventListener('pointermove', move);
-    graphBar.addEventListener('lostpointercapture', stop);
-  });
-
-  // ---- After every call the program has handled: the address the page was opened with, then
-  // the address of what is shown, and the menu and the graph of the screen shown.
-
-  page.afterEach = function (what) {
-    if (busy) return;
-    var section = shownScreen();
-    if (!section) return;
-    busy = true;
-    try {
-      page.call(function () {
-        if (!opened) {
-          opened = true;
-          var fragment = location.hash.replace(/^#/, '');
-          if (fragment) openAddress(fragment);
-        }
-        // A tick leaves the set-up, and so its address, as it was.
-        if (what !== 'tick') followSetup();
-        section = shownScreen();
-        if (menuOpen() && !section.contains(opener)) closeMenu(false);
-        if (!graph.hidden && graphShown.section !== section) closeGraph(false);
-        if (!graph.hidden) drawGraph();
-      });
-    } finally {
-      busy = false;
-    }
-  };
-
-  // The program's end closes them.
-  var ended = page.ended;
-  page.ended = function () {
-    closeMenu(false);
-    closeGraph(false);
-    endPress();
-    return ended.apply(page, arguments);
-  };
-})(Module.page);
+// The program's end closes them.
+on('ended', function () {
+  closeMenu(false);
+  closeGraph(false);
+  endPress();
+});

@@ -18,6 +18,87 @@
 
 namespace {
 
+// What the page says of its own (web/lesson.js), besides the program's lines about an address.
+struct PageWord {
+    const char* key;
+    const char* text;
+};
+constexpr PageWord kPageSaid[] = {
+    {"linkCopied", "Enlace copiado."},
+    {"dataCopied", "Datos copiados."},
+    {"pictureCopied", "Imagen copiada."},
+    // Where the clipboard is refused: what to do instead; %1 is an entry of the picture's menu.
+    {"noClipboard", "El navegador no deja copiar aquí: "},
+    {"linkInstead", "copie el enlace de la barra de direcciones."},
+    {"noPictureClipboard", "El navegador no deja copiar la imagen aquí: "},
+    {"useInstead", "use «%1»."},
+    {"dismiss", "Cerrar el aviso"},
+};
+// The word of a close box, heard after its mark (a screen's title bar, the graph's panel).
+constexpr const char* kCloseWord = "Cerrar";
+
+const char* entryName(canvas::PictureMenuEntry entry) {
+    switch (entry) {
+        case canvas::PictureMenuEntry::CopyLink:
+            return "CopyLink";
+        case canvas::PictureMenuEntry::CopyData:
+            return "CopyData";
+        case canvas::PictureMenuEntry::SaveData:
+            return "SaveData";
+        case canvas::PictureMenuEntry::CopyPicture:
+            return "CopyPicture";
+        case canvas::PictureMenuEntry::SavePicture:
+            return "SavePicture";
+        case canvas::PictureMenuEntry::ShowGraph:
+            return "ShowGraph";
+    }
+    return "";
+}
+
+// A JSON string of UTF-8 text, which goes through as it is but for quotes, backslashes and
+// control characters.
+std::string jsonString(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
+// What the page takes from the program before its start (web/bridge.js, `words`): the faces'
+// family, the close box's word, what the page says, and the picture menu's entries in their
+// order, each by its name, with its text, whether it waits for a run and whether a separator
+// follows it.
+std::string pageWords() {
+    std::string json = "{\"face\":" + jsonString(canvas::web::kPageFaceFamily);
+    json += ",\"close\":" + jsonString(kCloseWord) + ",\"said\":{";
+    for (const PageWord& word : kPageSaid) {
+        json +=
+            (&word == kPageSaid ? "" : ",") + jsonString(word.key) + ":" + jsonString(word.text);
+    }
+    json += "},\"menu\":[";
+    for (const canvas::PictureMenuText& item : canvas::kPictureMenu) {
+        json += (&item == canvas::kPictureMenu ? "{" : ",{");
+        json += "\"entry\":" + jsonString(entryName(item.entry));
+        json += ",\"text\":" + jsonString(item.text);
+        json += std::string(",\"needsRun\":") + (item.needsRun ? "true" : "false");
+        json += std::string(",\"separatorAfter\":") + (item.separatorAfter ? "true" : "false");
+        json += "}";
+    }
+    return json + "]}";
+}
+
 struct Program {
     canvas::web::WebScreenHost host;
     shell::Shell shell{host};
@@ -83,19 +164,10 @@ EMSCRIPTEN_KEEPALIVE const char* movarel_open_setup(const char* address, int byt
     return line.c_str();
 }
 
-constexpr int kMenuEntries = sizeof canvas::kPictureMenu / sizeof canvas::kPictureMenu[0];
-
-// The text of the picture menu's entry `index` in order, the page's own "Copiar enlace" first;
-// empty past the last.
-EMSCRIPTEN_KEEPALIVE const char* movarel_picture_menu(int index) {
-    return index >= 0 && index < kMenuEntries ? canvas::kPictureMenu[index].text : "";
-}
-
-// 1: the entry waits for a run; 2: a separator follows it.
-EMSCRIPTEN_KEEPALIVE int movarel_picture_menu_flags(int index) {
-    if (index < 0 || index >= kMenuEntries) return 0;
-    const canvas::PictureMenuText& item = canvas::kPictureMenu[index];
-    return (item.needsRun ? 1 : 0) | (item.separatorAfter ? 2 : 0);
+// The page's words (pageWords), JSON in UTF-8; asked for once, before the start.
+EMSCRIPTEN_KEEPALIVE const char* movarel_page_words() {
+    static const std::string words = pageWords();
+    return words.c_str();
 }
 
 // csv: 0 for the clipboard's tab-separated text, 1 for a CSV file.

@@ -56,12 +56,14 @@ def faces_in(folder):
     return faces
 
 
-def font_faces(faces, url_of):
+def font_faces(family, faces, url_of):
+    """The faces as the family the program names (canvas/web/web_host.h), which the style sheet
+    takes as --face."""
     # No rule names a local font, so none installed can stand in for the program's own.
-    rules = []
+    rules = [f':root {{ --face: "{family}"; }}']
     for name, weight, style in faces:
         rules.append(
-            f'@font-face {{ font-family: "DejaVu Sans"; font-style: {style}; '
+            f'@font-face {{ font-family: "{family}"; font-style: {style}; '
             f"font-weight: {weight}; font-display: block; "
             f'src: url("{url_of(name)}") format("woff2"); }}')
     return "\n".join(rules)
@@ -111,15 +113,17 @@ def emblem_markup(emblem):
 
 def prerendered(node, script, module, svg):
     """The title screen's markup as the program shows it, in an inert copy that names nothing,
-    and the style sheet's rules for its elements."""
+    the style sheet's rules for its elements, and the family the program sets its texts in."""
     result = subprocess.run([str(node), str(pathlib.Path(__file__).with_name("prerender.js")),
                              str(script), str(module)], input=svg.encode("utf-8"), check=True,
                             capture_output=True)
     made = json.loads(result.stdout)
+    if not made.get("face"):
+        raise SystemExit("make_site: the program's script names no face (movarel_page_words)")
     markup = f'<div class="prerendered" inert>{made["markup"]}</div>'
     rules = "\n".join(f".prerendered .{name} {{ {declarations}; }}"
                       for name, declarations in made["rules"])
-    return markup, rules
+    return markup, rules, made["face"]
 
 
 def page(template, policy, style, svg, links, script, title):
@@ -151,7 +155,7 @@ def main():
     src = args.source
     template = (src / "index.html").read_text(encoding="utf-8")
     emblem = emblem_markup((src / "emblem.svg").read_text(encoding="utf-8"))
-    title, title_rules = prerendered(args.node, args.js, args.wasm, emblem)
+    title, title_rules, family = prerendered(args.node, args.js, args.wasm, emblem)
     css = (src / "page.css").read_text(encoding="utf-8").replace("/*@TITLE@*/", title_rules)
     icons = {size: (args.icons / f"icon-{size}.png").read_bytes() for size in ICON_SIZES}
 
@@ -180,7 +184,7 @@ def main():
          for name, _, _ in faces] +
         ['<link rel="preload" href="movarel.wasm" as="fetch" type="application/wasm" '
          'crossorigin fetchpriority="low">'])
-    style = css.replace("/*@FONTS@*/", font_faces(faces, lambda name: f"fonts/{name}"))
+    style = css.replace("/*@FONTS@*/", font_faces(family, faces, lambda name: f"fonts/{name}"))
     (site / "page.css").write_text(style, encoding="utf-8")
     (site / "index.html").write_text(
         page(template, SITE_POLICY, '<link rel="stylesheet" href="page.css">', emblem, links,
@@ -195,8 +199,8 @@ def main():
              for name, _, _ in faces}
     single_links = (f'<link rel="icon" type="image/png" '
                     f'href="{data_url("image/png", icons[TAB_ICON])}">')
-    single_style = ("\n" + css.replace("/*@FONTS@*/", font_faces(faces, lambda name: fonts[name]))
-                    + "\n")
+    single_faces = font_faces(family, faces, lambda name: fonts[name])
+    single_style = "\n" + css.replace("/*@FONTS@*/", single_faces) + "\n"
     single_script = f"\n{script}\n"
     policy = SINGLE_POLICY.format(guard=source_hash(GUARD), script=source_hash(single_script),
                                   style=source_hash(single_style))

@@ -8,7 +8,7 @@
 //     node prerender.js SCRIPT MODULE < EMBLEM
 //
 // with the emblem's markup as the page's template holds it on stdin, prints
-// {"markup": ..., "rules": [[class, declarations], ...]} on stdout. A page's content policy
+// {"markup": ..., "rules": [[class, declarations], ...], "face": family} on stdout. A page's content policy
 // allows no style attribute, so each element's style becomes a class of its own with the
 // element's declarations; they are !important, as an element's own style outranks every rule of
 // a style sheet.
@@ -317,6 +317,9 @@ const deadline = Date.now() + 20000;
     }
     el.childNodes.forEach(strip);
   })(sections[0]);
-  process.stdout.write(JSON.stringify({ markup: sections[0].serialise(), rules }));
+  // The family the program sets its texts in, which the style sheet gives the faces it carries.
+  const words = context.Module._movarel_page_words;
+  const face = words ? JSON.parse(context.UTF8ToString(words())).face : null;
+  process.stdout.write(JSON.stringify({ markup: sections[0].serialise(), rules, face }));
   process.exit(0);
 })();

@@ -8,6 +8,7 @@
 
 #include "canvas/caption.h"
 #include "canvas/device_pixels.h"
+#include "canvas/simulation_screen.h"
 
 namespace canvas::web {
 
@@ -85,6 +86,8 @@ EM_JS(void, pageTimer, (int id, int intervalMs, int ticking), {
 // times the scale that fits the screen into the window.
 EM_JS(double, pagePixelRatio, (), { return Module.page.pixelRatio(); });
 EM_JS(void, pageEnded, (), { Module.page.ended(); });
+// The shown simulation's run record has changed: the lesson's graph follows it (web/lesson.js).
+EM_JS(void, pageRunChanged, (), { Module.page.runChanged(); });
 // clang-format on
 
 WebScreenHost* currentHost = nullptr;
@@ -218,6 +221,10 @@ void WebScreenHost::prepare(Screen& screen) {
     pagePanel(screenId, screen.name().c_str(), screen.caption().c_str(),
               dipOfTwips(Screen::clientWidthTwips()), dipOfTwips(Screen::clientHeightTwips()));
     for (Control* control : screen.controls()) bind(*control, screenId);
+    // The page is told when a run's record changes, rather than asking after every call.
+    if (auto* simulation = dynamic_cast<SimulationScreen*>(&screen)) {
+        simulation->setRunObserver([] { pageRunChanged(); });
+    }
 }
 
 void WebScreenHost::bind(Control& control, int screenId) {

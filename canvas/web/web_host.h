@@ -18,6 +18,10 @@
 
 namespace canvas::web {
 
+// The family the page's style sheet gives the faces it carries (web/make_site.py), in which its
+// controls' texts are set (web/kinds.js).
+inline constexpr const char* kPageFaceFamily = "DejaVu Sans";
+
 // A control as the page shows it, by its id there: its model, its screen's id, how its piece
 // shows the model, and what the piece keeps for a bar or a picture.
 struct BoundControl {
