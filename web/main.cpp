@@ -51,6 +51,14 @@ const char* entryName(canvas::PictureMenuEntry entry) {
             return "SavePicture";
         case canvas::PictureMenuEntry::ShowGraph:
             return "ShowGraph";
+        case canvas::PictureMenuEntry::ShowSeries:
+            return "ShowSeries";
+        case canvas::PictureMenuEntry::CopySeries:
+            return "CopySeries";
+        case canvas::PictureMenuEntry::SaveSeries:
+            return "SaveSeries";
+        case canvas::PictureMenuEntry::ClearSeries:
+            return "ClearSeries";
     }
     return "";
 }

@@ -8,7 +8,7 @@
 
 #include "canvas/caption.h"
 #include "canvas/device_pixels.h"
-#include "canvas/simulation_screen.h"
+#include "run/simulation_screen.h"
 
 namespace canvas::web {
 
