@@ -26,9 +26,9 @@ QString qs(const char* s) {
     return QString::fromUtf8(s);
 }
 
-// The screen's title as a file name: "Plano Inclinado".
-QString fileStem(const Screen& screen) {
-    return QString::fromStdString(screenTitle(screen.caption()));
+// The name the core gives the file: "Plano Inclinado 30° 0,2.csv".
+QString fileName(const SimulationScreen& screen, RunFile file) {
+    return QString::fromStdString(screen.fileName(file));
 }
 
 QString askWithDialog(QWidget* parent, const QString& title, const QString& suggested,
@@ -74,7 +74,7 @@ QMenu* PictureMenu::open(const QPoint& globalPos) {
                 entry->setObjectName(QStringLiteral("saveData"));
                 connect(entry, &QAction::triggered, this, [this] {
                     save(QStringLiteral("Guardar datos"),
-                         fileStem(screen_) + QStringLiteral(".csv"),
+                         fileName(screen_, RunFile::Data),
                          QStringLiteral("Datos separados por comas (*.csv)"),
                          &PictureMenu::saveData);
                 });
@@ -87,7 +87,7 @@ QMenu* PictureMenu::open(const QPoint& globalPos) {
                 entry->setObjectName(QStringLiteral("savePicture"));
                 connect(entry, &QAction::triggered, this, [this] {
                     save(QStringLiteral("Guardar imagen"),
-                         fileStem(screen_) + QStringLiteral(".png"),
+                         fileName(screen_, RunFile::Picture),
                          QStringLiteral("Imagen PNG (*.png)"), &PictureMenu::savePicture);
                 });
                 break;
