@@ -203,13 +203,12 @@ void drawRunGraph(Surface& surface, const RunRecord& record, DipSize size,
     const double curveEnd = static_cast<double>(last) / 100;
     // A run that goes on keeps an axis of at least a second, not to be redrawn at every mark; a
     // run that is over gets the nice step just past its end.
-    const Axis time = timeAxisReaching(record.over() || last > kLeastTimeHundredths
-                                           ? last
-                                           : kLeastTimeHundredths);
+    const Axis time = timeAxisReaching(
+        record.over() || last > kLeastTimeHundredths ? last : kLeastTimeHundredths);
     // The value axes reach the curve at the end of a run that is over, and where it would be at
-    // the end of the time axis while the run goes on.
-    // A row counts with the digits its table shows, so that the running sum's last bits never
-    // push an axis a step further (1.0000000000000013 m after 100 ticks at 2 m/s²).
+    // the end of the time axis while the run goes on; and every row, with the digits its table
+    // shows, so that the running sum's last bits never push an axis a step further
+    // (1.0000000000000013 m after 100 ticks at 2 m/s²).
     const double reachTime = record.over() ? curveEnd : time.end();
     double reachDistance = exactDistance(a, reachTime);
     double reachSpeed = exactSpeed(a, reachTime);
@@ -260,8 +259,8 @@ std::string describeRunGraph(const RunRecord& record, const NumberLocale& locale
         const std::string lastTime = formatFixed(lastRow.timeS, kTimeDecimals, locale) + " s";
         text += ": " + textOfInteger(static_cast<long long>(rows)) +
                 (rows == 1 ? " punto, a los " + lastTime
-                           : " puntos, de " + formatFixed(record.marks.front().timeS,
-                                                          kTimeDecimals, locale) +
+                           : " puntos, de " +
+                                 formatFixed(record.marks.front().timeS, kTimeDecimals, locale) +
                                  " s a " + lastTime);
         if (lastRow.moment == RunMoment::Ended) text += ", donde terminó";
         if (lastRow.moment == RunMoment::Stopped) text += ", donde se detuvo";

@@ -2,8 +2,8 @@
 // The graph of a run: distance against time above, speed against time below, a point at each row
 // of the run (its start, each tenth-of-a-second mark, its end) and the exact curves d = a·t²/2
 // and v = a·t of the run's acceleration from the start to the last row, on axes labelled in
-// Spanish with the locale's numbers that end a nice step past the run's end. Drawn through a Surface, so that both
-// bindings draw it into the same pixel buffer and show the same pixels.
+// Spanish with the locale's numbers that end a nice step past the run's end. Drawn through a
+// Surface, so that both bindings draw it into the same pixel buffer and show the same pixels.
 #pragma once
 
 #include <string>

@@ -71,7 +71,8 @@ RunTable runTableOf(const RunRecord& record, const NumberLocale& locale) {
             line({trimmed(quantity.name), textOfDouble(quantity.value, locale), quantity.unit});
         }
     }
-    MOVAREL_EXPECT(table.above.size() <= 1 + kQuantityLines, "a screen has at most five quantities");
+    MOVAREL_EXPECT(table.above.size() <= 1 + kQuantityLines,
+                   "a screen has at most five quantities");
     while (table.above.size() < 1 + kQuantityLines) line({});
     line({"Velocidad: v = a·t, con a = " + textOfDouble(q.accelerationMps2, locale) +
           " m/s², la aceleración que calcula la pantalla, y t, el tiempo de cada fila"});

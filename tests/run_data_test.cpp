@@ -162,15 +162,17 @@ std::unique_ptr<canvas::SimulationScreen> screenNamed(const std::string& name) {
     return std::make_unique<atwood::AtwoodScreen>();
 }
 
-// The set-ups: every tenth degree of the slope with three frictions where the block slides, a table of masses on the
-// two other screens, runs that end on a mark (the Atwood machine's 60 and 40 kg, 1.00 s) and
-// between marks (the slope's 30 degrees with 0.2, 0.79 s), stopped and left for the menu.
+// The set-ups: every tenth degree of the slope with three frictions where the block slides, a table
+// of masses on the two other screens, runs that end on a mark (the Atwood machine's 60 and 40
+// kg, 1.00 s) and between marks (the slope's 30 degrees with 0.2, 0.79 s), stopped and left for the
+// menu.
 std::vector<EndCase> endCases() {
     std::vector<EndCase> cases;
     for (int angle = 10; angle <= 90; angle += 10) {
         for (const int friction : {0, 100, 200}) {
             // At 10 degrees a friction of 0.2 holds the block.
-            if (angle > 10 || friction < 200) cases.push_back({"Form2", {angle, friction}, Over::Ended});
+            if (angle > 10 || friction < 200)
+                cases.push_back({"Form2", {angle, friction}, Over::Ended});
         }
     }
     // Block 1 plus 1, the friction in hundredths, block 2 plus 1.
@@ -226,15 +228,18 @@ TEST(RunData, TheLastRowReadsAsTheBoxesWhenTheRunIsOverAndEveryCellHasItsDigits)
         } else {
             for (int tick = 0; tick < c.ticks; ++tick) timer.fire();
             ASSERT_TRUE(timer.ticking()) << "the run must still go on to be stopped";
-            screen->control<canvas::CommandButton>(c.over == Over::Stopped ? "Command3" : "Command2")
+            screen
+                ->control<canvas::CommandButton>(c.over == Over::Stopped ? "Command3" : "Command2")
                 .click();
         }
         const Boxes boxes = boxesOf(c.screen);
         const std::regex distance("\\d+\\.\\d{" + std::to_string(boxes.distanceDecimals) + "}");
         const canvas::RunTable table = canvas::runTableOf(screen->runRecord(), {".", ","});
         ASSERT_GE(table.marks.size(), 2u);
-        EXPECT_EQ(table.marks.front(), (canvas::RunTable::Row{"0.00", "0.00" + std::string(
-                                            boxes.distanceDecimals - 2, '0'), "0.000", "Inicio"}));
+        EXPECT_EQ(
+            table.marks.front(),
+            (canvas::RunTable::Row{"0.00", "0.00" + std::string(boxes.distanceDecimals - 2, '0'),
+                                   "0.000", "Inicio"}));
         const canvas::RunTable::Row& last = table.marks.back();
         EXPECT_EQ(last[3], c.over == Over::Ended ? "Fin" : "Detenido");
         const std::string shownTime = screen->control<canvas::TextBox>(boxes.time).Text();
@@ -247,7 +252,9 @@ TEST(RunData, TheLastRowReadsAsTheBoxesWhenTheRunIsOverAndEveryCellHasItsDigits)
             EXPECT_TRUE(std::regex_match(cells[0], time)) << cells[0];
             EXPECT_TRUE(std::regex_match(cells[1], distance)) << cells[1];
             EXPECT_TRUE(std::regex_match(cells[2], speed)) << cells[2];
-            if (row > 0 && row + 1 < table.marks.size()) EXPECT_EQ(cells[3], "");
+            if (row > 0 && row + 1 < table.marks.size()) {
+                EXPECT_EQ(cells[3], "") << "a mark's moment is empty";
+            }
         }
         if (last[0].back() != '0') ++betweenMarks;
     }

@@ -14,7 +14,8 @@
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: run_table_samples Form2|Form3|Form6 point|comma ended|stopped\n");
+        std::fprintf(stderr,
+                     "usage: run_table_samples Form2|Form3|Form6 point|comma ended|stopped\n");
         return 2;
     }
     const std::string name = argv[1];

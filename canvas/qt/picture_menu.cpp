@@ -73,8 +73,7 @@ QMenu* PictureMenu::open(const QPoint& globalPos) {
             case PictureMenuEntry::SaveData:
                 entry->setObjectName(QStringLiteral("saveData"));
                 connect(entry, &QAction::triggered, this, [this] {
-                    save(QStringLiteral("Guardar datos"),
-                         fileName(screen_, RunFile::Data),
+                    save(QStringLiteral("Guardar datos"), fileName(screen_, RunFile::Data),
                          QStringLiteral("Datos separados por comas (*.csv)"),
                          &PictureMenu::saveData);
                 });
@@ -86,8 +85,7 @@ QMenu* PictureMenu::open(const QPoint& globalPos) {
             case PictureMenuEntry::SavePicture:
                 entry->setObjectName(QStringLiteral("savePicture"));
                 connect(entry, &QAction::triggered, this, [this] {
-                    save(QStringLiteral("Guardar imagen"),
-                         fileName(screen_, RunFile::Picture),
+                    save(QStringLiteral("Guardar imagen"), fileName(screen_, RunFile::Picture),
                          QStringLiteral("Imagen PNG (*.png)"), &PictureMenu::savePicture);
                 });
                 break;

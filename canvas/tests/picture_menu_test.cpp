@@ -212,7 +212,8 @@ TEST_F(PictureMenuTest, TheGraphWindowShowsTheCoresPixelsAndFollowsTheRun) {
     const QTableWidget& table = graph->table();
     // The table's rows are the run's data's, from the start to the end.
     const auto sameRowsAsTheData = [&] {
-        const std::vector<canvas::RunTable::Row> rows = canvas::runTableOf(screen->runRecord()).marks;
+        const std::vector<canvas::RunTable::Row> rows =
+            canvas::runTableOf(screen->runRecord()).marks;
         if (table.rowCount() != static_cast<int>(rows.size())) return false;
         for (int row = 0; row < table.rowCount(); ++row) {
             for (int column = 0; column < canvas::kRunTableColumns; ++column) {

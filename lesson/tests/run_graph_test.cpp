@@ -113,7 +113,7 @@ TEST(RunGraph, EachRowIsAPointInProportionToItsTimeAndValueOnTheExactCurve) {
     }
 }
 
-TEST(RunGraph, TheAxesReachPastTheLastMarkInTheLocalesNumbers) {
+TEST(RunGraph, TheAxesReachPastTheRunsEndInTheLocalesNumbers) {
     canvas::setNumberLocale({",", "."});
     const std::vector<DrawCall> calls = drawn(runOf(0.75, 230));
     canvas::setNumberLocale({});
@@ -179,8 +179,9 @@ TEST(RunGraph, BeforeTheFirstRunOnlyTheAxesAndANote) {
 
 TEST(RunGraph, TheDescriptionSaysWhatTheGraphShows) {
     canvas::setNumberLocale({",", "."});
-    const std::string head = "Distancia y velocidad contra el tiempo en la corrida de Plano "
-                             "Inclinado: ";
+    const std::string head =
+        "Distancia y velocidad contra el tiempo en la corrida de Plano "
+        "Inclinado: ";
     const std::string curves = ", sobre las curvas exactas d = a·t²/2 y v = a·t con a = ";
     EXPECT_EQ(canvas::describeRunGraph(runOf(4.9, 64)),
               head + "8 puntos, de 0,00 s a 0,64 s, donde terminó" + curves + "4,900 m/s².");
@@ -246,8 +247,7 @@ TEST(RunGraph, AnAxisThatReachesAStepExactlyEndsThere) {
         {"1 s, 0.5 m, 1 m/s", atOne, fifths, {"0", "0.1", "0.2", "0.3", "0.4", "0.5"}, fifths},
         // 100 ticks at 2 m/s²: the clock reads 1.0000000000000007 at the end and the distance
         // 1.0000000000000013 m, the axes still 1 s and 1 m.
-        {"100 ticks, 1 m, 2 m/s", runOf(2, 100), fifths, fifths,
-         {"0", "0.5", "1", "1.5", "2"}},
+        {"100 ticks, 1 m, 2 m/s", runOf(2, 100), fifths, fifths, {"0", "0.5", "1", "1.5", "2"}},
     };
     canvas::setNumberLocale({".", ","});
     for (const Case& c : cases) {
@@ -273,10 +273,12 @@ TEST(RunGraph, TheTimeAxisEndsANiceStepPastTheRunsEndAndTheCurvesAtIt) {
         // The inclined plane at 30 degrees with friction 0.2 stops at 1.00 m after 79 ticks.
         {"ended at 0.79 s", runOf(3.2026, 79), {"0", "0.2", "0.4", "0.6", "0.8"}},
         {"ended at 1.00 s", runOf(2, 100), {"0", "0.2", "0.4", "0.6", "0.8", "1"}},
-        {"stopped at 0.45 s", runOf(9.8, 45, RunMoment::Stopped),
+        {"stopped at 0.45 s",
+         runOf(9.8, 45, RunMoment::Stopped),
          {"0", "0.1", "0.2", "0.3", "0.4", "0.5"}},
         {"ended at 5.54 s", runOf(0.0653, 554), {"0", "2", "4", "6"}},
-        {"going on at 0.45 s", runOf(9.8, 45, RunMoment::Tenth),
+        {"going on at 0.45 s",
+         runOf(9.8, 45, RunMoment::Tenth),
          {"0", "0.2", "0.4", "0.6", "0.8", "1"}},
         {"just started", runOf(9.8, 0), {"0", "0.2", "0.4", "0.6", "0.8", "1"}},
     };
