@@ -10,6 +10,9 @@ namespace atwood {
 
 namespace {
 
+// Decimals of the distance box ("#,##0.000"), which the run's rows write the distance with too.
+constexpr int kDistanceDecimals = 3;
+
 using canvas::PictureMoment;
 
 const canvas::FontSpec kFont{.sizePt = 9.75, .bold = true};
@@ -142,11 +145,9 @@ void AtwoodScreen::moveOneTick() {
     moveScene(s.scene, setup(), H(), s.motionRefY1, s.motionRefY2, simTime(), prevSimTime());
     drawScene(kDrawnByATick);
     s.distance = distanceAt(setup(), simTime());
-    distanceBox.setText(canvas::format3(s.distance));
-    if (tenthTick()) {
-        drawMarks(picture, s.scene);
-        recordMark(s.distance);
-    }
+    distanceBox.setText(canvas::formatFixed(s.distance, kDistanceDecimals));
+    if (tenthTick()) drawMarks(picture, s.scene);
+    recordTick(s.distance);
 }
 
 canvas::RunQuantities AtwoodScreen::runQuantities() const {
@@ -156,7 +157,8 @@ canvas::RunQuantities AtwoodScreen::runQuantities() const {
         .settings = {{mass1Label.Caption(), kMass1Link.unit, static_cast<double>(now.mass1)},
                      {mass2Label.Caption(), kMass2Link.unit, static_cast<double>(now.mass2)}},
         .results = {},
-        .accelerationMps2 = 0};
+        .accelerationMps2 = 0,
+        .distanceDecimals = kDistanceDecimals};
     // The signed accelerations the two boxes show, from the same results as the screen's; with
     // no solution the boxes show none, and nothing moves.
     const Results results = resultsFor(now);

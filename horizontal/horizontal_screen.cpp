@@ -10,6 +10,9 @@ namespace horizontal {
 
 namespace {
 
+// Decimals of the distance box ("#,##0.000"), which the run's rows write the distance with too.
+constexpr int kDistanceDecimals = 3;
+
 const canvas::FontSpec kFont{.sizePt = 9.75, .bold = true};
 
 using canvas::PictureMoment;
@@ -172,11 +175,9 @@ void HorizontalScreen::moveOneTick() {
     moveScene(s.scene, setup(), W(), H(), s.motionRefY, simTime(), prevSimTime());
     drawScene(kDrawnParts);
     s.distance = distanceAt(setup(), simTime());
-    if (tenthTick()) {
-        drawMarks(picture, s.scene);
-        recordMark(s.distance);
-    }
-    distanceBox.setText(canvas::format3(s.distance));
+    if (tenthTick()) drawMarks(picture, s.scene);
+    recordTick(s.distance);
+    distanceBox.setText(canvas::formatFixed(s.distance, kDistanceDecimals));
 }
 
 canvas::RunQuantities HorizontalScreen::runQuantities() const {
@@ -188,7 +189,8 @@ canvas::RunQuantities HorizontalScreen::runQuantities() const {
                           now.frictionSteps * kFrictionScale}},
             .results = {{accelerationLabel.Caption(), "m/s²", s.acceleration},
                         {tensionLabel.Caption(), "N", s.tension}},
-            .accelerationMps2 = s.acceleration};
+            .accelerationMps2 = s.acceleration,
+            .distanceDecimals = kDistanceDecimals};
 }
 
 canvas::RunEnd HorizontalScreen::runEnd() const {

@@ -11,6 +11,9 @@ namespace inclined {
 
 namespace {
 
+// Decimals of the distance box ("#,##0.00"), which the run's rows write the distance with too.
+constexpr int kDistanceDecimals = 2;
+
 const canvas::FontSpec kFont{.sizePt = 9.75, .bold = true};
 // Degrees; thousandths of the friction coefficient.
 constexpr canvas::BarRange kAngleRange{
@@ -135,11 +138,9 @@ void InclinedScreen::moveOneTick() {
     drawScene(kDrawnParts);
     const double distance = distanceAt(setup(), simTime());
     s.shownDistance = distance;
-    if (tenthTick()) {
-        drawMarks(picture, s.scene);
-        recordMark(distance);
-    }
-    distanceBox.setText(canvas::format2(distance));
+    if (tenthTick()) drawMarks(picture, s.scene);
+    recordTick(distance);
+    distanceBox.setText(canvas::formatFixed(distance, kDistanceDecimals));
 }
 
 canvas::RunQuantities InclinedScreen::runQuantities() const {
@@ -148,7 +149,8 @@ canvas::RunQuantities InclinedScreen::runQuantities() const {
     return {.settings = {{angleLabel.Caption(), kAngleLink.unit, static_cast<double>(now.angleDeg)},
                          {frictionLabel.Caption(), kFrictionLink.unit, now.frictionCoef}},
             .results = {{accelerationLabel.Caption(), "m/s²", acceleration}},
-            .accelerationMps2 = acceleration};
+            .accelerationMps2 = acceleration,
+            .distanceDecimals = kDistanceDecimals};
 }
 
 canvas::RunEnd InclinedScreen::runEnd() const {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lesson/run_graph.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "canvas/units.h"
@@ -29,8 +31,8 @@ constexpr double kPointRadius = 3;
 constexpr double kCurveStep = 4;
 // Simulated seconds between two marks.
 constexpr double kMarkSpacingS = 0.1;
-// The time axis reaches at least this far, s.
-constexpr double kLeastTimeS = 1;
+// The time axis of a run not yet over reaches at least this far, s.
+constexpr long kLeastTimeHundredths = 100;
 
 using graph::Axis;
 using graph::axisReaching;
@@ -39,6 +41,34 @@ using graph::line;
 using graph::text;
 using graph::textWidth;
 using graph::twips;
+
+// A value rounded to so many decimals, as a row of the run's table writes it.
+double shownAs(double value, int decimals) {
+    double scale = 1;
+    for (int i = 0; i < decimals; ++i) scale = scale * 10;
+    return std::round(value * scale) / scale;
+}
+
+// The time axis in whole hundredths, the ticks' own unit, so that a run of 100 ticks (whose clock
+// reads 1.0000000000000007) gets an axis of exactly 1 s: the nice step at least a fifth of the
+// reach, and as many steps as reach it.
+Axis timeAxisReaching(long hundredths) {
+    const long fifth = (hundredths + 4) / 5;
+    long step = 1;
+    while (step < fifth) {
+        if (step * 2 >= fifth) {
+            step = step * 2;
+        } else if (step * 5 >= fifth) {
+            step = step * 5;
+        } else {
+            step = step * 10;
+        }
+    }
+    Axis axis;
+    axis.steps = static_cast<int>((hundredths + step - 1) / step);
+    axis.step = static_cast<double>(step) / 100;
+    return axis;
+}
 
 struct Plot {
     double left, top, width, height;
@@ -51,7 +81,7 @@ struct Plot {
 // One panel: the grid with its numbers, the axes and their names, the exact curve, the points.
 void drawPanel(Surface& s, const Plot& p, const std::string& valueName, const std::string& formula,
                Rgb curveColour, double (*exact)(double a, double t),
-               double (*valueOf)(const RunMark&), const RunRecord& record,
+               double (*valueOf)(const RunMark&), const RunRecord& record, double curveEndS,
                const NumberLocale& locale) {
     const double em = textPixelSize(kTextPt);
     const double bottom = p.top + p.height;
@@ -75,16 +105,18 @@ void drawPanel(Surface& s, const Plot& p, const std::string& valueName, const st
     text(s, kTitleLeft, titleTop, valueName);
     text(s, p.left + p.width - textWidth(kTimeColumn), bottom + 6 + em, kTimeColumn);
     if (!record.started()) return;
-    const std::string legend =
-        "puntos: marcas cada " + textOfDouble(kMarkSpacingS, locale) + " s; línea: " + formula;
+    const std::string legend = "puntos: inicio, marcas cada " +
+                               textOfDouble(kMarkSpacingS, locale) + " s y fin; línea: " + formula;
     text(s, p.left + p.width - textWidth(legend), titleTop, legend);
 
+    // The curve is the run's: from its start to its last row, never past it.
     const double a = record.quantities.accelerationMps2;
-    const int segments = static_cast<int>(p.width / kCurveStep);
+    const int across = static_cast<int>(p.width * (curveEndS / p.time.end()) / kCurveStep);
+    const int segments = curveEndS <= 0 ? 0 : across > 1 ? across : 1;
     double previousX = p.x(0);
     double previousY = p.y(exact(a, 0));
     for (int i = 1; i <= segments; ++i) {
-        const double t = p.time.end() * i / segments;
+        const double t = curveEndS * i / segments;
         const double x = p.x(t);
         const double y = p.y(exact(a, t));
         line(s, previousX, previousY, x, y, curveColour, 2);
@@ -118,19 +150,25 @@ void drawRunGraph(Surface& surface, const RunRecord& record, DipSize size,
     surface.fillRect(0, 0, static_cast<float>(twips(size.width)),
                      static_cast<float>(twips(size.height)), kRunGraphBackground);
     const double a = record.started() ? record.quantities.accelerationMps2 : 0;
-    double lastTime = kLeastTimeS;
-    double mostDistance = 0;
-    double mostSpeed = 0;
+    // The run's last row, in hundredths: its end once it is over, else its latest mark.
+    const long last = record.marks.empty() ? 0 : hundredthsOf(record.marks.back().timeS);
+    const double curveEnd = static_cast<double>(last) / 100;
+    // A run that goes on keeps an axis of at least a second, not to be redrawn at every mark; a
+    // run that is over gets the nice step just past its end.
+    const Axis time = timeAxisReaching(
+        record.over() || last > kLeastTimeHundredths ? last : kLeastTimeHundredths);
+    // The value axes reach the curve at the end of a run that is over, and where it would be at
+    // the end of the time axis while the run goes on; and every row, with the digits its table
+    // shows, so that the running sum's last bits never push an axis a step further
+    // (1.0000000000000013 m after 100 ticks at 2 m/s²).
+    const double reachTime = record.over() ? curveEnd : time.end();
+    double reachDistance = exactDistance(a, reachTime);
+    double reachSpeed = exactSpeed(a, reachTime);
+    const int distanceDecimals = record.quantities.distanceDecimals;
     for (const RunMark& mark : record.marks) {
-        if (mark.timeS > lastTime) lastTime = mark.timeS;
-        if (mark.distanceM > mostDistance) mostDistance = mark.distanceM;
-        if (mark.speedMps > mostSpeed) mostSpeed = mark.speedMps;
+        reachDistance = std::max(reachDistance, shownAs(mark.distanceM, distanceDecimals));
+        reachSpeed = std::max(reachSpeed, shownAs(mark.speedMps, kSpeedDecimals));
     }
-    const Axis time = axisReaching(lastTime);
-    const double end = time.end();
-    const double reachDistance =
-        exactDistance(a, end) > mostDistance ? exactDistance(a, end) : mostDistance;
-    const double reachSpeed = exactSpeed(a, end) > mostSpeed ? exactSpeed(a, end) : mostSpeed;
     const double panelHeight = size.height / 2.0;
     const double width = size.width - kPlotLeft - kPlotRight;
     const double height = panelHeight - kPlotTop - kPlotBottom;
@@ -140,13 +178,20 @@ void drawRunGraph(Surface& surface, const RunRecord& record, DipSize size,
                      width,     height,
                      time,      axisReaching(reachSpeed > 0 ? reachSpeed : 1)};
     drawPanel(surface, distance, kDistanceColumn, kDistanceFormula, kDistanceColour, exactDistance,
-              markDistance, record, locale);
+              markDistance, record, curveEnd, locale);
     drawPanel(surface, speed, kSpeedColumn, kSpeedFormula, kSpeedColour, exactSpeed, markSpeed,
-              record, locale);
+              record, curveEnd, locale);
     if (!record.started()) {
         const std::string note = "Todavía no hay una corrida en esta pantalla.";
         text(surface, kPlotLeft + (width - textWidth(note)) / 2, kPlotTop + height / 2, note);
     }
+}
+
+RunTable graphPointsOf(const RunRecord& record, const NumberLocale& locale) {
+    RunTable points;
+    points.columns = runColumns();
+    points.marks = runTableOf(record, locale).marks;
+    return points;
 }
 
 std::string runGraphTitle(const std::string& screenCaption) {
@@ -158,23 +203,22 @@ std::string describeRunGraph(const RunRecord& record, const NumberLocale& locale
     // The numbers as the graph's table reads them.
     const std::string a = formatFixed(record.quantities.accelerationMps2, 3, locale);
     std::string text = "Distancia y velocidad contra el tiempo en la corrida de " + record.screen;
-    const std::size_t marks = record.marks.size();
-    if (marks == 0) {
-        text += ": todavía sin marcas";
+    const std::size_t rows = record.marks.size();
+    if (rows == 0) {
+        text += ": todavía sin puntos";
     } else {
-        text +=
-            ": " + textOfInteger(static_cast<long long>(marks)) +
-            (marks == 1 ? " marca, a los " : " marcas, de ") +
-            formatFixed(record.marks.front().timeS, 2, locale) + " s" +
-            (marks == 1 ? "" : " a " + formatFixed(record.marks.back().timeS, 2, locale) + " s");
+        const RunMark& lastRow = record.marks.back();
+        const std::string lastTime = formatFixed(lastRow.timeS, kTimeDecimals, locale) + " s";
+        text += ": " + textOfInteger(static_cast<long long>(rows)) +
+                (rows == 1 ? " punto, a los " + lastTime
+                           : " puntos, de " +
+                                 formatFixed(record.marks.front().timeS, kTimeDecimals, locale) +
+                                 " s a " + lastTime);
+        if (lastRow.moment == RunMoment::Ended) text += ", donde terminó";
+        if (lastRow.moment == RunMoment::Stopped) text += ", donde se detuvo";
     }
     return text + ", sobre las curvas exactas " + kDistanceFormula + " y " + kSpeedFormula +
            " con a = " + a + " m/s².";
-}
-
-RunTable::Row graphRow(const RunMark& mark, const NumberLocale& locale) {
-    return {formatFixed(mark.timeS, 2, locale), formatFixed(mark.distanceM, 3, locale),
-            formatFixed(mark.speedMps, 3, locale)};
 }
 
 }  // namespace canvas

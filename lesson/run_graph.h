@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The graph of a run: distance against time above, speed against time below, a point at each
-// tenth-of-a-second mark and the exact curves d = a·t²/2 and v = a·t of the run's acceleration,
-// on axes labelled in Spanish with the locale's numbers. Drawn through a Surface, so that both
-// bindings draw it into the same pixel buffer and show the same pixels.
+// The graph of a run: distance against time above, speed against time below, a point at each row
+// of the run (its start, each tenth-of-a-second mark, its end) and the exact curves d = a·t²/2
+// and v = a·t of the run's acceleration from the start to the last row, on axes labelled in
+// Spanish with the locale's numbers that end a nice step past the run's end. Drawn through a
+// Surface, so that both bindings draw it into the same pixel buffer and show the same pixels.
 #pragma once
 
 #include <string>
@@ -33,9 +34,8 @@ std::string runGraphTitle(const std::string& screenCaption);
 // What the graph shows, in words for a screen reader.
 std::string describeRunGraph(const RunRecord& record, const NumberLocale& locale = numberLocale());
 
-// A point of the graph as its table reads it, under the heads kTimeColumn, kDistanceColumn and
-// kSpeedColumn: the time as the time boxes show it ("#,##0.00"), the distance and the speed with
-// three decimals ("#,##0.000"). The run's data keeps every digit (lesson/run_table.h).
-RunTable::Row graphRow(const RunMark& mark, const NumberLocale& locale = numberLocale());
+// The graph's table of points: the column heads, and the run's rows with the same texts as its
+// data (lesson/run_table.h); only the heads before the screen's first run.
+RunTable graphPointsOf(const RunRecord& record, const NumberLocale& locale = numberLocale());
 
 }  // namespace canvas

@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lesson/run_table.h"
 
+#include <utility>
+
+#include "canvas/contract.h"
+
 namespace canvas {
 
 namespace {
 
-// A label's caption as a table's cell: without the spaces around it, with its unit.
-std::string nameWithUnit(const RunQuantity& quantity) {
-    const std::string& name = quantity.name;
+// A label's caption as a table's cell: without the spaces around it.
+std::string trimmed(const std::string& name) {
     const std::size_t first = name.find_first_not_of(' ');
     const std::size_t last = name.find_last_not_of(' ');
-    std::string out = first == std::string::npos ? "" : name.substr(first, last - first + 1);
-    if (!quantity.unit.empty()) out += " (" + quantity.unit + ")";
-    return out;
+    return first == std::string::npos ? "" : name.substr(first, last - first + 1);
 }
 
 std::string joined(const std::vector<RunTable::Row>& rows, const std::string& separator,
@@ -52,28 +53,55 @@ std::string quotedWhereNeeded(const std::string& text, const std::string& separa
 
 }  // namespace
 
+RunTable::Row runColumns() {
+    return {kTimeColumn, kDistanceColumn, kSpeedColumn, kMomentColumn};
+}
+
 RunTable runTableOf(const RunRecord& record, const NumberLocale& locale) {
     RunTable table;
     if (!record.started()) return table;
     const RunQuantities& q = record.quantities;
-    table.above.push_back({record.screen});
+    const auto line = [&](RunTable::Row row) {
+        row.resize(kRunTableColumns);
+        table.above.push_back(std::move(row));
+    };
+    line({record.screen});
     for (const auto* group : {&q.settings, &q.results}) {
         for (const RunQuantity& quantity : *group) {
-            table.above.push_back({nameWithUnit(quantity), textOfDouble(quantity.value, locale)});
+            line({trimmed(quantity.name), textOfDouble(quantity.value, locale), quantity.unit});
         }
     }
-    table.above.push_back(
-        {"Velocidad: v = a·t, con a = " + textOfDouble(q.accelerationMps2, locale) +
-         " m/s², la aceleración que calcula la pantalla, y t, el tiempo de "
-         "cada marca"});
-    table.columns = {kTimeColumn, kDistanceColumn, kSpeedColumn};
-    for (const RunMark& mark : record.marks) table.marks.push_back(markRow(mark, locale));
+    MOVAREL_EXPECT(table.above.size() <= 1 + kQuantityLines,
+                   "a screen has at most five quantities");
+    while (table.above.size() < 1 + kQuantityLines) line({});
+    line({"Velocidad: v = a·t, con a = " + textOfDouble(q.accelerationMps2, locale) +
+          " m/s², la aceleración que calcula la pantalla, y t, el tiempo de cada fila"});
+    table.columns = runColumns();
+    for (const RunMark& mark : record.marks) {
+        table.marks.push_back(markRow(mark, q.distanceDecimals, locale));
+    }
     return table;
 }
 
-RunTable::Row markRow(const RunMark& mark, const NumberLocale& locale) {
-    return {textOfDouble(mark.timeS, locale), textOfDouble(mark.distanceM, locale),
-            textOfDouble(mark.speedMps, locale)};
+RunTable::Row markRow(const RunMark& mark, int distanceDecimals, const NumberLocale& locale) {
+    const NumberLocale plain{locale.decimalSeparator, ""};
+    return {formatFixed(mark.timeS, kTimeDecimals, plain),
+            formatFixed(mark.distanceM, distanceDecimals, plain),
+            formatFixed(mark.speedMps, kSpeedDecimals, plain), momentWord(mark.moment)};
+}
+
+const char* momentWord(RunMoment moment) {
+    switch (moment) {
+        case RunMoment::Start:
+            return "Inicio";
+        case RunMoment::Tenth:
+            return "";
+        case RunMoment::Ended:
+            return "Fin";
+        case RunMoment::Stopped:
+            return "Detenido";
+    }
+    return "";
 }
 
 std::string tabSeparated(const RunTable& table) {
@@ -86,7 +114,8 @@ std::string commaSeparated(const RunTable& table, const NumberLocale& locale) {
 }
 
 std::string quantityHead(const RunQuantity& quantity) {
-    return nameWithUnit(quantity);
+    const std::string name = trimmed(quantity.name);
+    return quantity.unit.empty() ? name : name + " (" + quantity.unit + ")";
 }
 
 }  // namespace canvas

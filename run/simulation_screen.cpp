@@ -56,6 +56,7 @@ void SimulationScreen::onTick() {
         case TickStep::EndRun:
             run_.timer->setEnabled(false);
             enableFor(RunState::Idle);
+            endRecord(RunMoment::Ended);
             runOver(PictureMoment::Ended);
             // Only a run that moved joins the series: one ended before its first tick moved
             // nothing.
@@ -74,25 +75,52 @@ void SimulationScreen::onTick() {
 void SimulationScreen::onStop() {
     run_.timer->setEnabled(false);
     enableFor(RunState::Idle);
+    endRecord(RunMoment::Stopped);
     runOver(PictureMoment::Stopped);
 }
 
 void SimulationScreen::onBack() {
+    // A run left for the menu is stopped where it stands; an idle screen's record stays.
+    if (runState_ != RunState::Idle) endRecord(RunMoment::Stopped);
     enableFor(RunState::Idle);
     run_.timer->setEnabled(false);
     leaving();
     switchTo(kMenu);
 }
 
-void SimulationScreen::recordMark(double distanceM) {
+void SimulationScreen::recordTick(double distanceM) {
+    lastDistanceM_ = distanceM;
+    if (!tenthTick()) return;
     const double speedMps = record_.quantities.accelerationMps2 * simTime_;
-    record_.marks.push_back({simTime_, distanceM, speedMps});
+    record_.marks.push_back({simTime_, distanceM, speedMps, RunMoment::Tenth});
     runChanged();
 }
 
 void SimulationScreen::beginRecord() {
-    record_ = {screenTitle(caption()), runQuantities(), {}};
+    // Nothing has moved at the start: no distance, no speed.
+    record_ = {screenTitle(caption()), runQuantities(), {{0, 0, 0, RunMoment::Start}}};
+    lastDistanceM_ = 0;
     runChanged();
+}
+
+void SimulationScreen::endRecord(RunMoment how) {
+    // The clock is 0 until the first tick that moves: a run over before it has no end's row.
+    if (simTime_ == 0 || record_.over()) return;
+    RunMark& last = record_.marks.back();
+    if (last.timeS == simTime_) {
+        last.moment = how;
+    } else {
+        const double speedMps = record_.quantities.accelerationMps2 * simTime_;
+        record_.marks.push_back({simTime_, lastDistanceM_, speedMps, how});
+    }
+    runChanged();
+}
+
+std::string SimulationScreen::fileName(RunFile file) const {
+    if (file == RunFile::Data && record_.started()) {
+        return runFileName(record_.screen, record_.quantities.settings, file);
+    }
+    return runFileName(screenTitle(caption()), runQuantities().settings, file);
 }
 
 void SimulationScreen::runChanged() {

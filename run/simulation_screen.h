@@ -3,8 +3,9 @@
 // not yet come) or running; the screen's bars and buttons are enabled as the state says; the
 // simulated clock advances 0.01 s a tick as a running sum; the stop, return and close buttons
 // end it. A screen supplies only what a start and a tick do to its figure, and what it says
-// about the picture when a run ends. The run's record keeps the screen's settings and results and
-// every tenth-of-a-second mark, for the run's data and its graph.
+// about the picture when a run ends. The run's record keeps the screen's settings and results, the
+// start, every tenth-of-a-second mark and the tick where the run ended or was stopped, for the
+// run's data and its graph.
 #pragma once
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "canvas/screen.h"
+#include "lesson/run_files.h"
 #include "lesson/run_record.h"
 #include "lesson/run_series.h"
 
@@ -38,6 +40,9 @@ class SimulationScreen : public Screen {
     void setRunObserver(std::function<void()> observer) { runObserver_ = std::move(observer); }
     // How many times the record has changed, for a page that asks rather than being told.
     long runChanges() const { return runChanges_; }
+    // The name the run's data is saved under, with the settings of the last run (those of the
+    // bars now before the first), or the picture's, with the settings the picture shows.
+    std::string fileName(RunFile file) const;
 
     // The screen's series of runs that ended by themselves (lesson/run_series.h): its own until
     // the program keeps it elsewhere, so that it outlives the screen's instance. A row added
@@ -80,9 +85,10 @@ class SimulationScreen : public Screen {
     virtual RunQuantities runQuantities() const = 0;
     // The time and distance the boxes show as the run ends by itself, for the series.
     virtual RunEnd runEnd() const = 0;
-    // A tenth-of-a-second mark of the run, with the distance the screen has computed for this
-    // tick; the speed is the run's acceleration times simTime().
-    void recordMark(double distanceM);
+    // Every moving tick, with the distance the screen writes for it: a tenth-of-a-second tick
+    // leaves a mark in the record, and the last tick's distance makes the end's row when the run
+    // is over. The speed is the run's acceleration times simTime().
+    void recordTick(double distanceM);
 
     // Closing the window stops the timer and ends the program.
     void onUnload() override;
@@ -94,6 +100,9 @@ class SimulationScreen : public Screen {
     void onBack();
     void enableFor(RunState state);
     void beginRecord();
+    // A run that moved and is now over, by itself or by the stop or the return button: its last
+    // moving tick becomes the record's last row.
+    void endRecord(RunMoment how);
     void runChanged();
 
     // The controls a run enables and disables.
@@ -110,6 +119,7 @@ class SimulationScreen : public Screen {
     double simTime_ = 0;
     double prevSimTime_ = 0;
     RunRecord record_;
+    double lastDistanceM_ = 0;
     std::function<void()> runObserver_;
     long runChanges_ = 0;
     RunSeries ownSeries_{name()};

@@ -20,8 +20,8 @@ QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// Room for the table's three columns beside the graph, device-independent pixels.
-constexpr int kTableWidth = 360;
+// Room for the table's four columns beside the graph, device-independent pixels.
+constexpr int kTableWidth = 440;
 
 }  // namespace
 
@@ -57,12 +57,12 @@ GraphWindow::GraphWindow(const SimulationScreen& screen)
     view_ = new View(*this, this);
     view_->setObjectName(QStringLiteral("GraphPicture"));
     view_->setAccessibleName(windowTitle());
-    table_ = new QTableWidget(0, 3, this);
+    table_ = new QTableWidget(0, kRunTableColumns, this);
     table_->setObjectName(QStringLiteral("GraphTable"));
     table_->setAccessibleName(QString::fromUtf8(kRunGraphPointsName));
-    table_->setHorizontalHeaderLabels({QString::fromUtf8(kTimeColumn),
-                                       QString::fromUtf8(kDistanceColumn),
-                                       QString::fromUtf8(kSpeedColumn)});
+    QStringList heads;
+    for (const std::string& head : runColumns()) heads.push_back(qs(head));
+    table_->setHorizontalHeaderLabels(heads);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->setVisible(false);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -90,13 +90,16 @@ void GraphWindow::refresh() {
     view_->setAccessibleDescription(description);
     view_->update();
 
-    // A new run starts with no marks; a mark only adds a row.
-    const int marks = static_cast<int>(record.marks.size());
-    if (marks < table_->rowCount()) table_->setRowCount(0);
-    for (int row = table_->rowCount(); row < marks; ++row) {
-        table_->insertRow(row);
-        const RunTable::Row cells = graphRow(record.marks[static_cast<std::size_t>(row)]);
-        for (int column = 0; column < 3; ++column) {
+    // A new run starts with its start's row alone; a mark only adds a row, and the end adds one
+    // or makes the last mark the end's: the rows before the last stay as they are.
+    const std::vector<RunTable::Row> rows = graphPointsOf(record).marks;
+    const int count = static_cast<int>(rows.size());
+    if (count < table_->rowCount()) table_->setRowCount(0);
+    const int kept = table_->rowCount();
+    table_->setRowCount(count);
+    for (int row = kept > 0 ? kept - 1 : 0; row < count; ++row) {
+        const RunTable::Row& cells = rows[static_cast<std::size_t>(row)];
+        for (int column = 0; column < kRunTableColumns; ++column) {
             table_->setItem(row, column,
                             new QTableWidgetItem(qs(cells[static_cast<std::size_t>(column)])));
         }

@@ -28,9 +28,9 @@ QString qs(const char* s) {
     return QString::fromUtf8(s);
 }
 
-// The screen's title as a file name: "Plano Inclinado".
-QString fileStem(const Screen& screen) {
-    return QString::fromStdString(screenTitle(screen.caption()));
+// The name the core gives the file: "Plano Inclinado 30° 0,2.csv".
+QString fileName(const SimulationScreen& screen, RunFile file) {
+    return QString::fromStdString(screen.fileName(file));
 }
 
 QString askWithDialog(QWidget* parent, const QString& title, const QString& suggested,
@@ -85,8 +85,7 @@ QMenu* PictureMenu::open(const QPoint& globalPos) {
             case PictureMenuEntry::SaveData:
                 entry->setObjectName(QStringLiteral("saveData"));
                 connect(entry, &QAction::triggered, this, [this] {
-                    save(QStringLiteral("Guardar datos"),
-                         fileStem(screen_) + QStringLiteral(".csv"),
+                    save(QStringLiteral("Guardar datos"), fileName(screen_, RunFile::Data),
                          QStringLiteral("Datos separados por comas (*.csv)"),
                          &PictureMenu::saveData);
                 });
@@ -98,8 +97,7 @@ QMenu* PictureMenu::open(const QPoint& globalPos) {
             case PictureMenuEntry::SavePicture:
                 entry->setObjectName(QStringLiteral("savePicture"));
                 connect(entry, &QAction::triggered, this, [this] {
-                    save(QStringLiteral("Guardar imagen"),
-                         fileStem(screen_) + QStringLiteral(".png"),
+                    save(QStringLiteral("Guardar imagen"), fileName(screen_, RunFile::Picture),
                          QStringLiteral("Imagen PNG (*.png)"), &PictureMenu::savePicture);
                 });
                 break;

@@ -153,7 +153,10 @@ TEST_F(PictureMenuTest, TheDataGoToTheClipboardAndToAFileAsTheCoreWritesThem) {
     entry("copyData")->trigger();
     const QString copied = QGuiApplication::clipboard()->text();
     EXPECT_EQ(copied.toStdString(), canvas::tabSeparated(table));
-    EXPECT_TRUE(copied.contains("\n0.1\t0.0245000519577675\t0.490001039155351\n"));
+    // The start, the first mark (0.0245 m, as the distance box would show it), the end as the
+    // boxes show it when the run ends.
+    EXPECT_TRUE(copied.contains("\n0.00\t0.00\t0.000\tInicio\n0.10\t0.02\t0.490\t\n"));
+    EXPECT_TRUE(copied.endsWith("\n0.64\t1.00\t3.136\tFin\n")) << copied.toStdString();
 
     QTemporaryDir folder;
     QString asked;
@@ -163,7 +166,7 @@ TEST_F(PictureMenuTest, TheDataGoToTheClipboardAndToAFileAsTheCoreWritesThem) {
     });
     menu->open(QPoint(10, 10));
     entry("saveData")->trigger();
-    EXPECT_EQ(asked, "Guardar datos Plano Inclinado.csv");
+    EXPECT_EQ(asked, "Guardar datos Plano Inclinado 30° 0.csv");
     QFile file(folder.filePath("datos.csv"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(), canvas::commaSeparated(table));
@@ -188,7 +191,7 @@ TEST_F(PictureMenuTest, ThePictureGoesOutPixelForPixelAtTheWindowsRatio) {
 
     QTemporaryDir folder;
     menu->setAskPath([&](const QString&, const QString& suggested, const QString&) {
-        EXPECT_EQ(QFileInfo(suggested).fileName(), "Máquina de Atwood.png");
+        EXPECT_EQ(QFileInfo(suggested).fileName(), "Máquina de Atwood 70 kg 20 kg.png");
         return folder.filePath("imagen.png");
     });
     menu->open(QPoint(10, 10));
@@ -217,22 +220,45 @@ TEST_F(PictureMenuTest, TheGraphWindowShowsTheCoresPixelsAndFollowsTheRun) {
                std::equal(shown.rgba(), shown.rgba() + shown.rgbaSize(), expected.rgba());
     };
     EXPECT_TRUE(sameAsTheCore());
-    const std::size_t marks = screen->runRecord().marks.size();
-    ASSERT_GT(marks, 0u);
-    EXPECT_EQ(graph->table().rowCount(), static_cast<int>(marks));
+    const QTableWidget& table = graph->table();
+    // The table's rows are the run's data's, from the start to the end.
+    const auto sameRowsAsTheData = [&] {
+        const std::vector<canvas::RunTable::Row> rows =
+            canvas::runTableOf(screen->runRecord()).marks;
+        if (table.rowCount() != static_cast<int>(rows.size())) return false;
+        for (int row = 0; row < table.rowCount(); ++row) {
+            for (int column = 0; column < canvas::kRunTableColumns; ++column) {
+                if (table.item(row, column)->text().toStdString() !=
+                    rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    QStringList heads;
+    for (int column = 0; column < table.columnCount(); ++column) {
+        heads << table.horizontalHeaderItem(column)->text();
+    }
+    EXPECT_EQ(heads, (QStringList{"Tiempo (s)", "Distancia (m)", "Velocidad (m/s)", "Momento"}));
+    EXPECT_TRUE(sameRowsAsTheData());
+    EXPECT_EQ(table.item(table.rowCount() - 1, 3)->text(), "Fin");
 
-    // A new run: the graph empties at the start, then gains a row at each mark.
+    // A new run: the graph starts afresh with the start's row, gains a row at each mark, and
+    // one where the run is stopped.
     screen->control<canvas::CommandButton>("Command1").click();
-    EXPECT_EQ(graph->table().rowCount(), 0);
+    EXPECT_EQ(table.rowCount(), 1);
     auto& timer = screen->control<canvas::Timer>("Timer1");
     for (int tick = 0; tick < 25; ++tick) timer.fire();
-    EXPECT_EQ(graph->table().rowCount(), 2);
+    EXPECT_EQ(table.rowCount(), 3);
+    EXPECT_TRUE(sameRowsAsTheData());
     EXPECT_TRUE(sameAsTheCore());
-    const canvas::RunTable::Row second = canvas::graphRow(screen->runRecord().marks[1]);
-    for (int column = 0; column < 3; ++column) {
-        EXPECT_EQ(graph->table().item(1, column)->text().toStdString(),
-                  second[static_cast<std::size_t>(column)]);
-    }
+    screen->control<canvas::CommandButton>("Command3").click();  // Detener Movimiento
+    ASSERT_EQ(table.rowCount(), 4);
+    EXPECT_TRUE(sameRowsAsTheData());
+    EXPECT_EQ(table.item(3, 0)->text(), "0.25");
+    EXPECT_EQ(table.item(3, 3)->text(), "Detenido");
+    EXPECT_TRUE(sameAsTheCore());
     EXPECT_EQ(graph->findChild<QWidget*>("GraphPicture")->accessibleDescription().toStdString(),
               canvas::describeRunGraph(screen->runRecord()));
 

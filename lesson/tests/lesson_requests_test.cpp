@@ -61,18 +61,25 @@ TEST_F(LessonRequestsTest, TheAddressOpensAndFollowsTheShownSetUp) {
 TEST_F(LessonRequestsTest, TheDataAndTheFilesAreTheShownScreensLastRun) {
     lesson.openSetup("plano-horizontal?masa1=10&masa2=40");
     EXPECT_EQ(lesson.runData(false), "") << "no run yet";
-    EXPECT_EQ(lesson.fileName(false), "Plano Horizontal.csv");
-    EXPECT_EQ(lesson.fileName(true), "Plano Horizontal.png");
+    EXPECT_EQ(lesson.fileName(false), "Plano Horizontal 10 kg 40 kg 0.csv");
+    EXPECT_EQ(lesson.fileName(true), "Plano Horizontal 10 kg 40 kg 0.png");
     run();
     const canvas::RunTable table = canvas::runTableOf(shown().runRecord());
     EXPECT_EQ(lesson.runData(false), canvas::tabSeparated(table));
     EXPECT_EQ(lesson.runData(true), canvas::commaSeparated(table));
     const std::string points = lesson.graphPoints();
-    EXPECT_EQ(points.substr(0, points.find('\n')), "Tiempo (s)\tDistancia (m)\tVelocidad (m/s)");
-    EXPECT_EQ(std::count(points.begin(), points.end(), '\n'),
-              static_cast<long>(shown().runRecord().marks.size()) + 1);
+    // The graph's table has the data's column heads and rows.
+    std::string rows = lesson.runData(false);
+    rows = rows.substr(rows.find("Tiempo (s)"));
+    EXPECT_EQ(points, rows);
+    EXPECT_EQ(points.substr(0, points.find('\n')),
+              "Tiempo (s)\tDistancia (m)\tVelocidad (m/s)\tMomento");
     EXPECT_EQ(lesson.graphTitle(), "Gráfica: Plano Horizontal");
     EXPECT_EQ(lesson.graphDescription(), canvas::describeRunGraph(shown().runRecord()));
+    // The data are the run's, the picture the set-up the bars now show.
+    shown().control<canvas::HScrollBar>("HScroll3").userSetValue(35);
+    EXPECT_EQ(lesson.fileName(false), "Plano Horizontal 10 kg 40 kg 0.csv");
+    EXPECT_EQ(lesson.fileName(true), "Plano Horizontal 10 kg 40 kg 0.35.png");
 }
 
 TEST_F(LessonRequestsTest, TheVersionMovesWithTheRunAndTheShownScreen) {

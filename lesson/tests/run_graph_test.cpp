@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The graph of a run, on the calls that reach the surface: a point at each mark, placed in
-// proportion to its time and its value from the axes' corner, on the exact curve of the run's
-// acceleration; the axes reaching past the last mark; the Spanish names and the locale's numbers;
-// and each drawing made afresh over whatever the surface held.
+// The graph of a run, on the calls that reach the surface: a point at each row of the run, placed
+// in proportion to its time and its value from the axes' corner, on the exact curve of the run's
+// acceleration, which ends at the run's end; the axes a nice step past the end, whatever the
+// running sum's last bits; the Spanish names and the locale's numbers; and each drawing made
+// afresh over whatever the surface held.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,15 +23,25 @@ namespace {
 using testing_support::DrawCall;
 using Kind = DrawCall::Kind;
 
-// A run of acceleration a with a mark every tenth of a second up to `marks` tenths.
-canvas::RunRecord runOf(double a, int marks) {
+using canvas::RunMoment;
+
+// A run of acceleration a as a screen records it, `ticks` moving ticks long: its start, a mark
+// every tenth of a second, and its end's row (a mark's, when it ends on one) unless it goes on.
+canvas::RunRecord runOf(double a, int ticks, RunMoment end = RunMoment::Ended) {
     canvas::RunRecord record;
     record.screen = "Plano Inclinado";
     record.quantities.accelerationMps2 = a;
+    record.marks.push_back({0, 0, 0, RunMoment::Start});
     double t = 0;
-    for (int tick = 1; tick <= marks * 10; ++tick) {
+    for (int tick = 1; tick <= ticks; ++tick) {
         t = t + 0.01;
-        if (tick % 10 == 0) record.marks.push_back({t, a * t * t / 2, a * t});
+        if (tick % 10 == 0) record.marks.push_back({t, a * t * t / 2, a * t, RunMoment::Tenth});
+    }
+    if (end == RunMoment::Tenth || ticks == 0) return record;
+    if (ticks % 10 == 0) {
+        record.marks.back().moment = end;
+    } else {
+        record.marks.push_back({t, a * t * t / 2, a * t, end});
     }
     return record;
 }
@@ -63,8 +74,8 @@ std::vector<Panel> panelsOf(const std::vector<DrawCall>& calls) {
     return panels;
 }
 
-TEST(RunGraph, EachMarkIsAPointInProportionToItsTimeAndValueOnTheExactCurve) {
-    const canvas::RunRecord record = runOf(4.9, 6);
+TEST(RunGraph, EachRowIsAPointInProportionToItsTimeAndValueOnTheExactCurve) {
+    const canvas::RunRecord record = runOf(4.9, 64);
     const std::vector<DrawCall> calls = drawn(record);
     const std::vector<Panel> panels = panelsOf(calls);
     ASSERT_EQ(panels.size(), 2u);
@@ -72,11 +83,11 @@ TEST(RunGraph, EachMarkIsAPointInProportionToItsTimeAndValueOnTheExactCurve) {
         SCOPED_TRACE(p == 0 ? "distance" : "speed");
         const Panel& panel = panels[p];
         ASSERT_EQ(panel.points.size(), record.marks.size());
-        const double xPerSecond = (panel.points[0]->cx - panel.axisX) / record.marks[0].timeS;
+        const double xPerSecond = (panel.points[1]->cx - panel.axisX) / record.marks[1].timeS;
         const auto valueOf = [&](const canvas::RunMark& m) {
             return p == 0 ? m.distanceM : m.speedMps;
         };
-        const double yPerUnit = (panel.axisY - panel.points[0]->cy) / valueOf(record.marks[0]);
+        const double yPerUnit = (panel.axisY - panel.points[1]->cy) / valueOf(record.marks[1]);
         for (std::size_t i = 0; i < record.marks.size(); ++i) {
             SCOPED_TRACE(i);
             const DrawCall& point = *panel.points[i];
@@ -92,16 +103,19 @@ TEST(RunGraph, EachMarkIsAPointInProportionToItsTimeAndValueOnTheExactCurve) {
             const double y = s.y1 + (s.y2 - s.y1) * (point.cx - s.x1) / (s.x2 - s.x1);
             EXPECT_NEAR(y, point.cy, canvas::kTwipsPerPixel);
         }
-        // The curve starts at the axes' corner and runs across the whole time axis.
+        // The curve starts at the axes' corner, where the start's point is, and ends at the end's.
         EXPECT_EQ(panel.curve.front()->x1, panel.axisX);
         EXPECT_EQ(panel.curve.front()->y1, panel.axisY);
-        EXPECT_GT(panel.curve.back()->x2, panel.points.back()->cx);
+        EXPECT_EQ(panel.points.front()->cx, panel.axisX);
+        EXPECT_EQ(panel.points.front()->cy, panel.axisY);
+        EXPECT_EQ(panel.curve.back()->x2, panel.points.back()->cx);
+        EXPECT_EQ(panel.curve.back()->y2, panel.points.back()->cy);
     }
 }
 
-TEST(RunGraph, TheAxesReachPastTheLastMarkInTheLocalesNumbers) {
+TEST(RunGraph, TheAxesReachPastTheRunsEndInTheLocalesNumbers) {
     canvas::setNumberLocale({",", "."});
-    const std::vector<DrawCall> calls = drawn(runOf(0.75, 23));
+    const std::vector<DrawCall> calls = drawn(runOf(0.75, 230));
     canvas::setNumberLocale({});
     const std::vector<Panel> panels = panelsOf(calls);
     ASSERT_EQ(panels.size(), 2u);
@@ -124,14 +138,14 @@ TEST(RunGraph, TheAxesReachPastTheLastMarkInTheLocalesNumbers) {
         }
     }
     for (const char* name : {canvas::kTimeColumn, canvas::kDistanceColumn, canvas::kSpeedColumn,
-                             "puntos: marcas cada 0,1 s; línea: d = a·t²/2",
-                             "puntos: marcas cada 0,1 s; línea: v = a·t"}) {
+                             "puntos: inicio, marcas cada 0,1 s y fin; línea: d = a·t²/2",
+                             "puntos: inicio, marcas cada 0,1 s y fin; línea: v = a·t"}) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), name), texts.end()) << name;
     }
-    // 2.3 s of marks: the time axis ends at 2.5 s; the curves reach 0.75 x 2.5² / 2 = 2.34 m and
-    // 0.75 x 2.5 = 1.875 m/s.
+    // A run of 2.3 s: the time axis ends at 2.5 s; the curves end at 0.75 x 2.3² / 2 = 1.98 m and
+    // 0.75 x 2.3 = 1.725 m/s.
     EXPECT_EQ(times, (std::vector<std::string>{"0", "0,5", "1", "1,5", "2", "2,5"}));
-    EXPECT_EQ(distances, (std::vector<std::string>{"0", "0,5", "1", "1,5", "2", "2,5"}));
+    EXPECT_EQ(distances, (std::vector<std::string>{"0", "0,5", "1", "1,5", "2"}));
     EXPECT_EQ(speeds, (std::vector<std::string>{"0", "0,5", "1", "1,5", "2"}));
 }
 
@@ -140,10 +154,10 @@ TEST(RunGraph, EachDrawingIsMadeAfreshOverTheLast) {
     for (const double ratio : {1.0, 2.0}) {
         SCOPED_TRACE(ratio);
         canvas::pixels::PixelSurface reused(size, ratio, canvas::kBlack);
-        canvas::drawRunGraph(reused, runOf(9.8, 14));
-        canvas::drawRunGraph(reused, runOf(1.5, 3));
+        canvas::drawRunGraph(reused, runOf(9.8, 140));
+        canvas::drawRunGraph(reused, runOf(1.5, 34));
         canvas::pixels::PixelSurface fresh(size, ratio, canvas::kRunGraphBackground);
-        canvas::drawRunGraph(fresh, runOf(1.5, 3));
+        canvas::drawRunGraph(fresh, runOf(1.5, 34));
         EXPECT_EQ(testing_support::differingPixels(reused, fresh), 0);
         EXPECT_GT(testing_support::pixelsNotOf(fresh, canvas::kRunGraphBackground), 0);
     }
@@ -165,16 +179,18 @@ TEST(RunGraph, BeforeTheFirstRunOnlyTheAxesAndANote) {
 
 TEST(RunGraph, TheDescriptionSaysWhatTheGraphShows) {
     canvas::setNumberLocale({",", "."});
-    EXPECT_EQ(
-        canvas::describeRunGraph(runOf(4.9, 6)),
-        "Distancia y velocidad contra el tiempo en la corrida de Plano Inclinado: 6 marcas, "
-        "de 0,10 s a 0,60 s, sobre las curvas exactas d = a·t²/2 y v = a·t con a = 4,900 m/s².");
+    const std::string head =
+        "Distancia y velocidad contra el tiempo en la corrida de Plano "
+        "Inclinado: ";
+    const std::string curves = ", sobre las curvas exactas d = a·t²/2 y v = a·t con a = ";
+    EXPECT_EQ(canvas::describeRunGraph(runOf(4.9, 64)),
+              head + "8 puntos, de 0,00 s a 0,64 s, donde terminó" + curves + "4,900 m/s².");
+    EXPECT_EQ(canvas::describeRunGraph(runOf(4.9, 30, RunMoment::Stopped)),
+              head + "4 puntos, de 0,00 s a 0,30 s, donde se detuvo" + curves + "4,900 m/s².");
+    EXPECT_EQ(canvas::describeRunGraph(runOf(4.9, 25, RunMoment::Tenth)),
+              head + "3 puntos, de 0,00 s a 0,20 s" + curves + "4,900 m/s².");
     EXPECT_EQ(canvas::describeRunGraph(runOf(2, 0)),
-              "Distancia y velocidad contra el tiempo en la corrida de Plano Inclinado: todavía "
-              "sin marcas, sobre las curvas exactas d = a·t²/2 y v = a·t con a = 2,000 m/s².");
-    // The table of the points reads as the screens' boxes do.
-    EXPECT_EQ(canvas::graphRow({0.09999999999999999, 0.0245000519577675, 0.490001039155351}),
-              (canvas::RunTable::Row{"0,10", "0,025", "0,490"}));
+              head + "1 punto, a los 0,00 s" + curves + "2,000 m/s².");
     canvas::setNumberLocale({});
     EXPECT_EQ(canvas::runGraphTitle("Plano Inclinado."), "Gráfica: Plano Inclinado");
 }
@@ -216,11 +232,11 @@ TEST(RunGraph, AnAxisThatReachesAStepExactlyEndsThere) {
     canvas::RunRecord atFive;
     atFive.screen = "Plano Inclinado";
     atFive.quantities.accelerationMps2 = 2;
-    atFive.marks = {{5, 25, 10}};
+    atFive.marks = {{5, 25, 10, RunMoment::Ended}};
     // At 1 m/s² up to 1 s: the least time axis, 0.5 m and 1 m/s.
     canvas::RunRecord atOne = atFive;
     atOne.quantities.accelerationMps2 = 1;
-    atOne.marks = {{0.5, 0.125, 0.5}, {1, 0.5, 1}};
+    atOne.marks = {{0.5, 0.125, 0.5, RunMoment::Tenth}, {1, 0.5, 1, RunMoment::Ended}};
     const Case cases[] = {
         {"before any run: 1 s, 1 m and 1 m/s", canvas::RunRecord{}, fifths, fifths, fifths},
         {"5 s, 25 m, 10 m/s",
@@ -229,6 +245,9 @@ TEST(RunGraph, AnAxisThatReachesAStepExactlyEndsThere) {
          {"0", "5", "10", "15", "20", "25"},
          {"0", "2", "4", "6", "8", "10"}},
         {"1 s, 0.5 m, 1 m/s", atOne, fifths, {"0", "0.1", "0.2", "0.3", "0.4", "0.5"}, fifths},
+        // 100 ticks at 2 m/s²: the clock reads 1.0000000000000007 at the end and the distance
+        // 1.0000000000000013 m, the axes still 1 s and 1 m.
+        {"100 ticks, 1 m, 2 m/s", runOf(2, 100), fifths, fifths, {"0", "0.5", "1", "1.5", "2"}},
     };
     canvas::setNumberLocale({".", ","});
     for (const Case& c : cases) {
@@ -239,6 +258,47 @@ TEST(RunGraph, AnAxisThatReachesAStepExactlyEndsThere) {
         EXPECT_EQ(numbers.speeds, c.speeds);
     }
     canvas::setNumberLocale({});
+}
+
+// The run's end decides the time axis once the run is over: the nice step just past it, whatever
+// the running sum's last bits; while it goes on, at least a second. The curves stop at the end.
+TEST(RunGraph, TheTimeAxisEndsANiceStepPastTheRunsEndAndTheCurvesAtIt) {
+    using Numbers = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        canvas::RunRecord record;
+        Numbers times;
+    };
+    const Case cases[] = {
+        // The inclined plane at 30 degrees with friction 0.2 stops at 1.00 m after 79 ticks.
+        {"ended at 0.79 s", runOf(3.2026, 79), {"0", "0.2", "0.4", "0.6", "0.8"}},
+        {"ended at 1.00 s", runOf(2, 100), {"0", "0.2", "0.4", "0.6", "0.8", "1"}},
+        {"stopped at 0.45 s",
+         runOf(9.8, 45, RunMoment::Stopped),
+         {"0", "0.1", "0.2", "0.3", "0.4", "0.5"}},
+        {"ended at 5.54 s", runOf(0.0653, 554), {"0", "2", "4", "6"}},
+        {"going on at 0.45 s",
+         runOf(9.8, 45, RunMoment::Tenth),
+         {"0", "0.2", "0.4", "0.6", "0.8", "1"}},
+        {"just started", runOf(9.8, 0), {"0", "0.2", "0.4", "0.6", "0.8", "1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<DrawCall> calls = drawn(c.record);
+        EXPECT_EQ(axisNumbersOf(calls).times, c.times);
+        for (const Panel& panel : panelsOf(calls)) {
+            ASSERT_EQ(panel.points.size(), c.record.marks.size());
+            if (c.record.marks.size() == 1) {
+                EXPECT_TRUE(panel.curve.empty()) << "nothing has moved: no curve";
+                continue;
+            }
+            // No segment reaches past the last row's point, and the last ends on it.
+            const float lastX = panel.points.back()->cx;
+            for (const DrawCall* segment : panel.curve) EXPECT_LE(segment->x2, lastX);
+            EXPECT_EQ(panel.curve.back()->x2, lastX);
+            EXPECT_EQ(panel.curve.back()->y2, panel.points.back()->cy);
+        }
+    }
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ const std::string& LessonRequests::runData(bool csv) {
 const std::string& LessonRequests::fileName(bool picture) {
     const canvas::SimulationScreen* shown = shownSimulation();
     if (!shown) return text_[kFile] = "";
-    return text_[kFile] = canvas::screenTitle(shown->caption()) + (picture ? ".png" : ".csv");
+    return text_[kFile] =
+               shown->fileName(picture ? canvas::RunFile::Picture : canvas::RunFile::Data);
 }
 
 long LessonRequests::runVersion() const {
@@ -99,12 +100,7 @@ const std::string& LessonRequests::graphDescription() {
 const std::string& LessonRequests::graphPoints() {
     const canvas::SimulationScreen* shown = shownSimulation();
     if (!shown) return text_[kPoints] = "";
-    canvas::RunTable points;
-    points.columns = {canvas::kTimeColumn, canvas::kDistanceColumn, canvas::kSpeedColumn};
-    for (const canvas::RunMark& mark : shown->runRecord().marks) {
-        points.marks.push_back(canvas::graphRow(mark));
-    }
-    return text_[kPoints] = canvas::tabSeparated(points);
+    return text_[kPoints] = canvas::tabSeparated(canvas::graphPointsOf(shown->runRecord()));
 }
 
 canvas::RunSeries* LessonRequests::shownSeries() {

@@ -33,8 +33,9 @@ class LessonRequests {
     // The shown simulation's current or last run, tab-separated for the clipboard, or as a CSV
     // file's bytes; empty before its first run and on the title and the menu.
     const std::string& runData(bool csv);
-    // The file names the shown simulation's data and picture are saved as: "Plano Inclinado.csv",
-    // "Plano Inclinado.png"; empty on the title and the menu.
+    // The file names the shown simulation's data and picture are saved as, the desktop's
+    // (canvas::SimulationScreen::fileName): "Plano Inclinado 30° 0,2.csv"; empty on the title
+    // and the menu.
     const std::string& fileName(bool picture);
 
     // Changes whenever the shown screen or its run's record changes; a page that follows the run
@@ -46,8 +47,8 @@ class LessonRequests {
     const canvas::pixels::PixelSurface* graph(double devicePixelRatio);
     const std::string& graphTitle();
     const std::string& graphDescription();
-    // The graph's points for a screen reader's table: the column heads, then a line for each
-    // mark as canvas::graphRow writes it, cells between tabs.
+    // The graph's points for a screen reader's table (canvas::graphPointsOf): the column heads,
+    // then a line for each row of the run as its data writes it, cells between tabs.
     const std::string& graphPoints();
 
     // The shown simulation's series of runs (lesson/run_series.h), empty on the title and the

@@ -14,6 +14,7 @@
 namespace {
 
 using canvas::PictureMoment;
+using canvas::RunMoment;
 using canvas::TickStep;
 using RunState = canvas::SimulationScreen::RunState;
 
@@ -60,8 +61,8 @@ class ScriptedRun final : public canvas::SimulationScreen {
     }
     void moveOneTick() override {
         note("move");
-        // The scripted screen's distance is its clock, so each mark says which tick left it.
-        if (tenthTick()) recordMark(simTime());
+        // The scripted screen's distance is its clock, so each row says which tick left it.
+        recordTick(simTime());
     }
     void runOver(PictureMoment how) override {
         note(how == PictureMoment::Ended ? "ended" : "stopped");
@@ -201,24 +202,75 @@ TEST(SimulationScreenAtRest, ARunOverBeforeItsFirstMoveShowsThePictureAtRest) {
     EXPECT_EQ(endedAtOnce.lastShown, PictureMoment::AtRest);
 }
 
-TEST_F(SimulationScreenTest, TheRecordKeepsEachTenthMarkWithTheSpeedOfTheRunsAcceleration) {
+TEST_F(SimulationScreenTest, TheRecordKeepsTheStartAndEachTenthMarkWithTheSpeedOfTheRun) {
     screen.bar.setValue(30);
     screen.startButton.click();
     for (int i = 0; i < 35; ++i) screen.timer.fire();
     const canvas::RunRecord& record = screen.runRecord();
     EXPECT_EQ(record.screen, "Probe");
     EXPECT_EQ(record.quantities.settings, (std::vector<canvas::RunQuantity>{{"Barra", "", 30}}));
-    ASSERT_EQ(record.marks.size(), 3u);
     std::vector<double> tenthTimes;
     for (const Event& e : screen.events) {
         if (e.what == "move" && e.tenthTick) tenthTimes.push_back(e.simTime);
     }
-    for (std::size_t i = 0; i < record.marks.size(); ++i) {
+    ASSERT_EQ(tenthTimes.size(), 3u);
+    ASSERT_EQ(record.marks.size(), 4u);
+    EXPECT_EQ(record.marks[0], (canvas::RunMark{0, 0, 0, RunMoment::Start}));
+    for (std::size_t i = 0; i < tenthTimes.size(); ++i) {
         SCOPED_TRACE(i);
-        const canvas::RunMark& mark = record.marks[i];
+        const canvas::RunMark& mark = record.marks[i + 1];
         EXPECT_EQ(mark.timeS, tenthTimes[i]) << "the clock's own running sum";
         EXPECT_EQ(mark.distanceM, tenthTimes[i]);
         EXPECT_EQ(mark.speedMps, 30.0 / 10 * tenthTimes[i]);
+        EXPECT_EQ(mark.moment, RunMoment::Tenth);
+    }
+    EXPECT_FALSE(record.over()) << "the run goes on";
+}
+
+// How a run is over decides its last row: the last tick that moved, as its own row or as the
+// mark it left, named by how the run ended; a run over before it moved has only its start.
+TEST(SimulationScreenRecord, TheLastRowIsTheLastTickThatMovedNamedByHowTheRunEnded) {
+    using M = RunMoment;
+    struct Case {
+        const char* name;
+        int moves;           // moving ticks before the script's end, if any
+        bool ends;           // the script then ends the run by itself
+        const char* button;  // then pressed: "stop", "back" or none
+        std::vector<M> moments;
+    };
+    const Case cases[] = {
+        {"ended between marks", 13, true, "", {M::Start, M::Tenth, M::Ended}},
+        {"ended on a mark", 20, true, "", {M::Start, M::Tenth, M::Ended}},
+        {"stopped between marks", 17, false, "stop", {M::Start, M::Tenth, M::Stopped}},
+        {"returned to the menu while running", 12, false, "back", {M::Start, M::Tenth, M::Stopped}},
+        {"stopped on a mark", 10, false, "stop", {M::Start, M::Stopped}},
+        {"stopped while armed", 0, false, "stop", {M::Start}},
+        {"ended before it moved", 0, true, "", {M::Start}},
+        {"returned to the menu after its end", 13, true, "back", {M::Start, M::Tenth, M::Ended}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedRun screen(true);
+        testing_support::NavigatorStub navigator;
+        screen.setNavigator(&navigator);
+        screen.raiseLoad();
+        screen.bar.setValue(20);
+        screen.script.assign(static_cast<std::size_t>(c.moves), TickStep::Move);
+        if (c.ends) screen.script.push_back(TickStep::EndRun);
+        screen.startButton.click();
+        for (int i = 0; i < c.moves + (c.ends ? 1 : 0); ++i) screen.timer.fire();
+        if (std::string(c.button) == "stop") screen.stopButton.click();
+        if (std::string(c.button) == "back") screen.backButton.click();
+        const std::vector<canvas::RunMark>& rows = screen.runRecord().marks;
+        std::vector<M> moments;
+        for (const canvas::RunMark& row : rows) moments.push_back(row.moment);
+        EXPECT_EQ(moments, c.moments);
+        double sum = 0;
+        for (int i = 0; i < c.moves; ++i) sum = sum + 0.01;
+        EXPECT_EQ(rows.back().timeS, sum) << "the clock of the last tick that moved";
+        EXPECT_EQ(rows.back().distanceM, sum) << "the distance that tick wrote";
+        EXPECT_EQ(rows.back().speedMps, 2.0 * sum);
+        EXPECT_EQ(screen.runRecord().over(), c.moves > 0);
     }
 }
 
@@ -237,16 +289,18 @@ TEST_F(SimulationScreenTest, TheRecordTakesTheBarsAsTheFirstTickFindsThemAndKeep
     for (int i = 0; i < 19; ++i) screen.timer.fire();
     EXPECT_EQ(changes, 4) << "one more for each mark";
     screen.stopButton.click();
+    EXPECT_EQ(changes, 5) << "and one for the stop, which names the last mark";
     screen.bar.setValue(70);
     screen.canStart = false;
     screen.startButton.click();
     EXPECT_EQ(screen.runRecord().quantities.accelerationMps2, 5) << "the last run";
-    EXPECT_EQ(screen.runRecord().marks.size(), 2u);
+    EXPECT_EQ(screen.runRecord().marks.size(), 3u);
     screen.canStart = true;
     screen.startButton.click();
     EXPECT_EQ(screen.runRecord().quantities.accelerationMps2, 7);
-    EXPECT_TRUE(screen.runRecord().marks.empty()) << "a start begins a new record";
-    EXPECT_EQ(changes, 5);
+    EXPECT_EQ(screen.runRecord().marks, (std::vector<canvas::RunMark>{{0, 0, 0, RunMoment::Start}}))
+        << "a start begins a new record";
+    EXPECT_EQ(changes, 6);
 }
 
 TEST_F(SimulationScreenTest, TheReturnIdlesTheRunThenLetsTheScreenResetThenSwitches) {
