@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The entries of a simulation picture's context menu, in their order, as both bindings show them:
-// the web page adds the link to the shown set-up, which the desktop has no address for.
+// The entries of a simulation picture's context menu, in their order, as both bindings show them,
+// and what each says once it has copied.
 #pragma once
 
 namespace canvas {
@@ -21,7 +21,6 @@ enum class PictureMenuEntry {
 struct PictureMenuText {
     PictureMenuEntry entry;
     const char* text;
-    bool webOnly;
     // Disabled until the screen has started a run: before it there is no data.
     bool needsRun;
     // A separator follows the entry, between the data's, the picture's, the graph's and the
@@ -32,16 +31,33 @@ struct PictureMenuText {
 };
 
 inline constexpr PictureMenuText kPictureMenu[] = {
-    {PictureMenuEntry::CopyLink, "Copiar enlace", true, false, false},
-    {PictureMenuEntry::CopyData, "Copiar datos", false, true, false},
-    {PictureMenuEntry::SaveData, "Guardar datos…", false, true, true},
-    {PictureMenuEntry::CopyPicture, "Copiar imagen", false, false, false},
-    {PictureMenuEntry::SavePicture, "Guardar imagen…", false, false, true},
-    {PictureMenuEntry::ShowGraph, "Ver gráfica", false, false, true},
-    {PictureMenuEntry::ShowSeries, "Ver serie", false, false, false},
-    {PictureMenuEntry::CopySeries, "Copiar serie", false, false, false, true},
-    {PictureMenuEntry::SaveSeries, "Guardar serie…", false, false, false, true},
-    {PictureMenuEntry::ClearSeries, "Vaciar serie", false, false, false, true},
+    {PictureMenuEntry::CopyLink, "Copiar enlace", false, false},
+    {PictureMenuEntry::CopyData, "Copiar datos", true, false},
+    {PictureMenuEntry::SaveData, "Guardar datos…", true, true},
+    {PictureMenuEntry::CopyPicture, "Copiar imagen", false, false},
+    {PictureMenuEntry::SavePicture, "Guardar imagen…", false, true},
+    {PictureMenuEntry::ShowGraph, "Ver gráfica", false, true},
+    {PictureMenuEntry::ShowSeries, "Ver serie", false, false},
+    {PictureMenuEntry::CopySeries, "Copiar serie", false, false, true},
+    {PictureMenuEntry::SaveSeries, "Guardar serie…", false, false, true},
+    {PictureMenuEntry::ClearSeries, "Vaciar serie", false, false, true},
 };
+
+// What a copying entry says once the clipboard holds its copy, briefly, beside the picture; null for
+// an entry that copies nothing.
+constexpr const char* copiedText(PictureMenuEntry entry) {
+    switch (entry) {
+        case PictureMenuEntry::CopyLink:
+            return "Enlace copiado.";
+        case PictureMenuEntry::CopyData:
+            return "Datos copiados.";
+        case PictureMenuEntry::CopyPicture:
+            return "Imagen copiada.";
+        case PictureMenuEntry::CopySeries:
+            return "Serie copiada.";
+        default:
+            return nullptr;
+    }
+}
 
 }  // namespace canvas

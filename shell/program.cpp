@@ -3,8 +3,10 @@
 
 #include <langinfo.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
@@ -91,6 +93,7 @@ int runProgram(int argc, char** argv, const StartHook& afterStart) {
     canvas::qt::installProgramLook(app);
 
     canvas::qt::QtScreenHost host;
+    host.setLinkOf([](const canvas::Screen& screen) { return setupLinkOf(screen); });
     Shell shell(host);
     addProgramScreens(shell);
     shell.start("Form1");
@@ -98,10 +101,20 @@ int runProgram(int argc, char** argv, const StartHook& afterStart) {
     return QApplication::exec();
 }
 
-void openCommandLineSetup(canvas::qt::QtScreenHost&, Shell& shell) {
+void openCommandLineSetup(canvas::qt::QtScreenHost& host, Shell& shell) {
     const std::string line =
         ignoredLine(openSetup(shell, resolveSetup(wordsOfArguments(commandLineWords()))));
-    if (!line.empty()) std::fprintf(stderr, "movarel: %s\n", line.c_str());
+    if (line.empty()) return;
+    std::fprintf(stderr, "movarel: %s\n", line.c_str());
+    // Started from a menu, a link or a file manager, nobody reads standard error: the shown
+    // window says it too, in a note the user closes, without holding the program up.
+    if (isatty(STDERR_FILENO)) return;
+    canvas::qt::ScreenWindow* window = host.window(*shell.visible());
+    auto* note = new QMessageBox(QMessageBox::Information, QStringLiteral("Movarel"),
+                                 QString::fromStdString(line), QMessageBox::Ok, window);
+    note->setObjectName(QStringLiteral("SetupNote"));
+    note->setAttribute(Qt::WA_DeleteOnClose);
+    note->open();
 }
 
 }  // namespace shell

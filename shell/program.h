@@ -20,7 +20,8 @@ using StartHook = std::function<void(canvas::qt::QtScreenHost&, Shell&)>;
 int runProgram(int argc, char** argv, const StartHook& afterStart = {});
 
 // The program's own start: opens the set-up its command line names (shell/setup_link.h), and says
-// on stderr, in one line, what it left out.
+// on stderr, in one line, what it left out, and in the shown window too unless stderr is a
+// terminal.
 void openCommandLineSetup(canvas::qt::QtScreenHost& host, Shell& shell);
 
 }  // namespace shell

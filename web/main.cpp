@@ -24,9 +24,9 @@ struct PageWord {
     const char* text;
 };
 constexpr PageWord kPageSaid[] = {
-    {"linkCopied", "Enlace copiado."},
-    {"dataCopied", "Datos copiados."},
-    {"pictureCopied", "Imagen copiada."},
+    {"linkCopied", canvas::copiedText(canvas::PictureMenuEntry::CopyLink)},
+    {"dataCopied", canvas::copiedText(canvas::PictureMenuEntry::CopyData)},
+    {"pictureCopied", canvas::copiedText(canvas::PictureMenuEntry::CopyPicture)},
     // Where the clipboard is refused: what to do instead; %1 is an entry of the picture's menu.
     {"noClipboard", "El navegador no deja copiar aquí: "},
     {"linkInstead", "copie el enlace de la barra de direcciones."},

@@ -5,12 +5,14 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QToolTip>
 
 #include "canvas/qt/graph_window.h"
 #include "canvas/qt/picture_widget.h"
@@ -38,6 +40,15 @@ QString askWithDialog(QWidget* parent, const QString& title, const QString& sugg
     return QFileDialog::getSaveFileName(parent, title, suggested, filter);
 }
 
+// The folder the last file was saved to, for every screen's save dialogs; empty before the first.
+QString& lastFolder() {
+    static QString folder;
+    return folder;
+}
+
+// A confirmation stays this long beside the picture, milliseconds.
+constexpr int kCopiedMs = 3000;
+
 // Writes the bytes as the whole file; false when any of them could not be written.
 bool writeFile(const QString& path, const std::string& bytes) {
     QFile file(path);
@@ -48,8 +59,13 @@ bool writeFile(const QString& path, const std::string& bytes) {
 
 }  // namespace
 
-PictureMenu::PictureMenu(ScreenWindow& window, SimulationScreen& screen, PictureWidget& picture)
-    : QObject(&window), window_(window), screen_(screen), picture_(picture) {
+PictureMenu::PictureMenu(ScreenWindow& window, SimulationScreen& screen, PictureWidget& picture,
+                         LinkOf linkOf)
+    : QObject(&window),
+      window_(window),
+      screen_(screen),
+      picture_(picture),
+      linkOf_(std::move(linkOf)) {
     setObjectName(QStringLiteral("PictureMenu"));
     askPath_ = [this](const QString& title, const QString& suggested, const QString& filter) {
         return askWithDialog(&window_, title, suggested, filter);
@@ -72,11 +88,13 @@ QMenu* PictureMenu::open(const QPoint& globalPos) {
     const bool ran = screen_.runRecord().started();
     const bool anySeries = !screen_.series().empty();
     for (const PictureMenuText& item : kPictureMenu) {
-        if (item.webOnly) continue;
+        if (item.entry == PictureMenuEntry::CopyLink && !linkOf_) continue;
         QAction* entry = menu->addAction(qs(item.text));
         entry->setEnabled((!item.needsRun || ran) && (!item.needsSeries || anySeries));
         switch (item.entry) {
             case PictureMenuEntry::CopyLink:
+                entry->setObjectName(QStringLiteral("copyLink"));
+                connect(entry, &QAction::triggered, this, [this] { copyLink(); });
                 break;
             case PictureMenuEntry::CopyData:
                 entry->setObjectName(QStringLiteral("copyData"));
@@ -133,9 +151,21 @@ QMenu* PictureMenu::open(const QPoint& globalPos) {
     return menu;
 }
 
+void PictureMenu::copyLink() const {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(linkOf_(screen_)));
+    sayCopied(PictureMenuEntry::CopyLink);
+}
+
 void PictureMenu::copyData() const {
     QGuiApplication::clipboard()->setText(
         QString::fromStdString(tabSeparated(runTableOf(screen_.runRecord()))));
+    sayCopied(PictureMenuEntry::CopyData);
+}
+
+void PictureMenu::sayCopied(PictureMenuEntry entry) const {
+    // Over the picture's top left corner, where nothing of the screen's controls is.
+    const QPoint at = picture_.mapToGlobal(QPoint(8, 8));
+    QToolTip::showText(at, qs(copiedText(entry)), &picture_, QRect(), kCopiedMs);
 }
 
 bool PictureMenu::saveData(const QString& path) const {
@@ -144,6 +174,7 @@ bool PictureMenu::saveData(const QString& path) const {
 
 void PictureMenu::copyPicture() const {
     QGuiApplication::clipboard()->setImage(picture_.image());
+    sayCopied(PictureMenuEntry::CopyPicture);
 }
 
 bool PictureMenu::savePicture(const QString& path) const {
@@ -171,6 +202,7 @@ SeriesWindow& PictureMenu::showSeries() {
 void PictureMenu::copySeries() const {
     QGuiApplication::clipboard()->setText(
         QString::fromStdString(tabSeparated(seriesTableOf(screen_.series()))));
+    sayCopied(PictureMenuEntry::CopySeries);
 }
 
 bool PictureMenu::saveSeries(const QString& path) const {
@@ -184,9 +216,17 @@ void PictureMenu::clearSeries() {
 
 void PictureMenu::save(const QString& title, const QString& suggested, const QString& filter,
                        bool (PictureMenu::*write)(const QString&) const) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const bool picture = write == &PictureMenu::savePicture;
+    const QString folder = !lastFolder().isEmpty() ? lastFolder()
+                           : QStandardPaths::writableLocation(
+                                 picture ? QStandardPaths::PicturesLocation
+                                         : QStandardPaths::DocumentsLocation);
     const QString path = askPath_(title, QDir(folder).filePath(suggested), filter);
-    if (path.isEmpty() || (this->*write)(path)) return;
+    if (path.isEmpty()) return;
+    if ((this->*write)(path)) {
+        lastFolder() = QFileInfo(path).absolutePath();
+        return;
+    }
     QMessageBox::warning(
         &window_, title,
         QStringLiteral("No se pudo guardar «%1».").arg(QDir::toNativeSeparators(path)));
@@ -223,13 +263,13 @@ bool PictureMenu::eventFilter(QObject*, QEvent* event) {
     }
 }
 
-PictureMenu* attachPictureMenu(ScreenWindow& window) {
+PictureMenu* attachPictureMenu(ScreenWindow& window, LinkOf linkOf) {
     auto* screen = dynamic_cast<SimulationScreen*>(&window.screen());
     if (!screen) return nullptr;
     for (Control* control : screen->controls()) {
         if (control->kind() != ControlKind::PictureBox) continue;
         if (auto* picture = dynamic_cast<PictureWidget*>(window.widgetFor(control->name()))) {
-            return new PictureMenu(window, *screen, *picture);
+            return new PictureMenu(window, *screen, *picture, std::move(linkOf));
         }
     }
     return nullptr;

@@ -12,7 +12,9 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "lesson/picture_menu_entries.h"
 #include "run/simulation_screen.h"
 
 class QMenu;
@@ -25,16 +27,22 @@ class PictureWidget;
 class SeriesWindow;
 class ScreenWindow;
 
+// The desktop's link to a screen's set-up ("movarel:plano-inclinado?angulo=30"), which the shell
+// writes; without it the menu has no "Copiar enlace".
+using LinkOf = std::function<std::string(const Screen&)>;
+
 class PictureMenu final : public QObject {
   public:
-    PictureMenu(ScreenWindow& window, SimulationScreen& screen, PictureWidget& picture);
+    PictureMenu(ScreenWindow& window, SimulationScreen& screen, PictureWidget& picture,
+                LinkOf linkOf = {});
     ~PictureMenu() override;
 
     // Opens the menu at a point of the desktop; it closes itself and goes once an entry is chosen
     // or it is dismissed.
     QMenu* open(const QPoint& globalPos);
 
-    // What the entries do.
+    // What the entries do. Each copy says so briefly beside the picture.
+    void copyLink() const;
     void copyData() const;
     bool saveData(const QString& path) const;
     void copyPicture() const;
@@ -48,7 +56,9 @@ class PictureMenu final : public QObject {
     void clearSeries();
 
     // Where "Guardar datos…", "Guardar imagen…" and "Guardar serie…" ask for the file to write: a
-    // file dialog, unless set otherwise. An empty path saves nothing.
+    // file dialog, unless set otherwise, proposing the core's name in the folder the last file
+    // was saved to in this session, at first the user's pictures folder for a picture and the
+    // documents folder for data. An empty path saves nothing.
     using AskPath = std::function<QString(const QString& title, const QString& suggested,
                                           const QString& filter)>;
     void setAskPath(AskPath ask) { askPath_ = std::move(ask); }
@@ -59,6 +69,7 @@ class PictureMenu final : public QObject {
   private:
     void save(const QString& title, const QString& suggested, const QString& filter,
               bool (PictureMenu::*write)(const QString&) const);
+    void sayCopied(PictureMenuEntry entry) const;
 
     ScreenWindow& window_;
     SimulationScreen& screen_;
@@ -66,11 +77,12 @@ class PictureMenu final : public QObject {
     std::unique_ptr<GraphWindow> graph_;
     std::unique_ptr<SeriesWindow> series_;
     AskPath askPath_;
+    LinkOf linkOf_;
 };
 
 // Gives a simulation screen's window its picture menu, a child of the window; other windows get
 // none. Returns the menu, or null.
-PictureMenu* attachPictureMenu(ScreenWindow& window);
+PictureMenu* attachPictureMenu(ScreenWindow& window, LinkOf linkOf = {});
 // The window's picture menu, or null.
 PictureMenu* pictureMenuOf(const ScreenWindow& window);
 

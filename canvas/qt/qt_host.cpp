@@ -15,7 +15,7 @@ namespace canvas::qt {
 void QtScreenHost::prepare(Screen& screen) {
     if (windows_.count(&screen)) return;
     auto window = std::make_unique<ScreenWindow>(screen, [this] { return !ended_; });
-    attachPictureMenu(*window);
+    attachPictureMenu(*window, linkOf_);
     windows_[&screen] = std::move(window);
 }
 
