@@ -12,6 +12,7 @@ application/wasm, which the browser's streaming compilation needs. scripts/web r
 bench/run-web serves the page with it, both ways.
 """
 
+import email.utils
 import functools
 import http.server
 import os
@@ -61,6 +62,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.vary = True
             return super().send_head()
         coding, copy = chosen
+        if self.unchanged(path):
+            self.send_response(304)
+            self.send_header("Vary", "Accept-Encoding")
+            self.end_headers()
+            return None
         body = open(copy, "rb")  # noqa: SIM115  # the caller copies it out and closes it
         size = os.fstat(body.fileno()).st_size
         self.send_response(200)
@@ -71,6 +77,20 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Last-Modified", self.date_time_string(os.stat(path).st_mtime))
         self.end_headers()
         return body
+
+    def unchanged(self, path):
+        """Whether the request's If-Modified-Since is no older than the file, as the plain
+        server answers it (If-None-Match, which it does not send, is not asked)."""
+        since = self.headers.get("If-Modified-Since")
+        if not since or self.headers.get("If-None-Match"):
+            return False
+        try:
+            when = email.utils.parsedate_to_datetime(since)
+        except (TypeError, ValueError, IndexError, OverflowError):
+            return False
+        if when.tzinfo is None:
+            return False
+        return int(os.stat(path).st_mtime) <= when.timestamp()
 
     def end_headers(self):
         # An uncompressed answer for a file that has copies says so too.
