@@ -5,6 +5,7 @@
 //   movarel_probe realtime             a real-timer run on the inclined plane at 30 degrees
 //   movarel_probe idle <screen> <s>    CPU time and events while idle on a screen
 //   movarel_probe repaint              area repainted per tick, against the whole window
+//   movarel_probe tick-cpu             the whole process's CPU time per tick of a real-timer run
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -159,6 +160,39 @@ int realTimeRun(int argc, char** argv) {
     });
 }
 
+// The inclined plane's run at 30 degrees with the real timer, as `realtime`: the CPU time of the
+// whole process (every thread, the painting and the window system's calls included) from the
+// first tick's start to the last one's, per tick. bench/tick_floor measures its floor alike.
+int tickCpu(int argc, char** argv) {
+    return shell::runProgram(argc, argv, [](canvas::qt::QtScreenHost& host, shell::Shell& program) {
+        QTimer::singleShot(100, [&host, &program] {
+            openFromTitle(program, shell::menuButtonFor("Form2"));
+            canvas::Screen& screen = *program.visible();
+            const qreal ratio = host.window(screen)->devicePixelRatioF();
+            auto& timer = screen.control<canvas::Timer>("Timer1");
+            screen.control<canvas::HScrollBar>("HScroll1").setValue(30);
+            QTimer::singleShot(200, [&screen, &timer, ratio] {
+                auto cpu = std::make_shared<std::vector<double>>();
+                auto original = timer.onTimer;
+                timer.onTimer = [&timer, original, cpu, ratio] {
+                    cpu->push_back(cpuSeconds());
+                    original();
+                    if (!timer.ticking()) {
+                        const std::size_t intervals = cpu->size() - 1;
+                        std::printf(
+                            "tick-cpu: program %.1f us a tick over %zu ticks, window at ratio "
+                            "%.2f\n",
+                            (cpu->back() - cpu->front()) / static_cast<double>(intervals) * 1e6,
+                            intervals, ratio);
+                        QApplication::exit(0);
+                    }
+                };
+                screen.control<canvas::CommandButton>("Command1").click();
+            });
+        });
+    });
+}
+
 int idle(int argc, char** argv, const std::string& screenName, int seconds) {
     return shell::runProgram(
         argc, argv, [screenName, seconds](canvas::qt::QtScreenHost&, shell::Shell& program) {
@@ -231,8 +265,11 @@ int main(int argc, char** argv) {
     if (mode == "open") return openScreens(qtArgc, argv);
     if (mode == "realtime") return realTimeRun(qtArgc, argv);
     if (mode == "repaint") return repaint(qtArgc, argv);
+    if (mode == "tick-cpu") return tickCpu(qtArgc, argv);
     if (mode == "idle" && argc == 4) return idle(qtArgc, argv, argv[2], std::atoi(argv[3]));
-    std::fputs("usage: movarel_probe first-paint | open | realtime | repaint | idle <FormN> <s>\n",
-               stderr);
+    std::fputs(
+        "usage: movarel_probe first-paint | open | realtime | repaint | tick-cpu | "
+        "idle <FormN> <s>\n",
+        stderr);
     return 2;
 }

@@ -1,49 +1,116 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The web page's first paint in headless Chromium, side by side with a bare page.
+"""The web page's first paint in headless Chromium, side by side with a page that shows the
+title in the program's faces.
 
     web_first_paint.py SITE_DIR ONE_FILE [RUNS] [--before SITE_DIR ONE_FILE]
 
-From navigation to the title screen's first paint (the page's first contentful paint: nothing
-is painted before the title screen), against a bare page with one canvas filled by a script:
-cold (a fresh browser profile each time) served by the same local server, and the one-file page
-and the bare page opened from file://, the runs of each interleaved; warm, reloads, the page then
-coming from its service worker. Then where a cold start goes (download, compile, start, first
-paint, medians) and, from a traced cold start, the layouts a script forced before the first
+Two figures from navigation: the first paint (the page's first contentful paint: nothing is
+painted before the title screen) and when the title is readable (the first paint of its text,
+which waits for the faces it is written in). The yardstick is a static page with the title screen's
+texts in the same two faces and nothing else (no script, no picture): cold (a fresh browser
+profile each time) served as scripts/web serves the page, and the one-file page and that page
+with its faces inside opened from file://, the runs of each interleaved; warm, reloads, the page
+then coming from its service worker. Then where a cold start goes (download, compile, start,
+first paint, medians) and, from a traced cold start, the layouts a script forced before the first
 paint. --before adds another build of the page (an older commit), measured in the same runs.
 """
 
-import gzip
+import base64
 import pathlib
+import re
 import statistics
 import sys
 import tempfile
 
 import web_trace
+from common import make_site
 
-BARE = """<!DOCTYPE html>
-<html lang="es"><head><meta charset="utf-8"><title>bare</title>
-<link rel="icon" href="data:,"></head>
-<body><canvas id="c" width="725" height="533"></canvas>
-<script>var c = document.getElementById('c').getContext('2d');
-c.fillStyle = '#efefef'; c.fillRect(0, 0, 725, 533);</script></body></html>
+# The faces the title screen is written in, by their weight.
+TITLE_WEIGHT = 700
+# When the title is readable: the first largest-contentful-paint that is a text, since a text
+# waiting for its face (font-display: block) is not painted. Set before the page's own script
+# runs, by the DevTools protocol, which the page's content policy does not govern.
+READABLE = """window.movarelReadable = null;
+new PerformanceObserver(function (list) {
+    list.getEntries().forEach(function (e) {
+        if (window.movarelReadable === null && !e.url) window.movarelReadable = e.startTime;
+    });
+}).observe({type: 'largest-contentful-paint', buffered: true});"""
+
+TITLE = """<!DOCTYPE html>
+<html lang="es"><head><meta charset="utf-8"><title>title</title>
+<link rel="icon" href="data:,">
+{preloads}
+<style>
+{faces}
+body {{ margin: 0; background: #56657c; }}
+h1 {{ margin: 0; padding: 4px 10px; background: #2b4a7e; color: #fff; font: bold 13px "T"; }}
+p {{ margin: 8px 10px; font: italic bold 29px "T"; }}
+</style></head>
+<body><h1>{caption}</h1>{lines}</body></html>
 """
 
-# The first paint, the page's marks (web/page.js) and when each file was in, from navigation.
+# The first paint, when the title is readable, the page's marks (web/page.js) and when each file
+# was in, from navigation.
 FIRST_PAINT = """
     var done = arguments[arguments.length - 1];
     function look() {
         var paint = performance.getEntriesByName('first-contentful-paint')[0];
-        if (!paint) { setTimeout(look, 5); return; }
+        if (!paint || window.movarelReadable === null) { setTimeout(look, 5); return; }
         var marks = {};
         performance.getEntriesByType('mark').forEach(function (m) { marks[m.name] = m.startTime; });
         var files = performance.getEntriesByType('resource').map(function (r) {
-            return [r.name, r.startTime, r.responseEnd];
+            return [r.name, r.startTime, r.responseEnd, r.transferSize];
         });
         var page = performance.getEntriesByType('navigation')[0];
-        done({paint: paint.startTime, marks: marks, files: files, page: page.responseEnd});
+        done({paint: paint.startTime, readable: window.movarelReadable, marks: marks,
+              files: files, page: page.responseEnd, bytes: page.transferSize +
+              files.reduce(function (sum, f) { return sum + f[3]; }, 0)});
     }
     look();"""
+
+
+def title_faces(site):
+    """The faces the title screen is written in: (file name, style)."""
+    return [(name, style) for name, weight, style in make_site.faces_in(site / "fonts")
+            if weight == TITLE_WEIGHT]
+
+
+def title_page(site, url_of):
+    """The static page with the title screen's texts, read from the built page, in its faces;
+    each face's address from `url_of(name)`."""
+    index = (site / "index.html").read_text(encoding="utf-8")
+    caption = re.search(r'<h1 class="caption">(.*?)</h1>', index).group(1)
+    texts = re.findall(r'<span class="glyphs [^"]*">(.*?)</span>', index)
+    faces = title_faces(site)
+    preloads = "\n".join(f'<link rel="preload" href="{url_of(name)}" as="font" type="font/woff2" '
+                          f'crossorigin>' for name, _ in faces if not url_of(name).startswith("data:"))
+    rules = "\n".join(f'@font-face {{ font-family: "T"; font-style: {style}; font-weight: '
+                       f'{TITLE_WEIGHT}; font-display: block; src: url("{url_of(name)}") '
+                       f'format("woff2"); }}' for name, style in faces)
+    return TITLE.format(preloads=preloads, faces=rules, caption=caption,
+                        lines="".join(f"<p>{text}</p>" for text in texts))
+
+
+def title_folder(site):
+    """A folder with the title page served (index.html, its faces, their compressed copies as
+    the site has them) and the one-file title page (title.html, its faces inside)."""
+    folder = pathlib.Path(tempfile.mkdtemp(prefix="movarel-title-"))
+    for name, _ in title_faces(site):
+        (folder / name).write_bytes((site / "fonts" / name).read_bytes())
+    (folder / "index.html").write_text(title_page(site, lambda name: name), encoding="utf-8")
+    make_site.write_compressed(folder)
+    inline = {name: "data:font/woff2;base64," +
+              base64.b64encode((site / "fonts" / name).read_bytes()).decode("ascii")
+              for name, _ in title_faces(site)}
+    (folder / "title.html").write_text(title_page(site, inline.get), encoding="utf-8")
+    return folder
+
+
+def fresh(browser):
+    browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": READABLE})
+    return browser
 
 
 def load(browser, url):
@@ -52,7 +119,7 @@ def load(browser, url):
 
 
 def cold(url):
-    browser = web_trace.browsers.ChromiumBrowser()
+    browser = fresh(web_trace.browsers.ChromiumBrowser())
     try:
         return load(browser, url)
     finally:
@@ -60,14 +127,14 @@ def cold(url):
 
 
 def warm(url, runs, worker):
-    browser = web_trace.browsers.ChromiumBrowser()
+    browser = fresh(web_trace.browsers.ChromiumBrowser())
     try:
         load(browser, url)
         if worker:
             # Let the service worker install and take over, as on a second visit.
             browser.wait("return navigator.serviceWorker.controller !== null", timeout=15,
                          what="the service worker")
-        return [load(browser, url)["paint"] for _ in range(runs)]
+        return [load(browser, url) for _ in range(runs)]
     finally:
         browser.quit()
 
@@ -88,6 +155,12 @@ def figure(label, page, floor, floor_name):
           f" N {len(page)}")
 
 
+def figures(label, page, floor, floor_name):
+    """The first paint and the readable title of the page's results against the floor's."""
+    for what, key in (("first paint", "paint"), ("readable   ", "readable")):
+        figure(f"{label} {what}", [r[key] for r in page], [r[key] for r in floor], floor_name)
+
+
 def breakdown(results):
     """Medians over the cold starts: the last file the start needed in, the script's running and
     the module's compiling from the later of their last bytes to the runtime's start, the
@@ -96,8 +169,8 @@ def breakdown(results):
     download, compile_, start, paint, started = [], [], [], [], []
     for r in results:
         marks = r["marks"]
-        needed = [end for name, begin, end in r["files"] if begin <= marks["movarel start"]]
-        program = [end for name, begin, end in r["files"] if name.endswith((".wasm", ".js"))]
+        needed = [end for name, begin, end, _ in r["files"] if begin <= marks["movarel start"]]
+        program = [end for name, begin, end, _ in r["files"] if name.endswith((".wasm", ".js"))]
         download.append(max(needed + [r["page"]]))
         if program:
             compile_.append(marks["movarel runtime"] - max(program))
@@ -115,7 +188,7 @@ def breakdown(results):
 
 
 def forced(url):
-    browser = web_trace.TracingChromium()
+    browser = fresh(web_trace.TracingChromium())
     try:
         browser.driver.get(url)
         browser.driver.execute_async_script(FIRST_PAINT)
@@ -137,30 +210,26 @@ def main():
         del args[at:at + 3]
     site, one_file = pathlib.Path(args[0]), pathlib.Path(args[1])
     runs = int(args[2]) if len(args) > 2 else 15
-    servers = [web_trace.browsers.Server(site)]
-    bare_dir = pathlib.Path(tempfile.mkdtemp(prefix="movarel-bare-"))
-    (bare_dir / "index.html").write_text(BARE, encoding="utf-8")
-    servers.append(web_trace.browsers.Server(bare_dir))
+    floor = title_folder(site)
+    servers = [web_trace.SiteServer(site), web_trace.SiteServer(floor)]
     if before:
-        servers.append(web_trace.browsers.Server(before[0]))
-    page_url, bare_url = servers[0].url, servers[1].url
-    file_url, bare_file_url = one_file.resolve().as_uri(), (bare_dir / "index.html").as_uri()
+        servers.append(web_trace.SiteServer(before[0]))
+    page_url, floor_url = servers[0].url, servers[1].url
+    file_url, floor_file_url = one_file.resolve().as_uri(), (floor / "title.html").as_uri()
     try:
-        print(f"== navigation to first paint, headless Chromium, {runs} cold starts of each, "
-              f"interleaved")
+        print(f"== navigation to first paint and to the title readable in its faces, headless "
+              f"Chromium, {runs} cold starts of each, interleaved")
         served = interleaved([s.url for s in servers], runs)
-        paints = {url: [r["paint"] for r in results] for url, results in served.items()}
-        figure("cold, served      ", paints[page_url], paints[bare_url], "bare canvas")
+        figures("cold, served  ", served[page_url], served[floor_url], "title page")
         if before:
-            figure("  before (served) ", paints[servers[2].url], paints[bare_url], "bare canvas")
-        files = [file_url, bare_file_url] + ([before[1].resolve().as_uri()] if before else [])
+            figures("  before      ", served[servers[2].url], served[floor_url], "title page")
+        files = [file_url, floor_file_url] + ([before[1].resolve().as_uri()] if before else [])
         local = interleaved(files, runs)
-        paints = {url: [r["paint"] for r in results] for url, results in local.items()}
-        figure("cold, one file    ", paints[file_url], paints[bare_file_url], "bare from file")
+        figures("cold, one file", local[file_url], local[floor_file_url], "title file")
         if before:
-            figure("  before (file)   ", paints[files[2]], paints[bare_file_url], "bare from file")
-        figure("warm (reload)     ", warm(page_url, runs, True), warm(bare_url, runs, False),
-               "bare canvas")
+            figures("  before      ", local[files[2]], local[floor_file_url], "title file")
+        figures("warm (reload) ", warm(page_url, runs, True), warm(floor_url, runs, False),
+                "title page")
         print("== where a cold start goes, served, medians")
         breakdown(served[page_url])
         print(f"== layouts a script forced before the first paint, one traced cold start: "
@@ -170,8 +239,13 @@ def main():
     finally:
         for server in servers:
             server.stop()
-    total = sum(len(gzip.compress(p.read_bytes(), 9)) for p in site.rglob("*") if p.is_file())
-    print(f"== everything the page loads, gzip'd: {total / 1024:.1f} KB")
+    files = [p for p in site.rglob("*") if p.is_file() and p.suffix not in (".br", ".gz")]
+    plain = sum(p.stat().st_size for p in files)
+    # What scripts/web sends: a file's brotli copy where it has one.
+    sent = sum((p.with_name(p.name + ".br") if p.with_name(p.name + ".br").exists() else p)
+               .stat().st_size for p in files)
+    print(f"== every file of the site: {plain / 1024:.1f} KB, {sent / 1024:.1f} KB as scripts/web "
+          f"sends them (brotli)")
 
 
 if __name__ == "__main__":

@@ -6,12 +6,17 @@ trace events, which come through chromium-driver's performance log, to be read o
 been left. Times are milliseconds.
 """
 
+import http.server
 import json
 import pathlib
 import sys
+import threading
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "web" / "tests"))
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / "web" / "tests"))
+sys.path.insert(0, str(ROOT / "scripts"))
 import browsers  # noqa: E402
+import serve_site  # noqa: E402
 
 # The main thread's tasks, and the stack of script that forced a layout or a style update.
 CATEGORIES = ",".join(["devtools.timeline", "disabled-by-default-devtools.timeline",
@@ -21,6 +26,27 @@ CATEGORIES = ",".join(["devtools.timeline", "disabled-by-default-devtools.timeli
 
 class TracingChromium(browsers.ChromiumBrowser):
     trace_categories = CATEGORIES
+
+
+class Quiet(serve_site.Handler):
+    def log_message(self, *args):
+        pass
+
+
+class SiteServer:
+    """A folder served as scripts/web serves the page (scripts/serve_site.py): each file as its
+    compressed copy when there is one, or every file as it is when `plain`."""
+
+    def __init__(self, folder, plain=False):
+        handler = type("Handler", (Quiet,), {"plain": plain})
+        self.httpd = http.server.ThreadingHTTPServer(
+            ("127.0.0.1", 0), lambda *a, **k: handler(*a, directory=str(folder), **k))
+        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
 
 
 def trace_events(browser):

@@ -15,12 +15,14 @@ guard (web/guard.js), inline, which shows the failure notice when the program ca
 
 import argparse
 import base64
+import gzip
 import hashlib
 import json
 import pathlib
 import shutil
 import subprocess
 
+import brotli
 from fontTools.ttLib import TTFont
 
 # macStyle's italic bit in a font's head table.
@@ -140,6 +142,20 @@ def page(template, policy, style, svg, links, script, title):
     return out
 
 
+def write_compressed(site):
+    """Writes NAME.br and NAME.gz beside every file of the site, for a server that sends a file's
+    compressed copy to a browser that accepts it (scripts/web, or nginx, Apache, Caddy as the
+    README says). Both are the same bytes on every build: brotli at its highest quality, gzip
+    with no name and no time in its header. The faces (woff2) and the icons (PNG) are compressed
+    already and get none. The worker lists none of them: the browser hands it the file decoded."""
+    for path in sorted(p for p in site.rglob("*") if p.is_file()):
+        if path.suffix in (".woff2", ".png"):
+            continue
+        data = path.read_bytes()
+        path.with_name(path.name + ".br").write_bytes(brotli.compress(data, quality=11))
+        path.with_name(path.name + ".gz").write_bytes(gzip.compress(data, 9, mtime=0))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--source", required=True, type=pathlib.Path)
@@ -211,6 +227,7 @@ def main():
              f'{base64.b64encode(args.wasm.read_bytes()).decode("ascii")}</script>\n'
              f"<script>{single_script}</script>", title),
         encoding="utf-8")
+    write_compressed(site)
 
 
 if __name__ == "__main__":

@@ -7,11 +7,13 @@
 
 Two runs on the same inputs give the same bytes. Any input changed by a byte gives the service
 worker a new cache name, so returning visitors get the new build. The worker lists every other
-file of the site once with its SHA-256, and both pages carry a strict content policy, which the
-README gives to servers as a header, and name each element by an id once at most.
+file of the site once with its SHA-256 (none of the compressed copies, which decode to their file),
+and both pages carry a strict content policy, which the README gives to servers as a header, and
+name each element by an id once at most.
 """
 
 import argparse
+import gzip
 import hashlib
 import pathlib
 import re
@@ -19,6 +21,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+import brotli
 
 from common import Failure, check, make_site
 
@@ -32,6 +36,15 @@ def build(inputs, out):
                     "--single", out / "movarel.html", "--node", inputs["node"]], check=True)
     worker = (out / "site" / "sw.js").read_text(encoding="utf-8")
     return re.search(r"const VERSION = '([0-9a-f]{16})';", worker).group(1)
+
+
+# The compressed copies the builder writes beside a file, for servers.
+COPIES = (".br", ".gz")
+
+
+def site_files(site):
+    """The site's own files, by their paths, without the compressed copies."""
+    return [p for p in sorted(site.rglob("*")) if p.is_file() and p.suffix not in COPIES]
 
 
 def contents(out):
@@ -80,9 +93,33 @@ def check_worker(site):
     worker = (site / "sw.js").read_text(encoding="utf-8")
     listed = dict(re.findall(r'"([^"]+)": "([0-9a-f]{64})"', worker))
     files = {p.relative_to(site).as_posix(): hashlib.sha256(p.read_bytes()).hexdigest()
-             for p in site.rglob("*") if p.is_file() and p.name != "sw.js"}
+             for p in site_files(site) if p.name != "sw.js"}
     check(listed == files, f"sw.js lists {sorted(listed)}, the site has {sorted(files)}")
     check('"./"' not in worker, "sw.js keeps the folder's address beside index.html")
+
+
+def check_compressed(site):
+    """Every file but the faces and the icons, compressed already, has a brotli and a gzip copy
+    that decode to it and are smaller; the gzip header names no file and no time, so that a
+    build's bytes do not depend on when or where it ran. No copy is left without its file."""
+    for path in site_files(site):
+        br, gz = path.with_name(path.name + ".br"), path.with_name(path.name + ".gz")
+        if path.suffix in (".woff2", ".png"):
+            check(not br.exists() and not gz.exists(), f"{path.name} is compressed again")
+            continue
+        data = path.read_bytes()
+        check(br.is_file() and gz.is_file(), f"{path.name} has no brotli or no gzip copy")
+        check(brotli.decompress(br.read_bytes()) == data, f"{br.name} is not {path.name}")
+        packed = gz.read_bytes()
+        check(gzip.decompress(packed) == data, f"{gz.name} is not {path.name}")
+        # The header: magic, method, flags (FNAME is 8), four bytes of time.
+        check(packed[3] & 0x08 == 0 and packed[4:8] == bytes(4),
+              f"{gz.name} carries a file name or a time: {packed[:10].hex()}")
+        check(len(br.read_bytes()) < len(data) and len(packed) < len(data),
+              f"{path.name}'s copies are not smaller")
+    for copy in sorted(site.rglob("*")):
+        if copy.suffix in COPIES:
+            check(copy.with_suffix("").is_file(), f"{copy.name} has no file beside it")
 
 
 def policy_of(page):
@@ -132,6 +169,7 @@ def main():
               contents(work / "first") == contents(work / "again"),
               "two builds from the same inputs differ")
         check_worker(work / "first" / "site")
+        check_compressed(work / "first" / "site")
         # One change to each kind of input: the page's sources, the module, its script, a font,
         # an icon.
         for key, name in [("source", "page.css"), ("source", "index.html"), ("source", "sw.js"),
