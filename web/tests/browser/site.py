@@ -135,7 +135,10 @@ def test_cold_load(ctx):
     keys = wait_worker(b, update=False)
     time.sleep(0.5)
     asked = ["index.html" if path == "/" else path.lstrip("/") for path in ctx.server.requests]
-    files = sorted(str(p.relative_to(ctx.site)) for p in ctx.site.rglob("*") if p.is_file())
+    # The compressed copies beside the files are for servers that send them; the page asks for
+    # each file once, by its own name.
+    files = sorted(str(p.relative_to(ctx.site)) for p in ctx.site.rglob("*")
+                   if p.is_file() and p.suffix not in (".br", ".gz"))
     # The tab's icon is the browser's own request, made on its own terms: Firefox ESR 140 asks
     # for it twice as the page loads. Every file the page and its worker ask for goes once.
     tab_icon = re.findall(r'<link rel="icon"[^>]* href="([^"]+)"',
@@ -318,8 +321,9 @@ def test_damaged_single_file(ctx):
 def test_size(ctx):
     """Everything the page loads, gzip'd, stays under 300 KB; nothing comes from elsewhere."""
     total = 0
+    # The compressed copies beside the files are for servers; the page loads each file once.
     for path in sorted(ctx.site.rglob("*")):
-        if path.is_file():
+        if path.is_file() and path.suffix not in (".br", ".gz"):
             size = len(gzip.compress(path.read_bytes(), 9))
             total += size
             print(f"{path.relative_to(ctx.site)}: {path.stat().st_size} bytes, {size} gzip'd")
