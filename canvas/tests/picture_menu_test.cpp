@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <optional>
 
 #include "canvas/pixels/pixel_surface.h"
@@ -171,6 +172,54 @@ TEST_F(PictureMenuTest, TheDataGoToTheClipboardAndToAFileAsTheCoreWritesThem) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(), canvas::commaSeparated(table));
     EXPECT_FALSE(menu->saveData(folder.filePath("no/such/folder.csv")));
+}
+
+TEST_F(PictureMenuTest, TheLinkAndEveryCopySayTheyAreCopiedAndSavesKeepTheirFolder) {
+    // The program hands the host the shell's link codec, as its start does.
+    host.setLinkOf([](const canvas::Screen& shown) { return shell::setupLinkOf(shown); });
+    open("#plano-inclinado?angulo=30&friccion=0.2");
+    runToEnd();
+    const struct {
+        const char* entry;
+        const char* said;
+    } copies[] = {
+        {"copyLink", "Enlace copiado."},
+        {"copyData", "Datos copiados."},
+        {"copyPicture", "Imagen copiada."},
+        {"copySeries", "Serie copiada."},
+    };
+    for (const auto& copy : copies) {
+        SCOPED_TRACE(copy.entry);
+        QToolTip::hideText();
+        menu->open(QPoint(10, 10));
+        ASSERT_NE(entry(copy.entry), nullptr);
+        entry(copy.entry)->trigger();
+        EXPECT_EQ(QToolTip::text(), QString::fromUtf8(copy.said));
+    }
+    menu->open(QPoint(10, 10));
+    entry("copyLink")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("movarel:plano-inclinado?angulo=30&friccion=0.2"));
+
+    // Each save dialog opens where the last file went, whichever entry saved it.
+    QTemporaryDir first;
+    QTemporaryDir second;
+    QString proposed;
+    QString into = first.filePath("datos.csv");
+    menu->setAskPath([&](const QString&, const QString& suggested, const QString&) {
+        proposed = QFileInfo(suggested).absolutePath();
+        return into;
+    });
+    menu->open(QPoint(10, 10));
+    entry("saveData")->trigger();
+    into = second.filePath("dibujo.png");
+    menu->open(QPoint(10, 10));
+    entry("savePicture")->trigger();
+    EXPECT_EQ(proposed, QFileInfo(first.path()).absoluteFilePath());
+    into = QString();
+    menu->open(QPoint(10, 10));
+    entry("saveSeries")->trigger();
+    EXPECT_EQ(proposed, QFileInfo(second.path()).absoluteFilePath());
 }
 
 TEST_F(PictureMenuTest, ThePictureGoesOutPixelForPixelAtTheWindowsRatio) {

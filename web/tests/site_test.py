@@ -201,6 +201,14 @@ def main():
         readme = args.readme.read_text(encoding="utf-8")
         check(f"Content-Security-Policy: {make_site.SITE_POLICY}" in readme,
               "the README does not give servers the site's policy as a header")
+        # The README tells a school's administrator how many files to copy.
+        counted = re.search(r"Copie su contenido \((\w+) archivos:", readme)
+        numbers = {"nueve": 9, "diez": 10, "once": 11, "doce": 12, "trece": 13, "catorce": 14}
+        own = [p for p in (work / "first" / "site").rglob("*")
+               if p.is_file() and p.suffix not in (".br", ".gz")]
+        check(counted and numbers.get(counted.group(1)) == len(own),
+              f"the README counts {counted and counted.group(1)} files to copy, the site has "
+              f"{len(own)} of its own")
     except Failure as error:
         print(f"FAIL: {error}")
         return 1
