@@ -107,10 +107,10 @@ function fromServer(path) {
   const answer = fetch(path).then(async (response) => {
     const body = await response.arrayBuffer();
     const type = response.headers.get('Content-Type');
-    if (response.ok && (await isThisBuilds(path, body))) {
-      // A cache that will not take the file (full) leaves the build lacking it.
-      await caches.open(CACHE).then((cache) => cache.put(path, fresh(body, type))).catch(() => {});
-    }
+    // A cache that will not take the file (full) leaves the build lacking it, and one that a
+    // newer build's activation has removed is not made again.
+    const cache = response.ok && (await isThisBuilds(path, body)) && (await ownCache());
+    if (cache) await cache.put(path, fresh(body, type)).catch(() => {});
     return { body, type, status: response.status, statusText: response.statusText };
   });
   answered.set(path, answer);
@@ -118,9 +118,16 @@ function fromServer(path) {
   return answer;
 }
 
+// This build's cache, or null once a newer build's activation has removed it (this worker then
+// makes it no more).
+async function ownCache() {
+  return (await caches.has(CACHE)) ? caches.open(CACHE) : null;
+}
+
 // Asks the server for every file the cache lacks; the page's own requests share the answers.
 async function fill() {
-  const cache = await caches.open(CACHE);
+  const cache = await ownCache();
+  if (!cache) return;
   const lacking = [];
   for (const path of PATHS) {
     if (!(await cache.match(path))) lacking.push(path);
@@ -132,7 +139,8 @@ async function fill() {
 // The whole build from the cache; from a cache that lacks files, nothing: the page gets the
 // server's files (kept as they pass when they are this build's), never some of each.
 async function answer(request, path) {
-  const cache = await caches.open(CACHE);
+  const cache = await ownCache();
+  if (!cache) return fetch(request);
   if (await holdsWholeBuild(cache)) return (await cache.match(path)) || fetch(request);
   const { body, type, status, statusText } = await fromServer(path);
   return fresh(body, type, { status, statusText });

@@ -66,6 +66,9 @@ function worker(served, { cached = () => false, refused = () => false, replacing
     async keys() {
       return [...stores.keys()];
     },
+    async has(name) {
+      return stores.has(name);
+    },
     async delete(name) {
       return stores.delete(name);
     }
@@ -228,6 +231,13 @@ async function main() {
   module = BUILD['movarel.js'];
   await mixed.visit(['movarel.js']);
   check(mixed.kept() === ALL, `once the module is this build's the cache holds ${mixed.kept()}`);
+
+  // A worker whose cache a newer build's activation has removed makes it no more.
+  const replaced = worker((path) => BUILD[path]);
+  await replaced.install();
+  replaced.stores.delete(CACHE);
+  await replaced.visit(['movarel.js']);
+  check(!replaced.stores.has(CACHE), `a replaced worker made its cache again: ${replaced.kept()}`);
 
   // With the server out of reach while the cache lacks files, the page gets a network error, as
   // without the worker, and nothing is left unhandled.
