@@ -175,7 +175,8 @@ async function main() {
 
   const failedInstalls = [
     ['a file on the server that is not this build\'s',
-      worker((path) => (path === 'movarel.js' ? 'var Module = 1;' : BUILD[path]), { replacing: true })],
+      worker((path) => (path === 'movarel.js' ? 'var Module = 1;' : BUILD[path]),
+        { replacing: true })],
     ['a file missing on the server',
       worker((path) => (path === 'movarel.js' ? undefined : BUILD[path]), { replacing: true })],
     // A first visit during an upload: the page loaded, the module on the server not yet this
@@ -184,11 +185,13 @@ async function main() {
       worker((path) => (path === 'movarel.js' ? 'var Module = 1;' : BUILD[path]),
         { cached: (path) => path === 'index.html' })],
     ['a cache that refuses the second file',
-      worker((path) => BUILD[path], { refused: (path) => path === ALL.split(',')[1], replacing: true })]
+      worker((path) => BUILD[path],
+        { refused: (path) => path === ALL.split(',')[1], replacing: true })]
   ];
   for (const [what, failing] of failedInstalls) {
     check(!(await failing.install()), `with ${what} the build installed`);
-    check(!failing.stores.has(CACHE), `with ${what} the install left its cache of ${failing.kept()}`);
+    check(!failing.stores.has(CACHE),
+      `with ${what} the install left its cache of ${failing.kept()}`);
   }
 
   // A first install takes what the page loaded from the HTTP cache, and asks the server only for
@@ -196,9 +199,11 @@ async function main() {
   for (const [what, loaded] of [['every file', () => true],
     ['all but the font', (path) => !path.startsWith('fonts/')]]) {
     const first = worker((path) => BUILD[path], { cached: loaded });
-    check(await first.install() && first.kept() === ALL, `with ${what} loaded the cache holds ${first.kept()}`);
+    check(await first.install() && first.kept() === ALL,
+      `with ${what} loaded the cache holds ${first.kept()}`);
     const asked = Object.keys(BUILD).filter((path) => !loaded(path)).join();
-    check(first.network.join() === asked, `with ${what} loaded the install asked for ${first.network}`);
+    check(first.network.join() === asked,
+      `with ${what} loaded the install asked for ${first.network}`);
   }
 
   // Where nothing is kept (no-store), a first install asks the server for nothing and keeps
@@ -215,7 +220,8 @@ async function main() {
   check(bare.network.sort().join() === ALL && bare.kept() === ALL,
     `the second visit under no-store asked for ${bare.network} and kept ${bare.kept()}`);
   await bare.visit(['movarel.js', 'fonts/DejaVuSans.woff2']);
-  check(bare.network.length === 3, `the third visit under no-store asked for ${bare.network.slice(3)}`);
+  check(bare.network.length === 3,
+    `the third visit under no-store asked for ${bare.network.slice(3)}`);
 
   // A file on the server that is not this build's (a new one being uploaded) is not kept, and
   // while the cache lacks it the page gets the server's files, never some of each: the next
@@ -224,9 +230,11 @@ async function main() {
   const mixed = worker((path) => (path === 'movarel.js' ? module : BUILD[path]));
   await mixed.install();
   await mixed.visit(['movarel.js']);
-  check(mixed.kept() === 'fonts/DejaVuSans.woff2,index.html', `beside another build's module the cache holds ${mixed.kept()}`);
+  check(mixed.kept() === 'fonts/DejaVuSans.woff2,index.html',
+    `beside another build's module the cache holds ${mixed.kept()}`);
   const page = await mixed.answer(SCOPE, { mode: 'navigate' });
-  check(page === BUILD['index.html'] && mixed.network.filter((path) => path === 'index.html').length === 2,
+  check(page === BUILD['index.html'] &&
+    mixed.network.filter((path) => path === 'index.html').length === 2,
     `beside another build's module the page came from the cache: ${mixed.network}`);
   module = BUILD['movarel.js'];
   await mixed.visit(['movarel.js']);
@@ -244,7 +252,8 @@ async function main() {
   const away = worker(() => null);
   await away.install();
   const cut = await away.visit(['movarel.js']);
-  check(cut.every((body) => body === 'network error'), `with no server the page got ${JSON.stringify(cut)}`);
+  check(cut.every((body) => body === 'network error'),
+    `with no server the page got ${JSON.stringify(cut)}`);
   check(away.kept() === '', `with no server the cache holds ${away.kept()}`);
   await new Promise((resolve) => setTimeout(resolve, 10));
 
