@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The site and its worker: offline, a new build, a cold load, a partial upload, two copies,
-redirects, a removed site, no worker, the single file and everything the page loads."""
+"""The site and its worker: offline, a new build, a cold load, offline under no-store, a partial
+upload, two copies, redirects, a removed site, no worker, the single file and everything the page
+loads."""
 
 import base64
 import gzip
@@ -126,6 +127,31 @@ def test_new_build(ctx):
     check(build_of(b) == "nueva", f"the page after a new build: {build_of(b)!r}")
 
 
+WORKER_KEEPS = """
+    // The paths the worker's cache holds, relative to the page's folder.
+    var done = arguments[arguments.length - 1], folder = arguments[0];
+    caches.open(arguments[1]).then(function (cache) { return cache.keys(); })
+        .then(function (requests) {
+            done(requests.map(function (r) { return r.url.slice(folder.length); }).sort());
+        });"""
+
+
+def until(condition, what, seconds=15):
+    """Returns once condition() holds, looked at every tenth of a second."""
+    for _ in range(seconds * 10):
+        if condition():
+            return
+        time.sleep(0.1)
+    check(condition(), f"timed out waiting for {what}")
+
+
+def site_files(folder):
+    """The files of the site that the page and its worker ask for, by their paths in folder: the
+    compressed copies beside them are the server's."""
+    return sorted(str(p.relative_to(folder)) for p in folder.rglob("*")
+                  if p.is_file() and p.suffix not in (".br", ".gz"))
+
+
 def test_cold_load(ctx):
     """A first visit asks the server for each file once, the worker's install included, and the
     worker keeps each file once, the page under index.html alone."""
@@ -135,10 +161,7 @@ def test_cold_load(ctx):
     keys = wait_worker(b, update=False)
     time.sleep(0.5)
     asked = ["index.html" if path == "/" else path.lstrip("/") for path in ctx.server.requests]
-    # The compressed copies beside the files are for servers that send them; the page asks for
-    # each file once, by its own name.
-    files = sorted(str(p.relative_to(ctx.site)) for p in ctx.site.rglob("*")
-                   if p.is_file() and p.suffix not in (".br", ".gz"))
+    files = site_files(ctx.site)
     # The tab's icon is the browser's own request, made on its own terms: Firefox ESR 140 asks
     # for it twice as the page loads. Every file the page and its worker ask for goes once.
     tab_icon = re.findall(r'<link rel="icon"[^>]* href="([^"]+)"',
@@ -147,13 +170,36 @@ def test_cold_load(ctx):
                     if asked.count(path) > (2 if path in tab_icon else 1)})
     check(not twice or ctx.lacks("http_cache"), f"asked for more than once: {twice} in {asked}")
     check(set(asked) <= set(files), f"asked for what the site does not have: {asked}")
-    kept = b.js_async("""
-        var done = arguments[arguments.length - 1];
-        caches.open(arguments[0]).then(function (cache) { return cache.keys(); })
-            .then(function (requests) { done(requests.map(function (r) { return r.url; })); });""",
-                      keys[0])
-    check(sorted(kept) == [url + name for name in files if name != "sw.js"],
-          f"the worker keeps {sorted(kept)}")
+    kept = b.js_async(WORKER_KEEPS, url, keys[0])
+    check(kept == [name for name in files if name != "sw.js"], f"the worker keeps {kept}")
+
+
+def test_no_store_offline(ctx):
+    """Under Cache-Control: no-store, where the browser keeps nothing to give the worker, a first
+    visit asks the server for each file once, the worker's install included; the second visit
+    fills the worker's cache, and the third opens with the server stopped."""
+    b = ctx.browser()
+    url = ctx.serve(headers={"Cache-Control": "no-store"})
+    b.open(url)
+    keys = wait_worker(b, update=False)
+    # The page's last requests: its worker, and the installed app's icon, which Chromium asks for
+    # once it has read the manifest.
+    last = {"/sw.js"} | ({"/icon-192.png"} if ctx.engine == "chromium" else set())
+    until(lambda: last <= set(ctx.server.requests), f"the page's last requests {last}")
+    # Time for a request that would come again.
+    time.sleep(0.5)
+    asked = ["index.html" if path == "/" else path.lstrip("/") for path in ctx.server.requests]
+    twice = sorted({path for path in asked if asked.count(path) > 1})
+    check(not twice or ctx.lacks("http_cache"), f"asked for more than once: {twice} in {asked}")
+    files = [name for name in site_files(ctx.site) if name != "sw.js"]
+    b.open(url)
+    until(lambda: b.js_async(WORKER_KEEPS, url, keys[0]) == files,
+          "the worker to keep every file on the second visit")
+    ctx.server.stop()
+    b.open(url)
+    b.open_screen("Form3")
+    pixels = base64.b64decode(b.picture("Form3")[2])
+    check(pixels[:3] == b"\x00\xff\xff", "the picture is drawn offline")
 
 
 def upload_half(ctx):
@@ -222,9 +268,14 @@ def redirected_site(ctx, rule, first, headers=None):
     b = ctx.browser()
     url = ctx.serve(rule=rule, headers=headers)
     b.open(url + first)
-    wait_worker(b)
+    keys = wait_worker(b)
     for address in ("", "index.html", ""):
         b.open(url + address)
+    # Where nothing is kept in the HTTP cache, the worker takes the files as they pass, the
+    # page's through the redirect too.
+    files = [name for name in site_files(ctx.site) if name != "sw.js"]
+    until(lambda: b.js_async(WORKER_KEEPS, url, keys[0]) == files,
+          "the worker to keep every file")
     ctx.server.stop()
     for address in ("", "index.html"):
         b.open(url + address)
