@@ -3,7 +3,6 @@
 
 import base64
 import csv
-import decimal
 import io
 import math
 import time
@@ -418,7 +417,8 @@ def test_run_data(ctx):
     choose(b, screen, 2)
     b.wait("return lessonCaught.files.length === 1", what="the data's file")
     name, href = b.js("return lessonCaught.files[0]")
-    check(name == "Plano Inclinado.csv", f"the data's file is named {name!r}")
+    check(name == case["files"]["es"][0], f"the data's file is named {name!r}, on the desktop "
+                                          f"{case['files']['es'][0]!r}")
     rows = [line.split("\t") for line in expected.split("\n") if line]
     out = io.StringIO()
     csv.writer(out, delimiter=";", lineterminator="\r\n").writerows(rows)
@@ -450,7 +450,8 @@ def test_picture_file(ctx):
         choose(b, screen, 4)
         b.wait("return lessonCaught.files.length === 1", what="the picture's file")
         name, href = b.js("return lessonCaught.files[0]")
-        check(name == "M\u00e1quina de Atwood.png", f"the picture's file is named {name!r}")
+        check(name == case["files"]["C"][1], f"the picture's file is named {name!r}, on the "
+                                             f"desktop {case['files']['C'][1]!r}")
         saved = png_pixels(base64.b64decode(b.js_async(BLOB_BYTES, href)))
         check_same_picture([saved[0], saved[1], base64.b64encode(saved[2]).decode()], shown,
                            f"the saved PNG at ratio {ratio}")
@@ -474,9 +475,14 @@ def graph_rows(b):
                 "function (td) { return td.textContent; }); });")
 
 
-def rounded(text, places):
-    return str(decimal.Decimal(text).quantize(decimal.Decimal(1).scaleb(-places),
-                                              rounding=decimal.ROUND_HALF_EVEN))
+# The heads of the run data's table of marks, the panel's table's heads.
+MARK_HEADS = ["Tiempo (s)", "Distancia (m)", "Velocidad (m/s)", "Momento"]
+
+
+def desktop_marks(case):
+    """The rows of the desktop's run data under its heads of the marks, cell by cell."""
+    lines = [line.split("\t") for line in case["runData"]["C"].split("\n") if line]
+    return lines[lines.index(MARK_HEADS) + 1:]
 
 
 # Whether the graph's panel shows, where it lies and the window's size, CSS pixels.
@@ -509,7 +515,8 @@ def test_graph_panel(ctx):
     # By the keyboard: a right click before a drag leaves WebKit's driver holding that button.
     b.js("arguments[0].focus()", b.element(screen, "HScroll1"))
     ActionChains(b.driver).key_down(Keys.SHIFT).send_keys(Keys.F10).key_up(Keys.SHIFT).perform()
-    b.driver.switch_to.active_element.send_keys(Keys.END)
+    for _ in range(MENU_ENTRIES.index("Ver gr\u00e1fica")):
+        b.driver.switch_to.active_element.send_keys(Keys.ARROW_DOWN)
     b.driver.switch_to.active_element.send_keys(Keys.ENTER)
     shown, place, room = b.js(GRAPH_PANEL)
     left, top, right, bottom = place
@@ -533,17 +540,15 @@ def test_graph_panel(ctx):
     b.js("arguments[0].focus()", start)
     b.driver.switch_to.active_element.send_keys(Keys.SPACE)
     # Ended: its points shown and the start free again (while it goes, the start is held).
-    b.wait("return !arguments[0].disabled &&"
-           "document.querySelectorAll('#frame [role=dialog] tbody tr').length > 0", start,
+    b.wait("var rows = document.querySelectorAll('#frame [role=dialog] tbody tr');"
+           "return rows.length > 0 && rows[rows.length - 1].cells[3].textContent === 'Fin';",
            timeout=30, what="the first run's end")
     first = graph_rows(b)
     b.press(screen, case["keys"])
     b.js("arguments[0].focus()", start)
     b.driver.switch_to.active_element.send_keys(Keys.SPACE)
     run_to_end(b, case, start=False)
-    lines = [line.split("\t") for line in case["runData"]["C"].split("\n") if line]
-    marks = lines[lines.index(["Tiempo (s)", "Distancia (m)", "Velocidad (m/s)"]) + 1:]
-    expected = [[rounded(t, 2), rounded(d, 3), rounded(v, 3)] for t, d, v in marks]
+    expected = desktop_marks(case)
     check(first and first != expected, f"the first run left the points {first}")
     check(graph_rows(b) == expected, f"after a first run of {len(first)} points the table's "
                                      f"points {graph_rows(b)} are not the desktop's {expected}")
@@ -598,9 +603,7 @@ def test_graph(ctx):
     b.wait("var n = document.querySelectorAll('#frame [role=dialog] tbody tr').length;"
            "return n > 0 && n < 6;", what="the first points as the run goes")
     run_to_end(b, case, start=False)
-    lines = [line.split("\t") for line in case["runData"]["C"].split("\n") if line]
-    marks = lines[lines.index(["Tiempo (s)", "Distancia (m)", "Velocidad (m/s)"]) + 1:]
-    expected = [[rounded(t, 2), rounded(d, 3), rounded(v, 3)] for t, d, v in marks]
+    expected = desktop_marks(case)
     check(graph_rows(b) == expected, f"the table's points {graph_rows(b)} are not the marks of "
                                      f"the desktop's run {expected}")
     b.js(ctx.axe.read_text(encoding="utf-8") + "\n;window.axe = axe;")
@@ -664,8 +667,6 @@ def test_graph_follows_record(ctx):
           0 < counts["draws"] <= counts["notices"] and counts["notices"] < counts["ticks"],
           f"in {counts['ticks']} ticks the run gave {counts['notices']} notices, the lesson asked "
           f"for {counts['versions']} versions and drew {counts['draws']} graphs")
-    lines = [line.split("\t") for line in case["runData"]["C"].split("\n") if line]
-    marks = lines[lines.index(["Tiempo (s)", "Distancia (m)", "Velocidad (m/s)"]) + 1:]
-    expected = [[rounded(t, 2), rounded(d, 3), rounded(v, 3)] for t, d, v in marks]
+    expected = desktop_marks(case)
     check(graph_rows(b) == expected, f"the table's points {graph_rows(b)} are not the marks of "
                                      f"the desktop's run {expected}")
