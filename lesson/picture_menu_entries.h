@@ -44,4 +44,10 @@ inline constexpr PictureMenuText kPictureMenu[] = {
     {PictureMenuEntry::ClearSeries, "Vaciar serie", false, false, false, true},
 };
 
+// What tells the user that the picture has this menu: the picture's tooltip, and on the page its
+// description for screen readers too.
+inline constexpr const char* kPictureMenuHint =
+    "Clic derecho en el dibujo (o pulsación larga, o la tecla de menú): datos, imagen, gráfica y "
+    "serie";
+
 }  // namespace canvas
