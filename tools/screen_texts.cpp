@@ -3,9 +3,9 @@
 // keyboard (and one run to its end, with the run's data as the clipboard gets it): every text
 // box, label and button caption and the picture's description, what a screen reader says for
 // each bar's value and the names the data and the picture are saved under, with the separators
-// of two locales; where every control of every screen sits,
-// in device-independent pixels; how every caption is fitted; and what a table of set-up
-// addresses, good and bad, opens and says it left out. The web page's browser tests press the
+// of two locales; where every control of every screen sits, in device-independent pixels; how
+// every caption is fitted; what a table of set-up addresses, good and bad, opens and says it
+// left out; and the hint that the picture has a menu. The web page's browser tests press the
 // same keys and open the same addresses and compare the page with these texts; a test of this
 // build keeps the checked-in copy in web/tests/native_texts.json up to date.
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include "canvas/caption.h"
 #include "canvas/device_pixels.h"
 #include "canvas/numbers.h"
+#include "lesson/picture_menu_entries.h"
 #include "lesson/run_table.h"
 #include "run/simulation_screen.h"
 #include "shell/navigation.h"
@@ -341,7 +342,7 @@ int main() {
                ": {\"decimal\": " + quoted(locale.separators.decimalSeparator) +
                ", \"group\": " + quoted(locale.separators.groupSeparator) + "}";
     }
-    out += "}\n}\n";
+    out += "},\n  \"menuHint\": " + quoted(canvas::kPictureMenuHint) + "\n}\n";
     std::fputs(out.c_str(), stdout);
     return 0;
 }

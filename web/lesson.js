@@ -564,10 +564,10 @@ function placeGraph(left, top) {
   graph.style.width = '';
   graph.style.left = '0px';
   graph.style.top = '0px';
-  var box = graph.getBoundingClientRect();
-  graph.style.width = Math.ceil(box.width) + 'px';
-  left = Math.max(0, Math.min(left, room.clientWidth - box.width));
-  top = Math.max(0, Math.min(top, room.clientHeight - box.height));
+  var width = Math.ceil(graph.getBoundingClientRect().width);
+  graph.style.width = width + 'px';
+  left = Math.max(0, Math.min(left, room.clientWidth - width));
+  top = Math.max(0, Math.min(top, room.clientHeight - graph.getBoundingClientRect().height));
   graph.style.left = left + 'px';
   graph.style.top = top + 'px';
   var shift = toDevicePixel(graphCanvas.getBoundingClientRect());
