@@ -556,8 +556,8 @@ function drawGraph() {
 
 // Places the panel as near the point as it fits in the window, with its graph's top-left corner
 // on a device pixel. Its width is the one it takes at the window's left edge, where the whole
-// width is its room (its table goes below the graph where the two do not fit side by side),
-// to the whole pixel above and kept as it moves: nearer the right edge, a room a fraction of a
+// width is its room (its table goes below the graph where the two do not fit side by side), to
+// the whole pixel above, and kept as it moves: nearer the right edge, a room a fraction of a
 // pixel narrower would wrap it.
 function placeGraph(left, top) {
   var room = document.documentElement;
@@ -565,6 +565,12 @@ function placeGraph(left, top) {
   graph.style.left = '0px';
   graph.style.top = '0px';
   var width = Math.ceil(graph.getBoundingClientRect().width);
+  // With the table below the graph, as wide as the wider of the two, its scroll bar and margin.
+  var drawn = graphCanvas.getBoundingClientRect(), table = graphPoints.getBoundingClientRect();
+  if (table.top >= drawn.bottom) {
+    width = Math.min(width, Math.ceil(Math.max(drawn.right, table.right) + drawn.left +
+                                      graphBody.offsetWidth - graphBody.clientWidth));
+  }
   graph.style.width = width + 'px';
   left = Math.max(0, Math.min(left, room.clientWidth - width));
   top = Math.max(0, Math.min(top, room.clientHeight - graph.getBoundingClientRect().height));

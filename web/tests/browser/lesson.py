@@ -254,7 +254,8 @@ def test_said_line(ctx):
     url = ctx.serve()
     b = ctx.browser()
     words = "#plano-inclinado?" + "&".join(f"palabra{i}=1" for i in range(100))
-    long_name = "#" + "x" * (1 << 20)
+    # A megabyte, within the longest address Firefox takes (2 ** 20 characters in all).
+    long_name = "#" + "x" * 1000000
     for window in ((1280, 800), (640, 480)):
         b.fit_window(*window)
         b.driver.get("about:blank")
@@ -266,8 +267,8 @@ def test_said_line(ctx):
         b.wait(f"return {SAYS}[0].indexOf('no es una pantalla') > 0",
                what="the line of a screen name of a megabyte")
         check_said_line(b, f"a screen name of a megabyte in a window of {window}")
-        check(len(b.js("return location.href")) < 200,
-              "the address of a megabyte stays in the address bar")
+        b.wait("return location.href.length < 200",
+               what="the address of a megabyte to give way to the set-up's")
     b.js(ctx.axe.read_text(encoding="utf-8") + "\n;window.axe = axe;")
     violations = b.js_async(AXE_RUN, timeout=60)
     check(violations == [], f"axe-core with the page's line shown: {violations}")
@@ -288,6 +289,9 @@ def test_said_line(ctx):
 
     # Each address opens its screen anew.
     for close in ("Escape", "a bar's key", "a click"):
+        # Once the address names the set-up shown, a new one is a change of address.
+        b.wait("return location.hash.indexOf('#plano-inclinado?angulo=') === 0",
+               what="the address to name the set-up shown")
         b.js("location.hash = arguments[0]", words if close != "Escape" else long_name)
         b.wait(f"return {SAYS}[1]", what=f"the line again, for {close}")
         if close == "Escape":
@@ -614,7 +618,8 @@ def test_graph_panel(ctx):
     own."""
     case = next(c for c in ctx.fixture["cases"] if c["run"])
     screen = case["screen"]
-    b = ctx.browser()
+    # A window the panel fits, its graph unscaled at the zoom too.
+    b = ctx.browser(viewport=(1280, 800))
     b.open(ctx.serve())
     b.open_screen(screen)
     # By the keyboard: a right click before a drag leaves WebKit's driver holding that button.
@@ -746,15 +751,22 @@ def test_menu_hint(ctx):
               f"{said}, the desktop's hint {hint!r}")
 
 
-# The graph's panel and its table: their boxes, and how far each scrolls across and down, CSS
-# pixels; the window's size.
+# The graph's panel, its table, its graph and its close box: their boxes, how far the panel, its
+# body and its table scroll across and the panel and its body down, CSS pixels; the window's
+# size.
 GRAPH_FIT = """
     var g = document.querySelector('#frame [role="dialog"]'), p = g.querySelector('.points');
-    var box = function (el) { var r = el.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
-    var room = document.documentElement;
+    var body = p.parentNode, room = document.documentElement;
+    var box = function (el) {
+        var r = el.getBoundingClientRect();
+        return [r.left, r.top, r.right, r.bottom];
+    };
+    var across = function (el) { return el.scrollWidth - el.clientWidth; };
     return { panel: box(g), points: box(p), canvas: box(g.querySelector('canvas')),
-             across: [g.scrollWidth - g.clientWidth, p.scrollWidth - p.clientWidth],
-             down: g.scrollHeight - g.clientHeight, room: [room.clientWidth, room.clientHeight] };"""
+             close: box(g.querySelector('.close')),
+             across: [across(g), across(body), across(p)],
+             down: g.scrollHeight - g.clientHeight + body.scrollHeight - body.clientHeight,
+             room: [room.clientWidth, room.clientHeight] };"""
 
 
 def graph_fits(b, window):
@@ -762,11 +774,15 @@ def graph_fits(b, window):
     sideways; what is wrong, else None."""
     fit = b.js(GRAPH_FIT)
     panel, room = fit["panel"], fit["room"]
-    if fit["across"] != [0, 0]:
-        return f"in a window of {window} the panel and its table scroll across by {fit['across']}"
+    if fit["across"] != [0, 0, 0]:
+        return (f"in a window of {window} the panel, its body and its table scroll across by "
+                f"{fit['across']}")
     if not (panel[0] >= -0.5 and panel[1] >= -0.5 and panel[2] <= room[0] + 0.5 and
             panel[3] <= room[1] + 0.5):
         return f"in a window of {window} ({room}) the panel lies at {panel}"
+    close = fit["close"]
+    if not (panel[1] <= close[1] and close[3] <= panel[1] + 26 and close[2] <= panel[2]):
+        return f"in a window of {window} the close box at {close} is out of the panel's {panel}"
     return None
 
 
@@ -774,7 +790,7 @@ def test_graph_fits(ctx):
     """The graph's panel after a run, in a window of 1280 x 800, fits it whole, the graph and its
     table of four columns side by side, with no scroll across or down; in smaller windows, and
     when the window is made smaller under it, it keeps within the window and scrolls only down,
-    the table below the graph."""
+    the table below the graph, its title bar and close box in sight."""
     b, case = open_run_case(ctx)
     screen = case["screen"]
     b.fit_window(1280, 800)
