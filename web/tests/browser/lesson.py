@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The lesson's tools: the address, the picture's menu, the run's data, the picture, the graph."""
+"""The lesson's tools: the address and the line of what it left out, the picture's menu and its
+hint, the run's data, the picture, the graph and its panel's fit."""
 
 import base64
 import csv
