@@ -198,15 +198,18 @@ def test_link(ctx):
            what="the single file's address to follow the bar")
 
 
-# The line the page says as the screen shows it: its text, its tooltip and its box, the box of its
-# text's one line of glyphs and whether that text is cut; the shown screen's box; the box of every
-# control of the screen, of its caption and of its close box; and the line's × as the keyboard
-# reaches it: its accessible name and what it describes.
+# The line the page says as the screen shows it: its text, its tooltip and its box, how many lines
+# its text's glyphs take and whether that text is cut; the shown screen's box; the box of every
+# control of the screen, of its caption and of its close box; and the line's ×: its accessible
+# name and the text it is described by.
 SAID_LINE = """
     var line = document.querySelector('#frame .said');
     var section = line.closest('section');
     var text = line.querySelector('.line'), close = line.querySelector('button');
-    var box = function (el) { var r = el.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
+    var box = function (el) {
+        var r = el.getBoundingClientRect();
+        return [r.left, r.top, r.right, r.bottom];
+    };
     var range = document.createRange();
     range.selectNodeContents(text);
     var others = Array.prototype.slice.call(section.querySelectorAll(
