@@ -60,4 +60,10 @@ constexpr const char* copiedText(PictureMenuEntry entry) {
     }
 }
 
+// What tells the user that the picture has this menu: the picture's tooltip on both sides, and on
+// the page its description for screen readers too. A touch screen shows no tooltip; there a long
+// press opens the menu.
+inline constexpr const char* kPictureMenuHint =
+    "Clic derecho en el dibujo o tecla de menú: enlace, datos, imagen, gráfica y serie";
+
 }  // namespace canvas

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Prints, as JSON, what the simulation screens show after a table of settings reached by the
 // keyboard (and one run to its end, with the run's data as the clipboard gets it): every text
-// box, label and button caption and the picture's description, and what a screen reader says for
-// each bar's value, with the separators of two locales; where every control of every screen sits,
-// in device-independent pixels; how every caption is fitted; and what a table of set-up
-// addresses, good and bad, opens and says it left out. The web page's browser tests press the
+// box, label and button caption and the picture's description, what a screen reader says for
+// each bar's value and the names the data and the picture are saved under, with the separators
+// of two locales; where every control of every screen sits, in device-independent pixels; how
+// every caption is fitted; what a table of set-up addresses, good and bad, opens and says it
+// left out; and the hint that the picture has a menu. The web page's browser tests press the
 // same keys and open the same addresses and compare the page with these texts; a test of this
 // build keeps the checked-in copy in web/tests/native_texts.json up to date.
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "canvas/caption.h"
 #include "canvas/device_pixels.h"
 #include "canvas/numbers.h"
+#include "lesson/picture_menu_entries.h"
 #include "lesson/run_table.h"
 #include "run/simulation_screen.h"
 #include "shell/navigation.h"
@@ -139,6 +141,7 @@ struct Outcome {
     std::string texts;
     std::string valueTexts;
     std::string runData;  // after a run, its table as the clipboard gets it
+    std::string files;    // the names its data and its picture are saved under, a JSON list
     int ticks = 0;
 };
 
@@ -147,6 +150,7 @@ Outcome play(const Case& c, const std::vector<std::pair<std::string, std::string
     canvas::Screen& screen = program.visible();
     for (const auto& [bar, key] : keys) press(screen.control<canvas::HScrollBar>(bar), key);
     Outcome outcome;
+    const auto& simulation = dynamic_cast<const canvas::SimulationScreen&>(screen);
     if (c.run) {
         screen.control<canvas::CommandButton>("Command1").click();
         auto& timer = screen.control<canvas::Timer>("Timer1");
@@ -154,11 +158,12 @@ Outcome play(const Case& c, const std::vector<std::pair<std::string, std::string
             timer.fire();
             ++outcome.ticks;
         }
-        const auto& simulation = dynamic_cast<const canvas::SimulationScreen&>(screen);
         outcome.runData = canvas::tabSeparated(canvas::runTableOf(simulation.runRecord()));
     }
     outcome.texts = textsOf(screen);
     outcome.valueTexts = valueTextsOf(screen);
+    outcome.files = "[" + quoted(simulation.fileName(canvas::RunFile::Data)) + ", " +
+                    quoted(simulation.fileName(canvas::RunFile::Picture)) + "]";
     return outcome;
 }
 
@@ -303,7 +308,7 @@ int main() {
             keyList += (keyList.empty() ? "" : ", ") + std::string("[") + quoted(bar) + ", " +
                        quoted(key) + "]";
         }
-        std::string texts, valueTexts, runData;
+        std::string texts, valueTexts, runData, files;
         int ticks = 0;
         for (const Locale& locale : kLocales) {
             canvas::setNumberLocale(locale.separators);
@@ -313,6 +318,7 @@ int main() {
                      ": " + outcome.texts;
             valueTexts +=
                 (valueTexts.empty() ? "" : ", ") + quoted(locale.name) + ": " + outcome.valueTexts;
+            files += (files.empty() ? "" : ", ") + quoted(locale.name) + ": " + outcome.files;
             if (c.run) {
                 runData += (runData.empty() ? "" : ",\n") + std::string("      ") +
                            quoted(locale.name) + ": " + quoted(outcome.runData);
@@ -321,6 +327,7 @@ int main() {
         out += "    {\"screen\": " + quoted(c.screen) + ", \"run\": " + (c.run ? "true" : "false") +
                ", \"ticks\": " + std::to_string(ticks) + ",\n     \"keys\": [" + keyList +
                "],\n     \"texts\": {\n" + texts + "},\n     \"valueTexts\": {" + valueTexts + "}" +
+               ",\n     \"files\": {" + files + "}" +
                (c.run ? ",\n     \"runData\": {\n" + runData + "}" : std::string()) + "}" +
                (i + 1 < kCases.size() ? ",\n" : "\n");
     }
@@ -335,7 +342,7 @@ int main() {
                ": {\"decimal\": " + quoted(locale.separators.decimalSeparator) +
                ", \"group\": " + quoted(locale.separators.groupSeparator) + "}";
     }
-    out += "}\n}\n";
+    out += "},\n  \"menuHint\": " + quoted(canvas::kPictureMenuHint) + "\n}\n";
     std::fputs(out.c_str(), stdout);
     return 0;
 }

@@ -47,27 +47,66 @@ function pictureOf(section) {
   return section ? section.querySelector('.picture canvas') : null;
 }
 
-// ---- What the page says: one line in a polite live region, shown above the screen, with a
-// button that closes it.
+// ---- What the page says: one line in the shown screen's title bar, in the room between its
+// caption and its close box, where it covers nothing of the screen and is scaled with it; cut
+// with an ellipsis where it is longer, the whole line its tooltip and, for screen readers, a
+// polite live region that stays in the page, unseen. Its × is a button of the screen's Tab order
+// (page.js goes round [data-focusable]); Escape closes it, and so does the next thing the user
+// does (a press, a key but Tab and the modifiers, a wheel's turn).
 
-var said = make('div', 'said', frame);
-var saidText = make('p', null, said);
+var saidText = make('p', 'unseen', frame);
+saidText.id = 'lesson-said';
 saidText.setAttribute('role', 'status');
-var saidClose = make('button', 'close', said);
+var said = make('div', 'said');
+var saidBox = make('div', 'box', said);
+var saidLine = make('span', 'line', saidBox);
+saidLine.setAttribute('aria-hidden', 'true');
+var saidClose = make('button', 'dismiss', saidBox);
 saidClose.type = 'button';
 saidClose.textContent = '\u00d7';
-saidClose.hidden = true;
+saidClose.setAttribute('data-focusable', '');
+saidClose.setAttribute('aria-describedby', saidText.id);
 var saidTimeout = null;
+
+function titleBarOf(section) {
+  return section ? section.querySelector(':scope > .titlebar') : null;
+}
 
 function say(line, confirmation) {
   if (saidTimeout !== null) clearTimeout(saidTimeout);
   saidTimeout = null;
   saidText.textContent = line;
-  said.classList.toggle('shown', !!line);
-  saidClose.hidden = !line;
+  saidLine.textContent = line;
+  saidLine.title = line;
+  var bar = line ? titleBarOf(shownScreen()) : null;
+  if (bar) {
+    if (said.parentNode !== bar) bar.insertBefore(said, bar.querySelector(':scope > .close'));
+  } else if (said.isConnected) {
+    // The focus on its × goes to the screen, as a closed menu gives it back.
+    var section = said.closest('section');
+    var focused = said.contains(document.activeElement);
+    said.remove();
+    if (focused && section && !section.hidden) section.focus({ preventScroll: true });
+  }
   if (line && confirmation) saidTimeout = setTimeout(function () { say(''); }, kConfirmationMs);
 }
 saidClose.addEventListener('click', function () { say(''); });
+
+var kNoChange = ['Tab', 'Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock'];
+function closeSaid(event) {
+  if (!said.isConnected) return;
+  if (event.type === 'keydown') {
+    if (kNoChange.indexOf(event.key) >= 0) return;
+    // Its × takes Enter and Space as a click.
+    if (event.target === saidClose && (event.key === 'Enter' || event.key === ' ')) return;
+  } else if (said.contains(event.target)) {
+    return;
+  }
+  say('');
+}
+document.addEventListener('keydown', closeSaid, true);
+document.addEventListener('pointerdown', closeSaid, true);
+document.addEventListener('wheel', closeSaid, { capture: true, passive: true });
 
 // ---- The address.
 
@@ -246,6 +285,21 @@ var items = [];
 var opener = null;
 // The pointer whose long press opened the menu; its release is no click on an entry.
 var heldPointer = null;
+
+// What says that the picture has this menu: its canvas's tooltip and, for screen readers, its
+// description (its name is the picture's own description, which changes with it; this stays
+// and is not heard again at each change).
+var menuHint = make('p', null, frame);
+menuHint.id = 'lesson-menu-hint';
+menuHint.hidden = true;
+
+function hintMenu(section) {
+  var canvas = pictureOf(section);
+  if (!canvas || canvas.title) return;
+  menuHint.textContent = words.menuHint;
+  canvas.title = words.menuHint;
+  canvas.setAttribute('aria-describedby', menuHint.id);
+}
 
 function buildMenu() {
   if (items.length) return;
@@ -466,8 +520,10 @@ function drawGraph() {
   var at = Module._movarel_graph(ratio);
   if (!at) return;
   var width = Module._movarel_graph_width(), height = Module._movarel_graph_height();
-  graphCanvas.style.width = Module._movarel_graph_css_width() + 'px';
-  graphCanvas.style.height = Module._movarel_graph_css_height() + 'px';
+  // Its height follows its width, which a window narrower than the graph takes down.
+  var cssWidth = Module._movarel_graph_css_width(), cssHeight = Module._movarel_graph_css_height();
+  graphCanvas.style.width = cssWidth + 'px';
+  graphCanvas.style.aspectRatio = cssWidth + ' / ' + cssHeight;
   if (graphCanvas.width !== width) graphCanvas.width = width;
   if (graphCanvas.height !== height) graphCanvas.height = height;
   var context = graphCanvas.getContext('2d', { alpha: false });
@@ -498,11 +554,26 @@ function drawGraph() {
   }
 }
 
-// Places the panel with its graph's top-left corner on a device pixel.
+// Places the panel as near the point as it fits in the window, with its graph's top-left corner
+// on a device pixel. Its width is the one it takes at the window's left edge, where the whole
+// width is its room (its table goes below the graph where the two do not fit side by side), to
+// the whole pixel above, and kept as it moves: nearer the right edge, a room a fraction of a
+// pixel narrower would wrap it.
 function placeGraph(left, top) {
   var room = document.documentElement;
-  left = Math.max(0, Math.min(left, room.clientWidth - graph.offsetWidth));
-  top = Math.max(0, Math.min(top, room.clientHeight - graph.offsetHeight));
+  graph.style.width = '';
+  graph.style.left = '0px';
+  graph.style.top = '0px';
+  var width = Math.ceil(graph.getBoundingClientRect().width);
+  // With the table below the graph, as wide as the wider of the two, its scroll bar and margin.
+  var drawn = graphCanvas.getBoundingClientRect(), table = graphPoints.getBoundingClientRect();
+  if (table.top >= drawn.bottom) {
+    width = Math.min(width, Math.ceil(Math.max(drawn.right, table.right) + drawn.left +
+                                      graphBody.offsetWidth - graphBody.clientWidth));
+  }
+  graph.style.width = width + 'px';
+  left = Math.max(0, Math.min(left, room.clientWidth - width));
+  top = Math.max(0, Math.min(top, room.clientHeight - graph.getBoundingClientRect().height));
   graph.style.left = left + 'px';
   graph.style.top = top + 'px';
   var shift = toDevicePixel(graphCanvas.getBoundingClientRect());
@@ -524,10 +595,15 @@ function showGraph() {
     // In the window's lower right corner, where it leaves most of a screen's bars and buttons
     // in sight; its title bar moves it.
     var room = document.documentElement;
-    placeGraph(room.clientWidth - graph.offsetWidth, room.clientHeight - graph.offsetHeight);
+    placeGraph(room.clientWidth, room.clientHeight);
   }
   graph.focus({ preventScroll: true });
 }
+
+// A window made smaller keeps the panel within it.
+window.addEventListener('resize', function () {
+  if (!graph.hidden) placeGraph(parseFloat(graph.style.left), parseFloat(graph.style.top));
+});
 
 function closeGraph(returnFocus) {
   if (graph.hidden) return;
@@ -573,6 +649,7 @@ graphBar.addEventListener('pointerdown', function (event) {
 on('after', function (what) {
   var section = shownScreen();
   if (!section) return;
+  hintMenu(section);
   if (!opened) {
     opened = true;
     // The words the program handed over are in by the first screen.
@@ -598,6 +675,7 @@ on('record', function () {
 
 // The program's end closes them.
 on('ended', function () {
+  say('');
   closeMenu(false);
   closeGraph(false);
   endPress();

@@ -85,9 +85,9 @@ std::string jsonString(std::string_view text) {
 }
 
 // What the page takes from the program before its start (web/bridge.js, `words`): the faces'
-// family, the close box's word, what the page says, and the picture menu's entries in their
-// order, each by its name, with its text, whether it waits for a run and whether a separator
-// follows it.
+// family, the close box's word, what the page says, the picture menu's entries in their order,
+// each by its name, with its text, whether it waits for a run and whether a separator follows
+// it, and the hint that the picture has that menu.
 std::string pageWords() {
     std::string json = "{\"face\":" + jsonString(canvas::web::kPageFaceFamily);
     json += ",\"close\":" + jsonString(kCloseWord) + ",\"said\":{";
@@ -104,7 +104,7 @@ std::string pageWords() {
         json += std::string(",\"separatorAfter\":") + (item.separatorAfter ? "true" : "false");
         json += "}";
     }
-    return json + "]}";
+    return json + "],\"menuHint\":" + jsonString(canvas::kPictureMenuHint) + "}";
 }
 
 struct Program {

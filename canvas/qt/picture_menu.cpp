@@ -67,6 +67,8 @@ PictureMenu::PictureMenu(ScreenWindow& window, SimulationScreen& screen, Picture
       picture_(picture),
       linkOf_(std::move(linkOf)) {
     setObjectName(QStringLiteral("PictureMenu"));
+    // Nothing else on the screen says that the picture has a menu.
+    picture.setToolTip(qs(kPictureMenuHint));
     askPath_ = [this](const QString& title, const QString& suggested, const QString& filter) {
         return askWithDialog(&window_, title, suggested, filter);
     };

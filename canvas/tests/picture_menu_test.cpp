@@ -25,6 +25,7 @@
 #include "canvas/qt/picture_widget.h"
 #include "canvas/qt/qt_host.h"
 #include "canvas/qt/series_window.h"
+#include "lesson/picture_menu_entries.h"
 #include "lesson/run_graph.h"
 #include "lesson/run_series.h"
 #include "lesson/run_table.h"
@@ -138,6 +139,8 @@ TEST_F(PictureMenuTest, OpensByARightClickOnThePictureAndFromTheKeyboardAnywhere
         shownMenu()->close();
         QApplication::processEvents();
     }
+    // The picture says it has a menu, in the words the page's picture says it with.
+    EXPECT_EQ(picture->toolTip(), QString::fromUtf8(canvas::kPictureMenuHint));
     runToEnd();
     menu->open(QPoint(10, 10));
     EXPECT_TRUE(entry("copyData")->isEnabled());

@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The lesson's tools: the address, the picture's menu, the run's data, the picture, the graph."""
+"""The lesson's tools: the address and the line of what it left out, the picture's menu and its
+hint, the run's data, the picture, the graph and its panel's fit."""
 
 import base64
 import csv
-import decimal
 import io
 import math
 import time
@@ -12,9 +12,9 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from browsers import check
+from browsers import check, MENU_BUTTON
 from browser.helpers import (same_texts, check_same_picture, ZOOM, AXE_RUN, MENU_SHOWN, png_pixels,
-                             picture_canvas, right_click, choose)
+                             picture_canvas, right_click, choose, open_run_case)
 
 
 # The picture menu's entries as the program gives them, and which need a run.
@@ -24,8 +24,9 @@ NEEDS_RUN = [False, True, True, False, False, False]
 
 # What the page says (its polite live region) and whether it shows.
 SAYS = """(function () {
-    var box = document.querySelector('#frame .said');
-    return [box.querySelector('[role="status"]').textContent, box.offsetWidth > 1];
+    var line = document.querySelector('#frame .said');
+    return [document.querySelector('#frame [role="status"]').textContent,
+            !!line && line.offsetWidth > 1];
 })()"""
 SAID = f"return {SAYS};"
 
@@ -137,7 +138,7 @@ def test_link(ctx):
             check_link(b, link, f"{link['address']} {'loaded' if by_load else 'as a new address'}")
     line = b.js(SAID)[0]
     if line:
-        b.driver.find_element(By.CSS_SELECTOR, "#frame .said .close").click()
+        b.driver.find_element(By.CSS_SELECTOR, "#frame .said button").click()
         check(b.js(SAID) == ["", False], "the page's line closes with its button")
 
     case = next(c for c in ctx.fixture["cases"] if c["screen"] == "Form3" and not c["run"])
@@ -195,6 +196,117 @@ def test_link(ctx):
     b.press("Form2", [["HScroll1", "End"]])
     b.wait("return location.hash.indexOf('#plano-inclinado?angulo=90&') === 0",
            what="the single file's address to follow the bar")
+
+
+# The line the page says as the screen shows it: its text, its tooltip and its box, how many lines
+# its text's glyphs take and whether that text is cut; the shown screen's box; the box of every
+# control of the screen, of its caption and of its close box; and the line's ×: its accessible
+# name and the text it is described by.
+SAID_LINE = """
+    var line = document.querySelector('#frame .said');
+    var section = line.closest('section');
+    var text = line.querySelector('.line'), close = line.querySelector('button');
+    var box = function (el) {
+        var r = el.getBoundingClientRect();
+        return [r.left, r.top, r.right, r.bottom];
+    };
+    var range = document.createRange();
+    range.selectNodeContents(text);
+    var others = Array.prototype.slice.call(section.querySelectorAll(
+        '.client [data-name], :scope > .titlebar > .caption, :scope > .titlebar > .close'));
+    return {
+        text: text.textContent, tooltip: text.title, box: box(line.querySelector('.box')),
+        glyphLines: Array.prototype.filter.call(range.getClientRects(), function (r) {
+            return r.width > 0; }).map(function (r) { return Math.round(r.top); })
+            .filter(function (top, i, all) { return all.indexOf(top) === i; }).length,
+        cut: text.scrollWidth > text.clientWidth, screen: box(section),
+        controls: others.map(function (el) {
+            return [el.getAttribute('data-name') || el.className, box(el)]; }),
+        closeName: close.getAttribute('aria-label'),
+        describes: document.getElementById(close.getAttribute('aria-describedby')).textContent
+    };"""
+
+
+def overlap(a, b):
+    return min(a[2], b[2]) - max(a[0], b[0]) > 0 and min(a[3], b[3]) - max(a[1], b[1]) > 0
+
+
+def check_said_line(b, where):
+    line = b.js(SAID_LINE)
+    status, shown = b.js(SAID)
+    check(shown and status and line["text"] == status == line["tooltip"] == line["describes"],
+          f"{where}: the line {line['text'][:80]!r}, its tooltip {line['tooltip'][:80]!r} and "
+          f"the live region's {status[:80]!r} differ")
+    check(len(status) < 1000, f"{where}: the page says {len(status)} characters")
+    check(line["glyphLines"] == 1 and line["cut"],
+          f"{where}: the line takes {line['glyphLines']} lines, cut: {line['cut']}")
+    box, screen = line["box"], line["screen"]
+    check(screen[0] <= box[0] and box[2] <= screen[2] and screen[1] <= box[1] and
+          box[3] <= screen[1] + (screen[3] - screen[1]) * 26 / 559 + 0.5,
+          f"{where}: the line at {box} is not in the title bar of the screen at {screen}")
+    covered = [name for name, place in line["controls"] if overlap(box, place)]
+    check(not covered, f"{where}: the line at {box} covers {covered}")
+    check(line["closeName"] == "Cerrar el aviso", f"{where}: its × is named {line['closeName']!r}")
+
+
+def test_said_line(ctx):
+    """What an address leaves out, whatever its length (a screen's name of a megabyte, a hundred
+    words a screen does not have), shows as one line cut in the shown screen's title bar, at full
+    size and scaled, with the whole line as its tooltip and in the live region, covering no
+    control, no caption and no close box; Tab reaches its ×, which Enter presses; Escape closes it,
+    and so do a bar's key and a click. axe-core finds nothing with it shown."""
+    url = ctx.serve()
+    b = ctx.browser()
+    words = "#plano-inclinado?" + "&".join(f"palabra{i}=1" for i in range(100))
+    # A megabyte, within the longest address Firefox takes (2 ** 20 characters in all).
+    long_name = "#" + "x" * 1000000
+    for window in ((1280, 800), (640, 480)):
+        b.fit_window(*window)
+        b.driver.get("about:blank")
+        b.driver.get(url + words)
+        b.wait_screen("Form2")
+        b.wait(f"return {SAYS}[1]", what="the line of a hundred words left out")
+        check_said_line(b, f"a hundred words in a window of {window}")
+        b.js("location.hash = arguments[0]", long_name)
+        b.wait(f"return {SAYS}[0].indexOf('no es una pantalla') > 0",
+               what="the line of a screen name of a megabyte")
+        check_said_line(b, f"a screen name of a megabyte in a window of {window}")
+        b.wait("return location.href.length < 200",
+               what="the address of a megabyte to give way to the set-up's")
+    b.js(ctx.axe.read_text(encoding="utf-8") + "\n;window.axe = axe;")
+    violations = b.js_async(AXE_RUN, timeout=60)
+    check(violations == [], f"axe-core with the page's line shown: {violations}")
+
+    # Tab from the screen's last control goes round to the ×; Enter closes the line and the
+    # focus stays on the screen.
+    controls = b.js("return document.querySelectorAll('#Form2 [data-focusable]').length")
+    for _ in range(controls):
+        b.driver.switch_to.active_element.send_keys(Keys.TAB)
+        if b.js("return document.activeElement.closest('.said') !== null"):
+            break
+    check(b.js("return document.activeElement.closest('.said') !== null"),
+          f"Tab does not reach the line's × in {controls} presses")
+    b.driver.switch_to.active_element.send_keys(Keys.ENTER)
+    check(b.js(SAID) == ["", False] and b.js("return document.activeElement.id") == "Form2",
+          f"Enter on the × leaves {b.js(SAID)}, the focus on "
+          f"{b.js('return document.activeElement.outerHTML.slice(0, 80)')}")
+
+    # Each address opens its screen anew.
+    for close in ("Escape", "a bar's key", "a click"):
+        # Once the address names the set-up shown, a new one is a change of address.
+        b.wait("return location.hash.indexOf('#plano-inclinado?angulo=') === 0",
+               what="the address to name the set-up shown")
+        b.js("location.hash = arguments[0]", words if close != "Escape" else long_name)
+        b.wait(f"return {SAYS}[1]", what=f"the line again, for {close}")
+        if close == "Escape":
+            b.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+        elif close == "a bar's key":
+            b.js("arguments[0].focus()", b.element("Form2", "HScroll1"))
+            b.driver.switch_to.active_element.send_keys(Keys.ARROW_RIGHT)
+            check(b.texts("Form2")["Text1"] != "0", "the bar took no key")
+        else:
+            b.driver.find_element(By.CSS_SELECTOR, '#Form2 [data-name="Text2"]').click()
+        check(b.js(SAID) == ["", False], f"{close} leaves the line {b.js(SAID)}")
 
 
 def test_quick_changes(ctx):
@@ -418,7 +530,8 @@ def test_run_data(ctx):
     choose(b, screen, 2)
     b.wait("return lessonCaught.files.length === 1", what="the data's file")
     name, href = b.js("return lessonCaught.files[0]")
-    check(name == "Plano Inclinado.csv", f"the data's file is named {name!r}")
+    check(name == case["files"]["es"][0], f"the data's file is named {name!r}, on the desktop "
+                                          f"{case['files']['es'][0]!r}")
     rows = [line.split("\t") for line in expected.split("\n") if line]
     out = io.StringIO()
     csv.writer(out, delimiter=";", lineterminator="\r\n").writerows(rows)
@@ -450,7 +563,8 @@ def test_picture_file(ctx):
         choose(b, screen, 4)
         b.wait("return lessonCaught.files.length === 1", what="the picture's file")
         name, href = b.js("return lessonCaught.files[0]")
-        check(name == "M\u00e1quina de Atwood.png", f"the picture's file is named {name!r}")
+        check(name == case["files"]["C"][1], f"the picture's file is named {name!r}, on the "
+                                             f"desktop {case['files']['C'][1]!r}")
         saved = png_pixels(base64.b64decode(b.js_async(BLOB_BYTES, href)))
         check_same_picture([saved[0], saved[1], base64.b64encode(saved[2]).decode()], shown,
                            f"the saved PNG at ratio {ratio}")
@@ -474,9 +588,14 @@ def graph_rows(b):
                 "function (td) { return td.textContent; }); });")
 
 
-def rounded(text, places):
-    return str(decimal.Decimal(text).quantize(decimal.Decimal(1).scaleb(-places),
-                                              rounding=decimal.ROUND_HALF_EVEN))
+# The heads of the run data's table of marks, the panel's table's heads.
+MARK_HEADS = ["Tiempo (s)", "Distancia (m)", "Velocidad (m/s)", "Momento"]
+
+
+def desktop_marks(case):
+    """The rows of the desktop's run data under its heads of the marks, cell by cell."""
+    lines = [line.split("\t") for line in case["runData"]["C"].split("\n") if line]
+    return lines[lines.index(MARK_HEADS) + 1:]
 
 
 # Whether the graph's panel shows, where it lies and the window's size, CSS pixels.
@@ -503,13 +622,15 @@ def test_graph_panel(ctx):
     own."""
     case = next(c for c in ctx.fixture["cases"] if c["run"])
     screen = case["screen"]
-    b = ctx.browser()
+    # A window the panel fits, its graph unscaled at the zoom too.
+    b = ctx.browser(viewport=(1280, 800))
     b.open(ctx.serve())
     b.open_screen(screen)
     # By the keyboard: a right click before a drag leaves WebKit's driver holding that button.
     b.js("arguments[0].focus()", b.element(screen, "HScroll1"))
     ActionChains(b.driver).key_down(Keys.SHIFT).send_keys(Keys.F10).key_up(Keys.SHIFT).perform()
-    b.driver.switch_to.active_element.send_keys(Keys.END)
+    for _ in range(MENU_ENTRIES.index("Ver gr\u00e1fica")):
+        b.driver.switch_to.active_element.send_keys(Keys.ARROW_DOWN)
     b.driver.switch_to.active_element.send_keys(Keys.ENTER)
     shown, place, room = b.js(GRAPH_PANEL)
     left, top, right, bottom = place
@@ -533,17 +654,15 @@ def test_graph_panel(ctx):
     b.js("arguments[0].focus()", start)
     b.driver.switch_to.active_element.send_keys(Keys.SPACE)
     # Ended: its points shown and the start free again (while it goes, the start is held).
-    b.wait("return !arguments[0].disabled &&"
-           "document.querySelectorAll('#frame [role=dialog] tbody tr').length > 0", start,
+    b.wait("var rows = document.querySelectorAll('#frame [role=dialog] tbody tr');"
+           "return rows.length > 0 && rows[rows.length - 1].cells[3].textContent === 'Fin';",
            timeout=30, what="the first run's end")
     first = graph_rows(b)
     b.press(screen, case["keys"])
     b.js("arguments[0].focus()", start)
     b.driver.switch_to.active_element.send_keys(Keys.SPACE)
     run_to_end(b, case, start=False)
-    lines = [line.split("\t") for line in case["runData"]["C"].split("\n") if line]
-    marks = lines[lines.index(["Tiempo (s)", "Distancia (m)", "Velocidad (m/s)"]) + 1:]
-    expected = [[rounded(t, 2), rounded(d, 3), rounded(v, 3)] for t, d, v in marks]
+    expected = desktop_marks(case)
     check(first and first != expected, f"the first run left the points {first}")
     check(graph_rows(b) == expected, f"after a first run of {len(first)} points the table's "
                                      f"points {graph_rows(b)} are not the desktop's {expected}")
@@ -598,9 +717,7 @@ def test_graph(ctx):
     b.wait("var n = document.querySelectorAll('#frame [role=dialog] tbody tr').length;"
            "return n > 0 && n < 6;", what="the first points as the run goes")
     run_to_end(b, case, start=False)
-    lines = [line.split("\t") for line in case["runData"]["C"].split("\n") if line]
-    marks = lines[lines.index(["Tiempo (s)", "Distancia (m)", "Velocidad (m/s)"]) + 1:]
-    expected = [[rounded(t, 2), rounded(d, 3), rounded(v, 3)] for t, d, v in marks]
+    expected = desktop_marks(case)
     check(graph_rows(b) == expected, f"the table's points {graph_rows(b)} are not the marks of "
                                      f"the desktop's run {expected}")
     b.js(ctx.axe.read_text(encoding="utf-8") + "\n;window.axe = axe;")
@@ -612,6 +729,102 @@ def test_graph(ctx):
     right_click(b, screen)
     violations = b.js_async(AXE_RUN, timeout=60)
     check(violations == [], f"axe-core with the menu open: {violations}")
+
+
+def test_menu_hint(ctx):
+    """Each simulation screen's picture says that it has a menu, in the desktop's words: its
+    tooltip, and its description for screen readers, which is no live region (it is not heard
+    again as the picture changes) and stays out of the picture's own changing description."""
+    b = ctx.browser()
+    b.open(ctx.serve())
+    hint = ctx.fixture["menuHint"]
+    shown = "Form1"
+    for screen in ("Form2", "Form3", "Form6"):
+        b.click(shown, "Command2")
+        b.wait_screen("Form7")
+        b.click("Form7", MENU_BUTTON[screen])
+        b.wait_screen(screen)
+        shown = screen
+        said = b.js("""
+            var c = arguments[0], d = document.getElementById(c.getAttribute('aria-describedby'));
+            return [c.title, d ? d.textContent : null, d ? !!d.closest('[aria-live], [role=status]')
+                    : null, document.getElementById(c.getAttribute('aria-labelledby'))
+                    .textContent];""", picture_canvas(b, screen))
+        check(said[:3] == [hint, hint, False] and hint not in said[3],
+              f"{screen}: the picture's tooltip, description, its being live and its name are "
+              f"{said}, the desktop's hint {hint!r}")
+
+
+# The graph's panel, its table, its graph and its close box: their boxes, how far the panel, its
+# body and its table scroll across and the panel and its body down, CSS pixels; the window's
+# size.
+GRAPH_FIT = """
+    var g = document.querySelector('#frame [role="dialog"]'), p = g.querySelector('.points');
+    var body = p.parentNode, room = document.documentElement;
+    var box = function (el) {
+        var r = el.getBoundingClientRect();
+        return [r.left, r.top, r.right, r.bottom];
+    };
+    var across = function (el) { return el.scrollWidth - el.clientWidth; };
+    return { panel: box(g), points: box(p), canvas: box(g.querySelector('canvas')),
+             close: box(g.querySelector('.close')),
+             across: [across(g), across(body), across(p)],
+             down: g.scrollHeight - g.clientHeight + body.scrollHeight - body.clientHeight,
+             room: [room.clientWidth, room.clientHeight] };"""
+
+
+def graph_fits(b, window):
+    """Whether the graph's panel lies within the window and neither it nor its table scrolls
+    sideways; what is wrong, else None."""
+    fit = b.js(GRAPH_FIT)
+    panel, room = fit["panel"], fit["room"]
+    if fit["across"] != [0, 0, 0]:
+        return (f"in a window of {window} the panel, its body and its table scroll across by "
+                f"{fit['across']}")
+    if not (panel[0] >= -0.5 and panel[1] >= -0.5 and panel[2] <= room[0] + 0.5 and
+            panel[3] <= room[1] + 0.5):
+        return f"in a window of {window} ({room}) the panel lies at {panel}"
+    close = fit["close"]
+    if not (panel[1] <= close[1] and close[3] <= panel[1] + 26 and close[2] <= panel[2]):
+        return f"in a window of {window} the close box at {close} is out of the panel's {panel}"
+    return None
+
+
+def test_graph_fits(ctx):
+    """The graph's panel after a run, in a window of 1280 x 800, fits it whole, the graph and its
+    table of four columns side by side, with no scroll across or down; in smaller windows, and
+    when the window is made smaller under it, it keeps within the window and scrolls only down,
+    the table below the graph, its title bar and close box in sight."""
+    b, case = open_run_case(ctx)
+    screen = case["screen"]
+    b.fit_window(1280, 800)
+    run_to_end(b, case)
+    choose(b, screen, MENU_ENTRIES.index("Ver gr\u00e1fica"))
+    b.wait("return !document.querySelector('#frame [role=\"dialog\"]').hidden",
+           what="the graph's panel")
+    check(graph_rows(b) == desktop_marks(case), "the panel does not show the run's marks")
+    fit = b.js(GRAPH_FIT)
+    problem = graph_fits(b, (1280, 800))
+    check(problem is None, problem)
+    check(fit["down"] == 0 and abs(fit["points"][1] - fit["canvas"][1]) < 1 and
+          fit["points"][0] >= fit["canvas"][2],
+          f"at 1280 x 800 the panel scrolls down by {fit['down']}, its table at "
+          f"{fit['points']}, the graph at {fit['canvas']}")
+    for window in ((900, 700), (640, 480)):
+        # The window made smaller under the open panel, then the panel opened afresh in it.
+        b.fit_window(*window)
+        deadline = time.monotonic() + 10
+        while graph_fits(b, window) is not None:
+            check(time.monotonic() < deadline, f"made smaller: {graph_fits(b, window)}")
+            time.sleep(0.05)
+        b.driver.find_element(By.CSS_SELECTOR, '#frame [role="dialog"] .close').click()
+        choose(b, screen, MENU_ENTRIES.index("Ver gr\u00e1fica"))
+        problem = graph_fits(b, window)
+        check(problem is None, f"opened afresh: {problem}")
+        fit = b.js(GRAPH_FIT)
+        check(fit["points"][1] >= fit["canvas"][3],
+              f"in a window of {window} the table at {fit['points']} is not below the graph "
+              f"at {fit['canvas']}")
 
 
 # Counts, in the page, the program's notices that the shown run's record changed and the lesson's
@@ -664,8 +877,6 @@ def test_graph_follows_record(ctx):
           0 < counts["draws"] <= counts["notices"] and counts["notices"] < counts["ticks"],
           f"in {counts['ticks']} ticks the run gave {counts['notices']} notices, the lesson asked "
           f"for {counts['versions']} versions and drew {counts['draws']} graphs")
-    lines = [line.split("\t") for line in case["runData"]["C"].split("\n") if line]
-    marks = lines[lines.index(["Tiempo (s)", "Distancia (m)", "Velocidad (m/s)"]) + 1:]
-    expected = [[rounded(t, 2), rounded(d, 3), rounded(v, 3)] for t, d, v in marks]
+    expected = desktop_marks(case)
     check(graph_rows(b) == expected, f"the table's points {graph_rows(b)} are not the marks of "
                                      f"the desktop's run {expected}")
