@@ -17,10 +17,13 @@ from browser.helpers import (same_texts, check_same_picture, ZOOM, AXE_RUN, MENU
                              picture_canvas, right_click, choose)
 
 
-# The picture menu's entries as the program gives them, and which need a run.
+# The picture menu's entries as the program gives them, and which are disabled before a run:
+# the run's data's, and the series' but "Ver serie".
 MENU_ENTRIES = ["Copiar enlace", "Copiar datos", "Guardar datos\u2026", "Copiar imagen",
-                "Guardar imagen\u2026", "Ver gr\u00e1fica"]
-NEEDS_RUN = [False, True, True, False, False, False]
+                "Guardar imagen\u2026", "Ver gr\u00e1fica", "Ver serie", "Copiar serie",
+                "Guardar serie\u2026", "Vaciar serie"]
+NEEDS_RUN = [False, True, True, False, False, False, False, True, True, True]
+LAST = len(MENU_ENTRIES) - 1
 
 # What the page says (its polite live region) and whether it shows.
 SAYS = """(function () {
@@ -258,8 +261,8 @@ def test_picture_menu(ctx):
     check(shown and focused == 0 and abs(place[0] - middle[0]) <= 1 and
           abs(place[1] - middle[1]) <= 1, f"Shift+F10 opens the menu at the picture's middle "
                                            f"({place}, {middle}), its first entry focused")
-    for key, to in ((Keys.ARROW_DOWN, 1), (Keys.END, 5), (Keys.ARROW_DOWN, 0),
-                    (Keys.ARROW_UP, 5), (Keys.HOME, 0)):
+    for key, to in ((Keys.ARROW_DOWN, 1), (Keys.END, LAST), (Keys.ARROW_DOWN, 0),
+                    (Keys.ARROW_UP, LAST), (Keys.HOME, 0)):
         b.driver.switch_to.active_element.send_keys(key)
         check(menu_state(b)[3] == to, f"{key!r} focuses entry {menu_state(b)[3]}, not {to}")
     b.driver.switch_to.active_element.send_keys(Keys.TAB)
@@ -509,7 +512,8 @@ def test_graph_panel(ctx):
     # By the keyboard: a right click before a drag leaves WebKit's driver holding that button.
     b.js("arguments[0].focus()", b.element(screen, "HScroll1"))
     ActionChains(b.driver).key_down(Keys.SHIFT).send_keys(Keys.F10).key_up(Keys.SHIFT).perform()
-    b.driver.switch_to.active_element.send_keys(Keys.END)
+    for _ in range(MENU_ENTRIES.index("Ver gr\u00e1fica")):
+        b.driver.switch_to.active_element.send_keys(Keys.ARROW_DOWN)
     b.driver.switch_to.active_element.send_keys(Keys.ENTER)
     shown, place, room = b.js(GRAPH_PANEL)
     left, top, right, bottom = place
