@@ -3,7 +3,6 @@
 
 import base64
 import csv
-import decimal
 import io
 import math
 import time
@@ -242,13 +241,14 @@ def test_picture_menu(ctx):
     screen = "Form2"
     b.open_screen(screen)
     check(menu_state(b)[0] is False, "no menu before it is asked for")
-    right_click(b, screen, 40, 30)
+    # Above the middle: the menu opens downwards from there in the test's window.
+    right_click(b, screen, 40, -120)
     shown, texts, disabled, focused, place = menu_state(b)
     check(shown and texts == MENU_ENTRIES, f"a right click opens the menu {texts}")
     check(disabled == NEEDS_RUN, f"before a run the entries' disabled states are {disabled}")
     middle = picture_middle(b, screen)
     check(focused == 0 and abs(place[0] - middle[0] - 40) <= 1 and
-          abs(place[1] - middle[1] - 30) <= 1,
+          abs(place[1] - middle[1] + 120) <= 1,
           f"the menu opens at the click, {place}, with its first entry focused ({focused})")
     b.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
     check(not menu_state(b)[0] and b.js("return document.activeElement.id") == screen,
@@ -421,7 +421,7 @@ def test_run_data(ctx):
     choose(b, screen, 2)
     b.wait("return lessonCaught.files.length === 1", what="the data's file")
     name, href = b.js("return lessonCaught.files[0]")
-    check(name == "Plano Inclinado.csv", f"the data's file is named {name!r}")
+    check(name == "Plano Inclinado 30\u00b0 0.csv", f"the data's file is named {name!r}")
     rows = [line.split("\t") for line in expected.split("\n") if line]
     out = io.StringIO()
     csv.writer(out, delimiter=";", lineterminator="\r\n").writerows(rows)
@@ -453,7 +453,8 @@ def test_picture_file(ctx):
         choose(b, screen, 4)
         b.wait("return lessonCaught.files.length === 1", what="the picture's file")
         name, href = b.js("return lessonCaught.files[0]")
-        check(name == "M\u00e1quina de Atwood.png", f"the picture's file is named {name!r}")
+        check(name == "M\u00e1quina de Atwood 29 kg 69 kg.png",
+              f"the picture's file is named {name!r}")
         saved = png_pixels(base64.b64decode(b.js_async(BLOB_BYTES, href)))
         check_same_picture([saved[0], saved[1], base64.b64encode(saved[2]).decode()], shown,
                            f"the saved PNG at ratio {ratio}")
@@ -477,9 +478,11 @@ def graph_rows(b):
                 "function (td) { return td.textContent; }); });")
 
 
-def rounded(text, places):
-    return str(decimal.Decimal(text).quantize(decimal.Decimal(1).scaleb(-places),
-                                              rounding=decimal.ROUND_HALF_EVEN))
+def desktop_marks(case):
+    """The rows of the desktop's data of the case's run, under the columns' heads, as the
+    graph's table shows them."""
+    lines = [line.split("\t") for line in case["runData"]["C"].split("\n") if line]
+    return lines[next(i for i, line in enumerate(lines) if line[0] == "Tiempo (s)") + 1:]
 
 
 # Whether the graph's panel shows, where it lies and the window's size, CSS pixels.
@@ -536,18 +539,18 @@ def test_graph_panel(ctx):
     start = b.element(screen, "Command1")
     b.js("arguments[0].focus()", start)
     b.driver.switch_to.active_element.send_keys(Keys.SPACE)
-    # Ended: its points shown and the start free again (while it goes, the start is held).
-    b.wait("return !arguments[0].disabled &&"
-           "document.querySelectorAll('#frame [role=dialog] tbody tr').length > 0", start,
-           timeout=30, what="the first run's end")
+    # Ended: its last point the end's and the start free again (while it goes, the start is
+    # held).
+    b.wait("var rows = document.querySelectorAll('#frame .lesson-graph tbody tr');"
+           "return !arguments[0].disabled && rows.length > 0 &&"
+           "rows[rows.length - 1].lastElementChild.textContent === arguments[1];", start,
+           desktop_marks(case)[-1][-1], timeout=30, what="the first run's end")
     first = graph_rows(b)
     b.press(screen, case["keys"])
     b.js("arguments[0].focus()", start)
     b.driver.switch_to.active_element.send_keys(Keys.SPACE)
     run_to_end(b, case, start=False)
-    lines = [line.split("\t") for line in case["runData"]["C"].split("\n") if line]
-    marks = lines[lines.index(["Tiempo (s)", "Distancia (m)", "Velocidad (m/s)"]) + 1:]
-    expected = [[rounded(t, 2), rounded(d, 3), rounded(v, 3)] for t, d, v in marks]
+    expected = desktop_marks(case)
     check(first and first != expected, f"the first run left the points {first}")
     check(graph_rows(b) == expected, f"after a first run of {len(first)} points the table's "
                                      f"points {graph_rows(b)} are not the desktop's {expected}")
@@ -602,9 +605,7 @@ def test_graph(ctx):
     b.wait("var n = document.querySelectorAll('#frame [role=dialog] tbody tr').length;"
            "return n > 0 && n < 6;", what="the first points as the run goes")
     run_to_end(b, case, start=False)
-    lines = [line.split("\t") for line in case["runData"]["C"].split("\n") if line]
-    marks = lines[lines.index(["Tiempo (s)", "Distancia (m)", "Velocidad (m/s)"]) + 1:]
-    expected = [[rounded(t, 2), rounded(d, 3), rounded(v, 3)] for t, d, v in marks]
+    expected = desktop_marks(case)
     check(graph_rows(b) == expected, f"the table's points {graph_rows(b)} are not the marks of "
                                      f"the desktop's run {expected}")
     b.js(ctx.axe.read_text(encoding="utf-8") + "\n;window.axe = axe;")
@@ -668,8 +669,6 @@ def test_graph_follows_record(ctx):
           0 < counts["draws"] <= counts["notices"] and counts["notices"] < counts["ticks"],
           f"in {counts['ticks']} ticks the run gave {counts['notices']} notices, the lesson asked "
           f"for {counts['versions']} versions and drew {counts['draws']} graphs")
-    lines = [line.split("\t") for line in case["runData"]["C"].split("\n") if line]
-    marks = lines[lines.index(["Tiempo (s)", "Distancia (m)", "Velocidad (m/s)"]) + 1:]
-    expected = [[rounded(t, 2), rounded(d, 3), rounded(v, 3)] for t, d, v in marks]
+    expected = desktop_marks(case)
     check(graph_rows(b) == expected, f"the table's points {graph_rows(b)} are not the marks of "
                                      f"the desktop's run {expected}")

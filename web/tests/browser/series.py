@@ -12,7 +12,6 @@ import math
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import Select
 
 from browsers import check
 from browser.helpers import AXE_RUN, MENU_SHOWN, choose
@@ -85,10 +84,19 @@ def set_up(b, url, angle, load):
     else:
         b.js("location.hash = arguments[0]", address)
     b.wait("var s = document.getElementById(arguments[0]);"
-           "return !!s && !s.hidden && arguments[1].value === String(arguments[2]) &&"
-           "arguments[3].value === '0' && arguments[4].value === '';", SCREEN,
-           b.element(SCREEN, "Text1"), angle, b.element(SCREEN, "Text2"),
-           b.element(SCREEN, "Text4"), what=f"the plane at {angle} degrees, before its run")
+           "if (!s || s.hidden) return false;"
+           "var value = function (name) {"
+           "  return s.querySelector('[data-name=\"' + name + '\"]').value; };"
+           "return value('Text1') === String(arguments[1]) && value('Text2') === '0' &&"
+           "value('Text4') === '';", SCREEN, angle,
+           what=f"the plane at {angle} degrees, before its run")
+
+
+def reload(b):
+    """Loads the page afresh, at the address it shows."""
+    b.js("window.seriesBeforeReload = true; setTimeout(function () { location.reload(); }, 0);")
+    b.wait("return window.seriesBeforeReload === undefined", what="the page loaded afresh")
+    b.wait_screen(SCREEN)
 
 
 def run_to_end(b, by_key=False):
@@ -173,8 +181,11 @@ def test_series(ctx):
     before = b.js("var c = arguments[0]; return Array.prototype.slice.call("
                   "c.getContext('2d').getImageData(0, 0, c.width, c.height).data, 0).join();",
                   canvas)
-    Select(b.driver.find_element(By.CSS_SELECTOR, '#frame [data-name="SeriesUp"]')) \
-        .select_by_visible_text("Tiempo final (s)")
+    # Chosen as a choice of the list does it (Marionette has no command for selenium's Select).
+    b.js("""var s = document.querySelector('#frame [data-name="SeriesUp"]'), head = arguments[0];
+            s.value = Array.prototype.filter.call(s.options, function (o) {
+                return o.textContent === head; })[0].value;
+            s.dispatchEvent(new Event('change', { bubbles: true }));""", "Tiempo final (s)")
     times = "; ".join(f"{row[0]}, {row[3]}" for row in expected)
     b.wait("return document.querySelector('#frame .lesson-series .description').textContent"
            "=== arguments[0]", "Tiempo final (s) contra \u00c1ngulo de Inclinaci\u00f3n (grados) "
@@ -265,8 +276,7 @@ def test_series_kept(ctx):
 
     for where in ("a reload", "a switch to the horizontal plane and back"):
         if where == "a reload":
-            b.driver.refresh()
-            b.wait_screen(SCREEN)
+            reload(b)
         else:
             b.click(SCREEN, "Command2")
             b.wait_screen("Form7")
@@ -291,8 +301,7 @@ def test_series_kept(ctx):
     b.js("localStorage.setItem(arguments[0], arguments[1]);"
          "localStorage.setItem(arguments[2], 'Ángulo 30, aceleración 4,9');",
          KEY, "\n".join(lines), OTHER_KEY)
-    b.driver.refresh()
-    b.wait_screen(SCREEN)
+    reload(b)
     said = ("De la serie guardada de Plano Inclinado se descart\u00f3 la fila da\u00f1ada 1; "
             "las dem\u00e1s (1) se conservan. La serie guardada no es una serie de corridas de "
             "este programa y no se puede leer; la serie empieza vac\u00eda.")
@@ -314,8 +323,7 @@ def test_series_kept(ctx):
     check(stored(b) is None, f"the emptied series is still stored: {stored(b)!r}")
     check(menu_disabled(b, SCREEN) == [False, True, True, True],
           "the emptied series' copy, save and empty entries are free")
-    b.driver.refresh()
-    b.wait_screen(SCREEN)
+    reload(b)
     open_series(b)
     check(panel(b)["rows"] == [], "the emptied series came back with a reload")
     # The panel lies over the screen's buttons: the keyboard presses Regresar.
