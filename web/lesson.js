@@ -3,12 +3,12 @@
 // the address names the shown set-up (#plano-inclinado?angulo=30&friccion=0.2) and opens one; the
 // picture's menu copies the address, copies and saves the run's data, copies and saves the picture,
 // shows the run's graph in a panel that follows the run, and shows, copies, saves and empties the
-// screen's series of runs, which the page keeps in its storage between visits. Every entry, table, file name, graph,
-// word and message comes from the program (lesson/web/lesson_requests.h, and the words it hands the
-// page at its start, web/main.cpp); this only shows them. It runs after the program has handled a
-// call (`after`), when the run's record has changed (`record`) and at the program's end
-// (`ended`): its only timeouts are a long press's while a finger is down, the few seconds a
-// confirmation stays and the quarter second by which the address may lag the bars.
+// screen's series of runs, which the page keeps in its storage between visits. Every entry,
+// table, file name, graph, word and message comes from the program (lesson/web/lesson_requests.h,
+// and the words it hands the page at its start, web/main.cpp); this only shows them. It runs
+// after the program has handled a call (`after`), when the run's record has changed (`record`) and
+// at the program's end (`ended`): its only timeouts are a long press's while a finger is down, the
+// few seconds a confirmation stays and the quarter second by which the address may lag the bars.
 
 import { bytesAt, dispatch, imageAt, inHeap, run, text, words } from './bridge.js';
 import { make } from './kinds.js';

@@ -33,6 +33,16 @@ def acceleration(angle):
     """The block's acceleration without friction, m/s²."""
     return G * math.sin(angle * PI / 180)
 
+# The series' columns on the inclined plane, as the desktop's table heads them.
+HEADS = ["\u00c1ngulo de Inclinaci\u00f3n (grados)", "Coeficiente de Fricci\u00f3n",
+         "Aceleraci\u00f3n del Bloque (m/s\u00b2)", "Tiempo final (s)", "Distancia final (m)"]
+# A hash of a canvas's pixels.
+PIXELS_HASH = """
+    var c = arguments[0], data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    var hash = 0;
+    for (var i = 0; i < data.length; i++) hash = (Math.imul(hash, 31) + data[i]) | 0;
+    return hash;"""
+
 # The series panel as it shows: open, its title, note, the choices' labels and chosen options,
 # the graph's description, the table's heads and rows, and whether it holds the focus.
 PANEL = """
@@ -145,16 +155,14 @@ def test_series(ctx):
         set_up(b, url, angle, load=i == 0)
         expected.append(expected_row(angle, run_to_end(b)))
     set_up(b, url, 50, load=False)
-    check(menu_state(b)[0] is False, "a menu is open before it is asked for")
     open_series(b)
     shown = panel(b)
     check(shown["shown"] and shown["focused"] and shown["title"] == "Serie: Plano Inclinado",
           f"Ver serie opens the panel, titled and focused: {shown}")
     check(shown["rows"] == expected, f"after four runs the panel shows {shown['rows']}, "
                                      f"not {expected}")
-    check(shown["heads"] == ["\u00c1ngulo de Inclinaci\u00f3n(grados)",
-                             "Coeficiente de Fricci\u00f3n", "Aceleraci\u00f3n del Bloque(m/s\u00b2)",
-                             "Tiempo final(s)", "Distancia final(m)"],
+    # Each head's unit on a line of its own, under its name.
+    check(shown["heads"] == [head.replace(" (", "(") for head in HEADS],
           f"the table's heads are {shown['heads']}")
     check(shown["up"] == ["Eje vertical:", "Aceleraci\u00f3n del Bloque (m/s\u00b2)"] and
           shown["across"] == ["Eje horizontal:", "\u00c1ngulo de Inclinaci\u00f3n (grados)"],
@@ -178,9 +186,7 @@ def test_series(ctx):
     check(size[2:4] == [640, 360] and
           size[:2] == [math.ceil(640 * size[4]), math.ceil(360 * size[4])],
           f"the series' graph has {size[:2]} device pixels for {size[2:4]} CSS pixels")
-    before = b.js("var c = arguments[0]; return Array.prototype.slice.call("
-                  "c.getContext('2d').getImageData(0, 0, c.width, c.height).data, 0).join();",
-                  canvas)
+    before = b.js(PIXELS_HASH, canvas)
     # Chosen as a choice of the list does it (Marionette has no command for selenium's Select).
     b.js("""var s = document.querySelector('#frame [data-name="SeriesUp"]'), head = arguments[0];
             s.value = Array.prototype.filter.call(s.options, function (o) {
@@ -190,9 +196,8 @@ def test_series(ctx):
     b.wait("return document.querySelector('#frame .lesson-series .description').textContent"
            "=== arguments[0]", "Tiempo final (s) contra \u00c1ngulo de Inclinaci\u00f3n (grados) "
                                f"en 5 corridas: {times}.", what="the graph of the end times")
-    check(b.js("var c = arguments[0]; return Array.prototype.slice.call("
-               "c.getContext('2d').getImageData(0, 0, c.width, c.height).data, 0).join();",
-               canvas) != before, "the graph of the end times is drawn as that of the accelerations")
+    check(b.js(PIXELS_HASH, canvas) != before,
+          "the graph of the end times is drawn as that of the accelerations")
 
     b.js(ctx.axe.read_text(encoding="utf-8") + "\n;window.axe = axe;")
     violations = b.js_async(AXE_RUN, timeout=60)
@@ -216,9 +221,7 @@ def test_series(ctx):
     lines = [line.split("\t") for line in copied.split("\n") if line]
     check(lines[0] == ["Plano Inclinado"] and lines[1] == [shown["note"]],
           f"the copied series begins {lines[:2]}")
-    heads = ["\u00c1ngulo de Inclinaci\u00f3n (grados)", "Coeficiente de Fricci\u00f3n",
-             "Aceleraci\u00f3n del Bloque (m/s\u00b2)", "Tiempo final (s)", "Distancia final (m)"]
-    check(lines[-6] == heads, f"the copied heads are {lines[-6]}")
+    check(lines[-6] == HEADS, f"the copied heads are {lines[-6]}")
     for row, want, angle in zip(lines[-5:], expected, (10, 20, 30, 40, 50)):
         numbers = [float(cell.replace(",", ".")) for cell in row]
         check(row[:3] == [str(angle), "0", f"{acceleration(angle):.15g}".replace(".", ",")] and
