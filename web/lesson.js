@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The lesson's tools on the page, beside the binding (page.js, whose events this subscribes to):
 // the address names the shown set-up (#plano-inclinado?angulo=30&friccion=0.2) and opens one; the
-// picture's menu copies the address, copies and saves the run's data, copies and saves the picture
-// and shows the run's graph in a panel that follows the run. Every entry, table, file name, graph,
-// word and message comes from the program (lesson/web/lesson_requests.h, and the words it hands the
-// page at its start, web/main.cpp); this only shows them. It runs after the program has handled a
-// call (`after`), when the run's record has changed (`record`) and at the program's end
-// (`ended`): its only timeouts are a long press's while a finger is down, the few seconds a
-// confirmation stays and the quarter second by which the address may lag the bars.
+// picture's menu copies the address, copies and saves the run's data, copies and saves the picture,
+// shows the run's graph in a panel that follows the run, and shows, copies, saves and empties the
+// screen's series of runs, which the page keeps in its storage between visits. Every entry,
+// table, file name, graph, word and message comes from the program (lesson/web/lesson_requests.h,
+// and the words it hands the page at its start, web/main.cpp); this only shows them. It runs
+// after the program has handled a call (`after`), when the run's record has changed (`record`) and
+// at the program's end (`ended`): its only timeouts are a long press's while a finger is down, the
+// few seconds a confirmation stays and the quarter second by which the address may lag the bars.
 
 import { bytesAt, dispatch, imageAt, inHeap, run, text, words } from './bridge.js';
 import { make } from './kinds.js';
@@ -29,7 +30,11 @@ var kActs = {
   SaveData: saveData,
   CopyPicture: copyPicture,
   SavePicture: savePicture,
-  ShowGraph: showGraph
+  ShowGraph: showGraph,
+  ShowSeries: showSeries,
+  CopySeries: copySeries,
+  SaveSeries: saveSeries,
+  ClearSeries: clearSeries
 };
 // A confirmation stays this long, milliseconds; a line that says what was left out stays until
 // it is closed or another replaces it.
@@ -156,12 +161,12 @@ document.addEventListener('visibilitychange', function () {
 });
 
 // Opens the set-up of an address's fragment as if the student had moved the bars there, and
-// says what was left out.
-function openAddress(fragment) {
+// says what was left out, after the line that came `before` it (what the stored series lost).
+function openAddress(fragment, before) {
   var line = inHeap(fragment, function (at, bytes) {
     return text(Module._movarel_open_setup(at, bytes));
   });
-  say(line, false);
+  say(before ? before + (line ? ' ' + line : '') : line, false);
 }
 
 window.addEventListener('hashchange', function () {
@@ -338,12 +343,16 @@ function giveBack() {
 function openMenu(section, x, y) {
   var canvas = pictureOf(section);
   if (!canvas || run.ended) return;
-  var ran = dispatch(function () { return text(Module._movarel_run_data(0)) !== ''; });
-  if (ran === undefined) return;
+  var has = dispatch(function () {
+    return { run: text(Module._movarel_run_data(0)) !== '',
+             series: text(Module._movarel_series_data(0)) !== '' };
+  });
+  if (has === undefined) return;
   buildMenu();
   if (!menuOpen()) opener = focusToReturn(section);
   items.forEach(function (item) {
-    item.setAttribute('aria-disabled', item.entry.needsRun && !ran ? 'true' : 'false');
+    var waits = (item.entry.needsRun && !has.run) || (item.entry.needsSeries && !has.series);
+    item.setAttribute('aria-disabled', waits ? 'true' : 'false');
   });
   if (x === undefined) {
     var box = canvas.getBoundingClientRect();
@@ -370,7 +379,8 @@ function closeMenu(returnFocus) {
 
 function choose(item) {
   if (item.getAttribute('aria-disabled') === 'true') return;
-  closeMenu(item.act !== showGraph);
+  // A panel takes the focus, and gives it back when it closes.
+  closeMenu(item.act !== showGraph && item.act !== showSeries);
   dispatch(item.act);
 }
 
@@ -473,28 +483,133 @@ document.addEventListener('touchend', function (event) {
   if (heldPointer !== null) event.preventDefault();
 }, { passive: false });
 
+// ---- The lesson's panels: non-modal dialogs over the page, each with a title bar that moves
+// it and a close button, Tab going round its own stops and Escape closing it, the focus given
+// back to where the menu was opened from. What each shows is its own (the run's graph, the
+// series).
+
+var panels = [];
+
+// A panel of a class, its title's id made from `id`; `stops` (set by its maker) are what Tab
+// goes round, `canvas` the graph placed on a device pixel.
+function makePanel(className, id) {
+  var el = make('div', className, frame);
+  el.setAttribute('role', 'dialog');
+  el.tabIndex = -1;
+  el.hidden = true;
+  var bar = make('div', 'titlebar', el);
+  var title = make('h2', 'caption', bar);
+  title.id = id + '-title';
+  el.setAttribute('aria-labelledby', title.id);
+  var close = make('button', 'close', bar);
+  close.type = 'button';
+  make('span', null, close).textContent = '\u00d7';
+  var panel = {
+    el: el, bar: bar, title: title, close: close, closeWord: make('span', 'unseen', close),
+    body: make('div', 'body', el), canvas: null, points: null, stops: [close]
+  };
+  close.addEventListener('click', function () { closePanel(panel, true); });
+  el.addEventListener('keydown', function (event) {
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      closePanel(panel, true);
+    } else if (event.key === 'Tab' && !event.altKey && !event.ctrlKey && !event.metaKey) {
+      event.preventDefault();
+      nextStop(panel.stops, event.shiftKey).focus({ preventScroll: true });
+    }
+  });
+  bar.addEventListener('pointerdown', function (event) {
+    if (event.button !== 0 || event.target.closest('button')) return;
+    event.preventDefault();
+    bar.setPointerCapture(event.pointerId);
+    var box = el.getBoundingClientRect();
+    var grip = [event.clientX - box.left, event.clientY - box.top];
+    var move = function (moved) {
+      placePanel(panel, moved.clientX - grip[0], moved.clientY - grip[1]);
+    };
+    var stop = function () {
+      bar.removeEventListener('pointermove', move);
+      bar.removeEventListener('lostpointercapture', stop);
+    };
+    bar.addEventListener('pointermove', move);
+    bar.addEventListener('lostpointercapture', stop);
+  });
+  panels.push(panel);
+  return panel;
+}
+
+// Places a panel as near the point as it fits in the window, with its graph's top-left corner on
+// a device pixel. Its width is the one it takes at the window's left edge, where the whole width
+// is its room (its table goes below the graph where the two do not fit side by side), to the
+// whole pixel above, and kept as it moves: nearer the right edge, a room a fraction of a pixel
+// narrower would wrap it.
+function placePanel(panel, left, top) {
+  var el = panel.el, room = document.documentElement;
+  el.style.width = '';
+  el.style.left = '0px';
+  el.style.top = '0px';
+  var width = Math.ceil(el.getBoundingClientRect().width);
+  // With the table below the graph, as wide as the wider of the two, its scroll bar and margin.
+  var drawn = panel.canvas.getBoundingClientRect(), table = panel.points.getBoundingClientRect();
+  if (table.top >= drawn.bottom) {
+    width = Math.min(width, Math.ceil(Math.max(drawn.right, table.right) + drawn.left +
+                                      panel.body.offsetWidth - panel.body.clientWidth));
+  }
+  el.style.width = width + 'px';
+  left = Math.max(0, Math.min(left, room.clientWidth - width));
+  top = Math.max(0, Math.min(top, room.clientHeight - el.getBoundingClientRect().height));
+  el.style.left = left + 'px';
+  el.style.top = top + 'px';
+  var shift = toDevicePixel(panel.canvas.getBoundingClientRect());
+  el.style.left = left + shift[0] + 'px';
+  el.style.top = top + shift[1] + 'px';
+}
+
+// Shows a panel, at first in the window's lower right corner, where it leaves most of a
+// screen's bars and buttons in sight, and gives it the focus.
+function openPanel(panel) {
+  if (panel.el.hidden) {
+    panel.el.hidden = false;
+    var room = document.documentElement;
+    placePanel(panel, room.clientWidth, room.clientHeight);
+  }
+  panel.el.focus({ preventScroll: true });
+}
+
+function closePanel(panel, returnFocus) {
+  if (panel.el.hidden) return;
+  panel.el.hidden = true;
+  if (returnFocus) giveBack();
+}
+
+function cells(line) {
+  return line.split('\t');
+}
+
+// A table's heads in a row, each a column's.
+function headsInto(row, heads) {
+  row.textContent = '';
+  heads.forEach(function (head) {
+    var th = make('th', null, row);
+    th.scope = 'col';
+    th.textContent = head;
+  });
+}
+
 // ---- The run's graph: a panel beside the screen with the program's pixels at the device
 // pixel ratio, its title, what it shows in words and its points as a table.
 
-var graph = make('div', 'lesson-graph', frame);
-graph.setAttribute('role', 'dialog');
-graph.tabIndex = -1;
-graph.hidden = true;
-var graphBar = make('div', 'titlebar', graph);
-var graphTitle = make('h2', 'caption', graphBar);
-graphTitle.id = 'lesson-graph-title';
-graph.setAttribute('aria-labelledby', graphTitle.id);
-var graphClose = make('button', 'close', graphBar);
-graphClose.type = 'button';
-make('span', null, graphClose).textContent = '\u00d7';
-var graphCloseWord = make('span', 'unseen', graphClose);
-var graphBody = make('div', 'body', graph);
-var graphCanvas = make('canvas', null, graphBody);
+var graphPanel = makePanel('lesson-graph', 'lesson-graph');
+var graph = graphPanel.el;
+var graphTitle = graphPanel.title;
+var graphCanvas = graphPanel.canvas = make('canvas', null, graphPanel.body);
 graphCanvas.setAttribute('role', 'img');
 graphCanvas.setAttribute('aria-labelledby', graphTitle.id);
-var graphPoints = make('div', 'points', graphBody);
+var graphPoints = make('div', 'points', graphPanel.body);
 graphPoints.tabIndex = 0;
 graphPoints.setAttribute('role', 'region');
+graphPanel.stops.push(graphPoints);
+graphPanel.points = graphPoints;
 var graphTable = make('table', null, graphPoints);
 var graphCaption = make('caption', 'unseen', graphTable);
 var graphHead = make('tr', null, make('thead', null, graphTable));
@@ -505,10 +620,6 @@ graph.setAttribute('aria-describedby', graphDescription.id);
 graphCanvas.setAttribute('aria-describedby', graphDescription.id);
 // The screen the panel shows the graph of, and what it drew last.
 var graphShown = { section: null, version: null, ratio: 0, marks: [] };
-
-function cells(line) {
-  return line.split('\t');
-}
 
 // The program's graph as it stands; only what changed is redrawn.
 function drawGraph() {
@@ -534,13 +645,7 @@ function drawGraph() {
   graphCaption.textContent = pointsName;
   graphDescription.textContent = text(Module._movarel_graph_description());
   var lines = text(Module._movarel_graph_points()).split('\n').filter(Boolean);
-  if (!graphHead.children.length && lines.length) {
-    cells(lines[0]).forEach(function (head) {
-      var th = make('th', null, graphHead);
-      th.scope = 'col';
-      th.textContent = head;
-    });
-  }
+  if (!graphHead.children.length && lines.length) headsInto(graphHead, cells(lines[0]));
   // A mark only adds a row; a new run starts the table afresh.
   var marks = lines.slice(1);
   var kept = graphShown.marks.length;
@@ -554,33 +659,6 @@ function drawGraph() {
   }
 }
 
-// Places the panel as near the point as it fits in the window, with its graph's top-left corner
-// on a device pixel. Its width is the one it takes at the window's left edge, where the whole
-// width is its room (its table goes below the graph where the two do not fit side by side), to
-// the whole pixel above, and kept as it moves: nearer the right edge, a room a fraction of a
-// pixel narrower would wrap it.
-function placeGraph(left, top) {
-  var room = document.documentElement;
-  graph.style.width = '';
-  graph.style.left = '0px';
-  graph.style.top = '0px';
-  var width = Math.ceil(graph.getBoundingClientRect().width);
-  // With the table below the graph, as wide as the wider of the two, its scroll bar and margin.
-  var drawn = graphCanvas.getBoundingClientRect(), table = graphPoints.getBoundingClientRect();
-  if (table.top >= drawn.bottom) {
-    width = Math.min(width, Math.ceil(Math.max(drawn.right, table.right) + drawn.left +
-                                      graphBody.offsetWidth - graphBody.clientWidth));
-  }
-  graph.style.width = width + 'px';
-  left = Math.max(0, Math.min(left, room.clientWidth - width));
-  top = Math.max(0, Math.min(top, room.clientHeight - graph.getBoundingClientRect().height));
-  graph.style.left = left + 'px';
-  graph.style.top = top + 'px';
-  var shift = toDevicePixel(graphCanvas.getBoundingClientRect());
-  graph.style.left = left + shift[0] + 'px';
-  graph.style.top = top + shift[1] + 'px';
-}
-
 function showGraph() {
   var section = shownScreen();
   if (!pictureOf(section)) return;
@@ -590,56 +668,240 @@ function showGraph() {
     graphRows.textContent = '';
   }
   drawGraph();
-  if (graph.hidden) {
-    graph.hidden = false;
-    // In the window's lower right corner, where it leaves most of a screen's bars and buttons
-    // in sight; its title bar moves it.
-    var room = document.documentElement;
-    placeGraph(room.clientWidth, room.clientHeight);
-  }
-  graph.focus({ preventScroll: true });
+  openPanel(graphPanel);
 }
 
-// A window made smaller keeps the panel within it.
+// A window made smaller keeps the panels within it.
 window.addEventListener('resize', function () {
-  if (!graph.hidden) placeGraph(parseFloat(graph.style.left), parseFloat(graph.style.top));
+  panels.forEach(function (panel) {
+    if (!panel.el.hidden) {
+      placePanel(panel, parseFloat(panel.el.style.left), parseFloat(panel.el.style.top));
+    }
+  });
 });
 
 function closeGraph(returnFocus) {
-  if (graph.hidden) return;
-  graph.hidden = true;
-  if (returnFocus) giveBack();
+  closePanel(graphPanel, returnFocus);
 }
 
-graphClose.addEventListener('click', function () { closeGraph(true); });
-// Tab goes round the panel's close button and table, as a screen's Tab stays on the screen;
-// Escape closes it.
-graph.addEventListener('keydown', function (event) {
-  if (event.key === 'Escape') {
-    event.preventDefault();
-    closeGraph(true);
-  } else if (event.key === 'Tab' && !event.altKey && !event.ctrlKey && !event.metaKey) {
-    event.preventDefault();
-    nextStop([graphClose, graphPoints], event.shiftKey).focus({ preventScroll: true });
+// ---- The screen's series of runs: a panel like the graph's with the series' note, the choice of
+// an outcome up and a setting across, the program's graph of the pair at the device pixel ratio
+// with what it shows in words, and the series as a table, a row for each run that ended by
+// itself. The controls are named as the desktop's window names its widgets.
+
+var seriesPanel = makePanel('lesson-graph lesson-series', 'lesson-series');
+var seriesNote = make('p', 'note', seriesPanel.body);
+var seriesChoices = make('div', 'choices', seriesPanel.body);
+
+// A choice of a column: its label and its <select>, named as the desktop's combo box.
+function seriesChoice(name) {
+  var label = make('label', null, seriesChoices);
+  var select = make('select', null, seriesChoices);
+  select.id = 'lesson-' + name;
+  select.setAttribute('data-name', name);
+  label.htmlFor = select.id;
+  seriesPanel.stops.push(select);
+  select.addEventListener('change', function () { dispatch(drawSeries); });
+  return { label: label, select: select };
+}
+var seriesUp = seriesChoice('SeriesUp');
+var seriesAcross = seriesChoice('SeriesAcross');
+var seriesCanvas = seriesPanel.canvas = make('canvas', null, seriesPanel.body);
+seriesCanvas.setAttribute('data-name', 'SeriesPicture');
+seriesCanvas.setAttribute('role', 'img');
+seriesCanvas.setAttribute('aria-labelledby', seriesPanel.title.id);
+var seriesDescription = make('p', 'description', seriesPanel.body);
+seriesDescription.id = 'lesson-series-description';
+seriesCanvas.setAttribute('aria-describedby', seriesDescription.id);
+seriesPanel.el.setAttribute('aria-describedby', seriesNote.id = 'lesson-series-note');
+var seriesPoints = make('div', 'points', seriesPanel.body);
+seriesPoints.tabIndex = 0;
+seriesPoints.setAttribute('role', 'region');
+seriesPoints.setAttribute('aria-labelledby', seriesPanel.title.id);
+seriesPanel.stops.push(seriesPoints);
+seriesPanel.points = seriesPoints;
+var seriesTable = make('table', null, seriesPoints);
+seriesTable.setAttribute('data-name', 'SeriesTable');
+var seriesCaption = make('caption', 'unseen', seriesTable);
+var seriesHead = make('tr', null, make('thead', null, seriesTable));
+var seriesRows = make('tbody', null, seriesTable);
+// The screen the panel shows the series of, and what it drew last: the series' storage text,
+// which changes with every row added and with emptying it, the columns, the ratio and the pair.
+var seriesShown = { section: null, stored: null, columns: null, ratio: 0, pair: null };
+
+// The options of a choice: the columns of a kind, by their indices among the series' columns,
+// keeping the chosen head where the new columns have it.
+function seriesOptions(choice, columns, kind) {
+  var chosen = choice.select.selectedOptions[0];
+  var head = chosen ? chosen.textContent : null;
+  choice.select.textContent = '';
+  columns.forEach(function (column, index) {
+    if (column[0] !== kind) return;
+    var option = make('option', null, choice.select);
+    option.value = String(index);
+    option.textContent = column[1];
+    if (column[1] === head) option.selected = true;
+  });
+  choice.select.disabled = !choice.select.options.length;
+}
+
+function chosenColumn(choice) {
+  return choice.select.options.length ? Number(choice.select.value) : -1;
+}
+
+// The program's series as it stands, drawn again only when it or the choice has changed.
+function drawSeries() {
+  var stored = text(Module._movarel_series_storage());
+  var columns = text(Module._movarel_series_columns());
+  if (columns !== seriesShown.columns) {
+    var parsed = columns.split('\n').filter(Boolean).map(cells);
+    seriesOptions(seriesUp, parsed, 'resultado');
+    seriesOptions(seriesAcross, parsed, 'ajuste');
+    seriesShown.columns = columns;
   }
-});
-// The panel's title bar moves it.
-graphBar.addEventListener('pointerdown', function (event) {
-  if (event.button !== 0 || event.target.closest('button')) return;
-  event.preventDefault();
-  graphBar.setPointerCapture(event.pointerId);
-  var box = graph.getBoundingClientRect();
-  var grip = [event.clientX - box.left, event.clientY - box.top];
-  var move = function (moved) {
-    placeGraph(moved.clientX - grip[0], moved.clientY - grip[1]);
-  };
-  var stop = function () {
-    graphBar.removeEventListener('pointermove', move);
-    graphBar.removeEventListener('lostpointercapture', stop);
-  };
-  graphBar.addEventListener('pointermove', move);
-  graphBar.addEventListener('lostpointercapture', stop);
-});
+  var across = chosenColumn(seriesAcross), up = chosenColumn(seriesUp);
+  var ratio = window.devicePixelRatio || 1;
+  var pair = across + ' ' + up;
+  if (stored === seriesShown.stored && ratio === seriesShown.ratio && pair === seriesShown.pair) {
+    return;
+  }
+  seriesShown.stored = stored;
+  seriesShown.ratio = ratio;
+  seriesShown.pair = pair;
+  var at = Module._movarel_series_graph(ratio, across, up);
+  if (!at) return;
+  var width = Module._movarel_series_graph_width();
+  var height = Module._movarel_series_graph_height();
+  seriesCanvas.style.width = Module._movarel_series_graph_css_width() + 'px';
+  seriesCanvas.style.height = Module._movarel_series_graph_css_height() + 'px';
+  if (seriesCanvas.width !== width) seriesCanvas.width = width;
+  if (seriesCanvas.height !== height) seriesCanvas.height = height;
+  seriesCanvas.getContext('2d', { alpha: false }).putImageData(imageAt(at, width, height), 0, 0);
+  var title = text(Module._movarel_series_graph_title());
+  seriesPanel.title.textContent = title;
+  seriesCaption.textContent = title;
+  seriesNote.textContent = text(Module._movarel_series_note());
+  seriesDescription.textContent = text(Module._movarel_series_graph_description(across, up));
+  var lines = text(Module._movarel_series_rows()).split('\n');
+  headsInto(seriesHead, lines[0] ? cells(lines[0]) : []);
+  // Each head on two lines, the unit under the name, as the desktop's table has them.
+  Array.prototype.forEach.call(seriesHead.children, function (th) {
+    var head = th.textContent, unit = head.lastIndexOf(' (');
+    if (unit < 0) return;
+    th.textContent = head.slice(0, unit);
+    make('br', null, th);
+    th.appendChild(document.createTextNode(head.slice(unit + 1)));
+  });
+  seriesRows.textContent = '';
+  lines.slice(1).filter(Boolean).forEach(function (line) {
+    var tr = make('tr', null, seriesRows);
+    cells(line).forEach(function (cell) { make('td', null, tr).textContent = cell; });
+  });
+}
+
+function showSeries() {
+  var section = shownScreen();
+  if (!pictureOf(section)) return;
+  if (seriesShown.section !== section) {
+    seriesShown = { section: section, stored: null, columns: null, ratio: 0, pair: null };
+  }
+  drawSeries();
+  openPanel(seriesPanel);
+}
+
+function copySeries() {
+  copyText(text(Module._movarel_series_data(0)), words.said.seriesCopied,
+           useInstead('SaveSeries'));
+}
+
+// The CSV file's bytes as the program wrote them, as the run's data's.
+function saveSeries() {
+  var bytes = bytesAt(Module._movarel_series_data(1));
+  download(new Blob([bytes], { type: 'text/csv' }), text(Module._movarel_series_file_name()));
+}
+
+function clearSeries() {
+  Module._movarel_clear_series();
+  followSeries(true);
+}
+
+// ---- The series kept in the page's storage for its own origin (localStorage, never sent
+// anywhere), a key for each simulation screen by its name; written whenever the shown screen's
+// series has changed, read back at the program's start. The storage may be refused (a private
+// window, a full quota, a file:// page in some engines): the series then lasts as long as the
+// program, and the page says nothing of it.
+
+var kSeriesKey = 'movarel serie ';
+// Each screen's storage text as last written, so that a record that leaves the series as it
+// was writes nothing.
+var storedSeries = {};
+// The stored series have been read into this program.
+var seriesRead = false;
+
+function pageStorage() {
+  try {
+    return window.localStorage || null;
+  } catch (error) {
+    return null;
+  }
+}
+
+// Reads every stored series back into the program; the program's lines that say what it
+// refused or dropped, one after another, or ''.
+function readStoredSeries() {
+  seriesRead = true;
+  storedSeries = {};
+  var store = pageStorage();
+  var keys = [];
+  try {
+    for (var i = 0; store && i < store.length; i++) keys.push(store.key(i));
+  } catch (error) {
+    return '';
+  }
+  var lines = [];
+  keys.filter(function (key) { return key && key.indexOf(kSeriesKey) === 0; }).sort()
+      .forEach(function (key) {
+        var value = null;
+        try {
+          value = store.getItem(key);
+        } catch (error) {
+          value = null;
+        }
+        if (value === null) return;
+        var line = inHeap(value, function (at, bytes) {
+          return text(Module._movarel_restore_series(at, bytes));
+        });
+        if (line) lines.push(line);
+      });
+  return lines.join(' ');
+}
+
+// Writes the shown screen's series if it has changed: an empty one is written only as the
+// key's removal when the series was emptied (`cleared`), so that a run's start never writes
+// over what could not be read.
+function storeSeries(cleared) {
+  var screen = text(Module._movarel_series_screen());
+  if (!screen) return;
+  var stored = text(Module._movarel_series_storage());
+  if (stored === storedSeries[screen]) return;
+  var empty = text(Module._movarel_series_data(0)) === '';
+  if (empty && !cleared) return;
+  storedSeries[screen] = stored;
+  var store = pageStorage();
+  try {
+    if (!store) return;
+    if (empty) store.removeItem(kSeriesKey + screen);
+    else store.setItem(kSeriesKey + screen, stored);
+  } catch (error) {
+    // Refused or full: the series stays in the program only.
+  }
+}
+
+function followSeries(cleared) {
+  if (!seriesRead) return;
+  storeSeries(cleared);
+  if (!seriesPanel.el.hidden) drawSeries();
+}
 
 // ---- After every call the program has handled: the address the page was opened with, then
 // the address of what is shown, and the menu and the graph of the screen shown. Only the address
@@ -654,13 +916,15 @@ on('after', function (what) {
     opened = true;
     // The words the program handed over are in by the first screen.
     saidClose.setAttribute('aria-label', words.said.dismiss);
-    graphCloseWord.textContent = ' ' + words.close;
+    panels.forEach(function (panel) { panel.closeWord.textContent = ' ' + words.close; });
+    var stored = readStoredSeries();
     var fragment = location.hash.replace(/^#/, '');
     // Opened as a call of its own, after this one, whose end follows the set-up opened.
     if (fragment) {
-      dispatch(function () { openAddress(fragment); });
+      dispatch(function () { openAddress(fragment, stored); });
       return;
     }
+    if (stored) say(stored, false);
   }
   // A tick leaves the set-up, and so its address, as it was.
   if (what !== 'tick') followSetup();
@@ -679,4 +943,29 @@ on('ended', function () {
   closeMenu(false);
   closeGraph(false);
   endPress();
+});
+
+// The series: read back at a fresh program's start (the page's first start reads it above,
+// before the address opens), kept and shown as the record changes (a run that ended by itself
+// adds a row), its panel closed when its screen goes.
+on('after', function () {
+  if (!opened) return;
+  // The words the program handed over are in by the first screen.
+  seriesUp.label.textContent = words.said.seriesUp;
+  seriesAcross.label.textContent = words.said.seriesAcross;
+  if (!seriesRead) {
+    var stored = readStoredSeries();
+    if (stored) say(stored, false);
+  }
+  var section = shownScreen();
+  if (seriesPanel.el.hidden) return;
+  if (seriesShown.section !== section) closePanel(seriesPanel, false);
+  else if ((window.devicePixelRatio || 1) !== seriesShown.ratio) drawSeries();
+});
+
+on('record', function () { followSeries(false); });
+
+on('ended', function () {
+  closePanel(seriesPanel, false);
+  seriesRead = false;
 });

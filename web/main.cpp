@@ -13,6 +13,7 @@
 #include "canvas/web/web_host.h"
 #include "lesson/picture_menu_entries.h"
 #include "lesson/run_graph.h"
+#include "lesson/series_graph.h"
 #include "lesson/web/lesson_requests.h"
 #include "shell/navigation.h"
 
@@ -26,6 +27,7 @@ struct PageWord {
 constexpr PageWord kPageSaid[] = {
     {"linkCopied", canvas::copiedText(canvas::PictureMenuEntry::CopyLink)},
     {"dataCopied", canvas::copiedText(canvas::PictureMenuEntry::CopyData)},
+    {"seriesCopied", canvas::copiedText(canvas::PictureMenuEntry::CopySeries)},
     {"pictureCopied", canvas::copiedText(canvas::PictureMenuEntry::CopyPicture)},
     // Where the clipboard is refused: what to do instead; %1 is an entry of the picture's menu.
     {"noClipboard", "El navegador no deja copiar aquí: "},
@@ -33,6 +35,10 @@ constexpr PageWord kPageSaid[] = {
     {"noPictureClipboard", "El navegador no deja copiar la imagen aquí: "},
     {"useInstead", "use «%1»."},
     {"dismiss", "Cerrar el aviso"},
+    // The labels of the series panel's choices of the graph's columns, as the desktop's window
+    // says them (without its mnemonics).
+    {"seriesAcross", "Eje horizontal:"},
+    {"seriesUp", "Eje vertical:"},
 };
 // The word of a close box, heard after its mark (a screen's title bar, the graph's panel).
 constexpr const char* kCloseWord = "Cerrar";
@@ -86,8 +92,8 @@ std::string jsonString(std::string_view text) {
 
 // What the page takes from the program before its start (web/bridge.js, `words`): the faces'
 // family, the close box's word, what the page says, the picture menu's entries in their order,
-// each by its name, with its text, whether it waits for a run and whether a separator follows
-// it, and the hint that the picture has that menu.
+// each by its name, with its text, whether it waits for a run or for a row in the series and
+// whether a separator follows it, and the hint that the picture has that menu.
 std::string pageWords() {
     std::string json = "{\"face\":" + jsonString(canvas::web::kPageFaceFamily);
     json += ",\"close\":" + jsonString(kCloseWord) + ",\"said\":{";
@@ -101,6 +107,7 @@ std::string pageWords() {
         json += "\"entry\":" + jsonString(entryName(item.entry));
         json += ",\"text\":" + jsonString(item.text);
         json += std::string(",\"needsRun\":") + (item.needsRun ? "true" : "false");
+        json += std::string(",\"needsSeries\":") + (item.needsSeries ? "true" : "false");
         json += std::string(",\"separatorAfter\":") + (item.separatorAfter ? "true" : "false");
         json += "}";
     }
@@ -132,9 +139,11 @@ canvas::NumberLocale readersLocale() {
 }
 
 std::unique_ptr<Program> program;
-// The device pixels of the graph last drawn.
+// The device pixels of the graph last drawn, and of the series' graph last drawn.
 int graphWidth = 0;
 int graphHeight = 0;
+int seriesGraphWidth = 0;
+int seriesGraphHeight = 0;
 
 void begin() {
     // The screens and their panels go before a new program's are made.
@@ -233,5 +242,90 @@ EMSCRIPTEN_KEEPALIVE const char* movarel_graph_description() {
 
 EMSCRIPTEN_KEEPALIVE const char* movarel_graph_points() {
     return program ? program->lesson.graphPoints().c_str() : "";
+}
+
+// The shown simulation's series of runs. csv: 0 for the clipboard's tab-separated text, 1 for a
+// CSV file; empty while the series is.
+EMSCRIPTEN_KEEPALIVE const char* movarel_series_data(int csv) {
+    return program ? program->lesson.seriesData(csv != 0).c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* movarel_series_file_name() {
+    return program ? program->lesson.seriesFileName().c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* movarel_series_note() {
+    return program ? program->lesson.seriesNote().c_str() : "";
+}
+
+// A line for each column: "ajuste" or "resultado", a tab, the head with its unit.
+EMSCRIPTEN_KEEPALIVE const char* movarel_series_columns() {
+    return program ? program->lesson.seriesColumns().c_str() : "";
+}
+
+// The heads, then a line for each run as the panel shows it, cells between tabs.
+EMSCRIPTEN_KEEPALIVE const char* movarel_series_rows() {
+    return program ? program->lesson.seriesRows().c_str() : "";
+}
+
+// The series' graph of column `up` against column `across` (indices of movarel_series_columns'
+// lines; -1 for the first of its kind) as RGBA rows at the ratio,
+// movarel_series_graph_width() x movarel_series_graph_height() device pixels, shown at
+// movarel_series_graph_css_width() x movarel_series_graph_css_height() CSS pixels; null on the
+// title and the menu.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* movarel_series_graph(double devicePixelRatio, int across,
+                                                              int up) {
+    if (!program) return nullptr;
+    const canvas::pixels::PixelSurface* graph =
+        program->lesson.seriesGraph(devicePixelRatio, across, up);
+    seriesGraphWidth = graph ? graph->width() : 0;
+    seriesGraphHeight = graph ? graph->height() : 0;
+    return graph ? graph->rgba() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE int movarel_series_graph_width() {
+    return seriesGraphWidth;
+}
+
+EMSCRIPTEN_KEEPALIVE int movarel_series_graph_height() {
+    return seriesGraphHeight;
+}
+
+EMSCRIPTEN_KEEPALIVE int movarel_series_graph_css_width() {
+    return canvas::kSeriesGraphSize.width;
+}
+
+EMSCRIPTEN_KEEPALIVE int movarel_series_graph_css_height() {
+    return canvas::kSeriesGraphSize.height;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* movarel_series_graph_title() {
+    return program ? program->lesson.seriesGraphTitle().c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* movarel_series_graph_description(int across, int up) {
+    return program ? program->lesson.seriesGraphDescription(across, up).c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE void movarel_clear_series() {
+    if (program) program->lesson.clearSeries();
+}
+
+// The shown simulation's name, under which the page keeps its series, and the series' storage
+// text; both empty on the title and the menu.
+EMSCRIPTEN_KEEPALIVE const char* movarel_series_screen() {
+    return program ? program->lesson.seriesScreen().c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* movarel_series_storage() {
+    return program ? program->lesson.seriesStorage().c_str() : "";
+}
+
+// Reads a storage text (`bytes` of UTF-8 in the heap) back into the series of the screen it
+// names; the one line that says what was refused or dropped, or an empty text.
+EMSCRIPTEN_KEEPALIVE const char* movarel_restore_series(const char* stored, int bytes) {
+    if (!program || bytes < 0) return "";
+    return program->lesson.restoreSeries(std::string_view(stored, static_cast<std::size_t>(bytes)))
+        .c_str();
 }
 }

@@ -17,10 +17,13 @@ from browser.helpers import (same_texts, check_same_picture, ZOOM, AXE_RUN, MENU
                              picture_canvas, right_click, choose, open_run_case)
 
 
-# The picture menu's entries as the program gives them, and which need a run.
+# The picture menu's entries as the program gives them, and which are disabled before a run:
+# the run's data's, and the series' but "Ver serie".
 MENU_ENTRIES = ["Copiar enlace", "Copiar datos", "Guardar datos\u2026", "Copiar imagen",
-                "Guardar imagen\u2026", "Ver gr\u00e1fica"]
-NEEDS_RUN = [False, True, True, False, False, False]
+                "Guardar imagen\u2026", "Ver gr\u00e1fica", "Ver serie", "Copiar serie",
+                "Guardar serie\u2026", "Vaciar serie"]
+NEEDS_RUN = [False, True, True, False, False, False, False, True, True, True]
+LAST = len(MENU_ENTRIES) - 1
 
 # What the page says (its polite live region) and whether it shows.
 SAYS = """(function () {
@@ -351,13 +354,14 @@ def test_picture_menu(ctx):
     screen = "Form2"
     b.open_screen(screen)
     check(menu_state(b)[0] is False, "no menu before it is asked for")
-    right_click(b, screen, 40, 30)
+    # Above the middle: the menu opens downwards from there in the test's window.
+    right_click(b, screen, 40, -120)
     shown, texts, disabled, focused, place = menu_state(b)
     check(shown and texts == MENU_ENTRIES, f"a right click opens the menu {texts}")
     check(disabled == NEEDS_RUN, f"before a run the entries' disabled states are {disabled}")
     middle = picture_middle(b, screen)
     check(focused == 0 and abs(place[0] - middle[0] - 40) <= 1 and
-          abs(place[1] - middle[1] - 30) <= 1,
+          abs(place[1] - middle[1] + 120) <= 1,
           f"the menu opens at the click, {place}, with its first entry focused ({focused})")
     b.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
     check(not menu_state(b)[0] and b.js("return document.activeElement.id") == screen,
@@ -370,8 +374,8 @@ def test_picture_menu(ctx):
     check(shown and focused == 0 and abs(place[0] - middle[0]) <= 1 and
           abs(place[1] - middle[1]) <= 1, f"Shift+F10 opens the menu at the picture's middle "
                                            f"({place}, {middle}), its first entry focused")
-    for key, to in ((Keys.ARROW_DOWN, 1), (Keys.END, 5), (Keys.ARROW_DOWN, 0),
-                    (Keys.ARROW_UP, 5), (Keys.HOME, 0)):
+    for key, to in ((Keys.ARROW_DOWN, 1), (Keys.END, LAST), (Keys.ARROW_DOWN, 0),
+                    (Keys.ARROW_UP, LAST), (Keys.HOME, 0)):
         b.driver.switch_to.active_element.send_keys(key)
         check(menu_state(b)[3] == to, f"{key!r} focuses entry {menu_state(b)[3]}, not {to}")
     b.driver.switch_to.active_element.send_keys(Keys.TAB)
@@ -653,10 +657,12 @@ def test_graph_panel(ctx):
     start = b.element(screen, "Command1")
     b.js("arguments[0].focus()", start)
     b.driver.switch_to.active_element.send_keys(Keys.SPACE)
-    # Ended: its points shown and the start free again (while it goes, the start is held).
-    b.wait("var rows = document.querySelectorAll('#frame [role=dialog] tbody tr');"
-           "return rows.length > 0 && rows[rows.length - 1].cells[3].textContent === 'Fin';",
-           timeout=30, what="the first run's end")
+    # Ended: its last point the end's and the start free again (while it goes, the start is
+    # held).
+    b.wait("var rows = document.querySelectorAll('#frame .lesson-graph tbody tr');"
+           "return !arguments[0].disabled && rows.length > 0 &&"
+           "rows[rows.length - 1].lastElementChild.textContent === arguments[1];", start,
+           desktop_marks(case)[-1][-1], timeout=30, what="the first run's end")
     first = graph_rows(b)
     b.press(screen, case["keys"])
     b.js("arguments[0].focus()", start)
