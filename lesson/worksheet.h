@@ -48,7 +48,7 @@ struct WorksheetLayout {
     double titlePt = 16;
     double headingPt = 11;
     double textPt = 10;
-    double tablePt = 7.5;
+    double tablePt = 7;
     // A line of the set-up and the results, its heading's included.
     double lineMm = 6;
     // The observations' heading, then a ruled line every so often below it.

@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The worksheet on paper, read back by poppler's tools as a reader of the PDF would: one A4 page
+// that holds the screen's title, its set-up's and results' labels and texts, the table and the
+// observations as text, and the picture and the graph as images of at least 200 dots per inch of
+// their printed size; and "Imprimir hoja…", which waits for a run and opens the print dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <optional>
+
+#include "canvas/qt/picture_menu.h"
+#include "canvas/qt/picture_widget.h"
+#include "canvas/qt/qt_host.h"
+#include "canvas/qt/screen_window.h"
+#include "canvas/qt/worksheet_print.h"
+#include "lesson/run_table.h"
+#include "lesson/worksheet.h"
+#include "shell/navigation.h"
+#include "shell/setup_link.h"
+
+namespace {
+
+class WorksheetPrintTest : public ::testing::TestWithParam<const char*> {
+  protected:
+    void open(const std::string& address) {
+        program.emplace(host);
+        shell::addProgramScreens(*program);
+        program->start("Form1");
+        shell::openSetup(*program, shell::resolveSetup(shell::wordsOfAddress(address)));
+        screen = dynamic_cast<canvas::SimulationScreen*>(program->visible());
+        window = host.window(*screen);
+        picture = dynamic_cast<canvas::qt::PictureWidget*>(window->widgetFor("Picture1"));
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    void runToEnd() {
+        screen->control<canvas::CommandButton>("Command1").click();
+        auto& timer = screen->control<canvas::Timer>("Timer1");
+        while (timer.ticking()) timer.fire();
+        QApplication::processEvents();
+    }
+    std::string box(const char* name) const {
+        return screen->control<canvas::TextBox>(name).Text();
+    }
+
+    canvas::qt::QtScreenHost host;
+    std::optional<shell::Shell> program;
+    canvas::SimulationScreen* screen = nullptr;
+    canvas::qt::ScreenWindow* window = nullptr;
+    canvas::qt::PictureWidget* picture = nullptr;
+};
+
+// What one of poppler's tools writes on its standard output for the file.
+QString poppler(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        ADD_FAILURE() << tool.toStdString() << " failed (poppler-utils, scripts/setup): "
+                      << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The texts of a line of pdftotext's output, its runs of spaces made one.
+QString simplified(const QString& text) {
+    return text.simplified();
+}
+
+TEST_P(WorksheetPrintTest, ThePdfIsOneA4PageWithTheTextsAsTextAndTheImagesAtPrintResolution) {
+    open(GetParam());
+    runToEnd();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("hoja.pdf"));
+    ASSERT_TRUE(canvas::qt::writeWorksheetPdf(path, *screen, picture->surface()));
+    // A copy to look at, when asked for.
+    if (const QString keep = qEnvironmentVariable("TEST_OUTPUT_DIR"); !keep.isEmpty()) {
+        const QString kept = QDir(keep).filePath(
+            QStringLiteral("worksheet_%1.pdf").arg(screen->name().c_str()));
+        QFile::remove(kept);
+        QFile::copy(path, kept);
+    }
+
+    const QString info = poppler(QStringLiteral("pdfinfo"), {path});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("\\nPages: +1\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size: +595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)"))))
+        << info.toStdString();
+
+    const QString text = simplified(poppler(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
+    const canvas::Worksheet sheet =
+        canvas::worksheetOf(*screen, screen->runRecord(), picture->surface().interior());
+    std::vector<std::string> expected{sheet.title, canvas::kSetupHeading,
+                                      canvas::kResultsHeading, "Observaciones",
+                                      "Tabla del movimiento", "Inicio", "Fin"};
+    // Every box beside a label, as the screen shows it.
+    for (const canvas::Control* control : screen->controls()) {
+        if (control->kind() != canvas::ControlKind::TextBox) continue;
+        const auto& shownBox = static_cast<const canvas::TextBox&>(*control);
+        expected.push_back(QString::fromStdString(shownBox.accessibleName()).simplified().toStdString());
+        expected.push_back(shownBox.Text());
+    }
+    for (const std::string& head : canvas::runColumns()) {
+        for (const QString& word : QString::fromStdString(head).split(QLatin1Char(' '))) {
+            expected.push_back(word.toStdString());
+        }
+    }
+    for (const std::string& piece : expected) {
+        EXPECT_TRUE(text.contains(QString::fromStdString(piece))) << piece;
+    }
+
+    // pdfimages -list: a header of two lines, then a line an image, its width and height in
+    // pixels (columns 4 and 5), its encoding (column 9) and its dots per inch each way (columns
+    // 13 and 14).
+    const QStringList lines = poppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('\n')).toStdString();
+    for (int i = 2; i < lines.size(); ++i) {
+        const QStringList cells = lines[i].simplified().split(QLatin1Char(' '));
+        ASSERT_GE(cells.size(), 14) << lines[i].toStdString();
+        SCOPED_TRACE(lines[i].toStdString());
+        EXPECT_EQ(cells[2], QStringLiteral("image"));
+        // Kept lossless: a JPEG's blur would undo the resolution.
+        EXPECT_EQ(cells[8], QStringLiteral("image"));
+        EXPECT_GE(cells[12].toDouble(), 200);
+        EXPECT_GE(cells[13].toDouble(), 200);
+        // Drawn at the core's print ratio, not the screen's.
+        EXPECT_GT(cells[3].toInt(), 2 * picture->surface().width());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WorksheetPrintTest,
+                         ::testing::Values("#plano-inclinado?angulo=30&friccion=0.2",
+                                           "#plano-horizontal?masa1=20&masa2=10&friccion=0.1",
+                                           "#maquina-de-atwood?masa1=30&masa2=20"),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+class WorksheetMenuTest : public WorksheetPrintTest {};
+
+TEST_F(WorksheetMenuTest, ImprimirHojaWaitsForARunAndOpensThePrintDialog) {
+    open("#plano-inclinado?angulo=30");
+    canvas::qt::PictureMenu* menu = canvas::qt::pictureMenuOf(*window);
+    ASSERT_NE(menu, nullptr);
+    const auto printEntry = [&]() -> QAction* {
+        QMenu* shown = menu->open(QPoint(10, 10));
+        QApplication::processEvents();
+        return shown->findChild<QAction*>(QStringLiteral("printSheet"));
+    };
+    QAction* entry = printEntry();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), QStringLiteral("Imprimir hoja…"));
+    EXPECT_FALSE(entry->isEnabled()) << "no worksheet before a run";
+    QApplication::activePopupWidget()->close();
+    QApplication::processEvents();
+
+    runToEnd();
+    entry = printEntry();
+    ASSERT_TRUE(entry->isEnabled());
+    // The dialog is modal: once it shows, it is read and cancelled, and nothing is printed.
+    QString title;
+    bool a4Portrait = false;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr);
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        title = dialog->windowTitle();
+        const QPageLayout layout = dialog->printer()->pageLayout();
+        a4Portrait = layout.pageSize().id() == QPageSize::A4 &&
+                     layout.orientation() == QPageLayout::Portrait;
+        dialog->reject();
+    });
+    entry->trigger();
+    EXPECT_EQ(title, QStringLiteral("Imprimir hoja"));
+    EXPECT_TRUE(a4Portrait);
+}
+
+}  // namespace
