@@ -2,13 +2,15 @@
 // The worksheet on paper, read back by poppler's tools as a reader of the PDF would: one A4 page
 // that holds the screen's title, its set-up's and results' labels and texts, the table and the
 // observations as text, and the picture and the graph as images of at least 200 dots per inch of
-// their printed size; and "Imprimir hoja…", which waits for a run and opens the print dialog.
+// their printed size; and "Imprimir hoja…", which waits for a run and prints the same page
+// through the print dialog.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -74,42 +76,30 @@ QString poppler(const QString& tool, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// The texts of a line of pdftotext's output, its runs of spaces made one.
-QString simplified(const QString& text) {
-    return text.simplified();
-}
-
-TEST_P(WorksheetPrintTest, ThePdfIsOneA4PageWithTheTextsAsTextAndTheImagesAtPrintResolution) {
-    open(GetParam());
-    runToEnd();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("hoja.pdf"));
-    ASSERT_TRUE(canvas::qt::writeWorksheetPdf(path, *screen, picture->surface()));
-    // A copy to look at, when asked for.
-    if (const QString keep = qEnvironmentVariable("TEST_OUTPUT_DIR"); !keep.isEmpty()) {
-        const QString kept = QDir(keep).filePath(
-            QStringLiteral("worksheet_%1.pdf").arg(screen->name().c_str()));
-        QFile::remove(kept);
-        QFile::copy(path, kept);
-    }
-
+// Reads the PDF back: one A4 page; the title, the headings, every box's label and text as the
+// screen shows them, the table's heads and moments, as text; and two images, the picture and the
+// graph, lossless, at 200 dots per inch or more and with more pixels than the screen's picture.
+void checkWorksheetPdf(const QString& path, const canvas::SimulationScreen& screen,
+                       const canvas::pixels::PictureBuffer& picture) {
     const QString info = poppler(QStringLiteral("pdfinfo"), {path});
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("\\nPages: +1\\n")))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size: +595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)"))))
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("\\nPages: +1\\n"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(
+        QStringLiteral("Page size: +595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)"))))
         << info.toStdString();
 
-    const QString text = simplified(poppler(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
+    // pdftotext's lines, their runs of spaces made one.
+    const QString text = poppler(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
     const canvas::Worksheet sheet =
-        canvas::worksheetOf(*screen, screen->runRecord(), picture->surface().interior());
+        canvas::worksheetOf(screen, screen.runRecord(), picture.interior());
     std::vector<std::string> expected{sheet.title, canvas::kSetupHeading,
                                       canvas::kResultsHeading, "Observaciones",
                                       "Tabla del movimiento", "Inicio", "Fin"};
-    // Every box beside a label, as the screen shows it.
-    for (const canvas::Control* control : screen->controls()) {
+    for (const canvas::Control* control : screen.controls()) {
         if (control->kind() != canvas::ControlKind::TextBox) continue;
         const auto& shownBox = static_cast<const canvas::TextBox&>(*control);
-        expected.push_back(QString::fromStdString(shownBox.accessibleName()).simplified().toStdString());
+        expected.push_back(
+            QString::fromStdString(shownBox.accessibleName()).simplified().toStdString());
         expected.push_back(shownBox.Text());
     }
     for (const std::string& head : canvas::runColumns()) {
@@ -137,8 +127,25 @@ TEST_P(WorksheetPrintTest, ThePdfIsOneA4PageWithTheTextsAsTextAndTheImagesAtPrin
         EXPECT_GE(cells[12].toDouble(), 200);
         EXPECT_GE(cells[13].toDouble(), 200);
         // Drawn at the core's print ratio, not the screen's.
-        EXPECT_GT(cells[3].toInt(), 2 * picture->surface().width());
+        EXPECT_GT(cells[3].toInt(), 2 * picture.width());
     }
+}
+
+TEST_P(WorksheetPrintTest, ThePdfIsOneA4PageWithTheTextsAsTextAndTheImagesAtPrintResolution) {
+    open(GetParam());
+    runToEnd();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("hoja.pdf"));
+    ASSERT_TRUE(canvas::qt::writeWorksheetPdf(path, *screen, picture->surface()));
+    // A copy to look at, when asked for.
+    if (const QString keep = qEnvironmentVariable("TEST_OUTPUT_DIR"); !keep.isEmpty()) {
+        const QString kept = QDir(keep).filePath(
+            QStringLiteral("worksheet_%1.pdf").arg(screen->name().c_str()));
+        QFile::remove(kept);
+        QFile::copy(path, kept);
+    }
+    checkWorksheetPdf(path, *screen, picture->surface());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WorksheetPrintTest,
@@ -149,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, WorksheetPrintTest,
 
 class WorksheetMenuTest : public WorksheetPrintTest {};
 
-TEST_F(WorksheetMenuTest, ImprimirHojaWaitsForARunAndOpensThePrintDialog) {
+TEST_F(WorksheetMenuTest, ImprimirHojaWaitsForARunAndPrintsThroughThePrintDialog) {
     open("#plano-inclinado?angulo=30");
     canvas::qt::PictureMenu* menu = canvas::qt::pictureMenuOf(*window);
     ASSERT_NE(menu, nullptr);
@@ -168,21 +175,40 @@ TEST_F(WorksheetMenuTest, ImprimirHojaWaitsForARunAndOpensThePrintDialog) {
     runToEnd();
     entry = printEntry();
     ASSERT_TRUE(entry->isEnabled());
-    // The dialog is modal: once it shows, it is read and cancelled, and nothing is printed.
+    // The dialog is modal: once it shows, it is read and accepted with its printer set to write
+    // a PDF into a temporary folder, as the student's "print to file" does. Where the dialog
+    // offers a real printer first, it is cancelled instead, and nothing is printed.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("impresa.pdf"));
     QString title;
     bool a4Portrait = false;
+    bool toFile = false;
     QTimer::singleShot(0, [&] {
         QTRY_VERIFY(qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr);
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         title = dialog->windowTitle();
+        if (const QString keep = qEnvironmentVariable("TEST_OUTPUT_DIR"); !keep.isEmpty()) {
+            dialog->grab().save(QDir(keep).filePath(QStringLiteral("worksheet_dialog.png")));
+        }
         const QPageLayout layout = dialog->printer()->pageLayout();
         a4Portrait = layout.pageSize().id() == QPageSize::A4 &&
                      layout.orientation() == QPageLayout::Portrait;
-        dialog->reject();
+        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        toFile = dialog->printer()->outputFormat() == QPrinter::PdfFormat && file;
+        if (!toFile) {
+            dialog->reject();
+            return;
+        }
+        file->setText(path);
+        dialog->accept();
     });
     entry->trigger();
     EXPECT_EQ(title, QStringLiteral("Imprimir hoja"));
     EXPECT_TRUE(a4Portrait);
+    if (!toFile) GTEST_SKIP() << "the dialog offers a printer, not a file";
+    // The printer's page, full from the paper's corner, has the PDF writer's layout.
+    checkWorksheetPdf(path, *screen, picture->surface());
 }
 
 }  // namespace
