@@ -124,4 +124,52 @@ pixels::PixelSurface worksheetGraph(const RunRecord& record, const MmRect& print
     return surface;
 }
 
+int SeriesSheetLayout::tableRows() const {
+    return static_cast<int>((table.height - tableHeadingMm - tableHeadMm) / tableRowMm);
+}
+
+int SeriesSheetLayout::observationLines() const {
+    const WorksheetLayout& page = worksheetLayout();
+    return static_cast<int>((observations.height - page.observationHeadingMm) /
+                            page.observationLineMm);
+}
+
+const SeriesSheetLayout& seriesSheetLayout() {
+    static const SeriesSheetLayout layout;
+    return layout;
+}
+
+SeriesSheet seriesSheetOf(const RunSeries& series, SeriesAxes axes, const NumberLocale& locale) {
+    const SeriesSheetLayout& layout = seriesSheetLayout();
+    SeriesSheet sheet;
+    sheet.title = seriesGraphTitle(series.title());
+    sheet.note = seriesNote(series);
+    sheet.axes = seriesAxesOf(series, axes);
+    for (const SeriesColumn& column : series.columns()) sheet.columns.push_back(column.head);
+    std::vector<RunTable::Row> rows = shownSeriesRows(series, locale);
+    sheet.seriesRows = rows.size();
+    const auto fit = static_cast<std::size_t>(layout.tableRows());
+    const std::size_t first = rows.size() > fit ? rows.size() - fit : 0;
+    sheet.rows.assign(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.end());
+    sheet.tableHeading = "Tabla de la serie";
+    if (first > 0) {
+        sheet.tableHeading += ": las " + textOfInteger(static_cast<long long>(sheet.rows.size())) +
+                              " corridas más recientes de " +
+                              textOfInteger(static_cast<long long>(sheet.seriesRows)) +
+                              " («Guardar serie…» las guarda todas)";
+    }
+    sheet.observationLines = layout.observationLines();
+    return sheet;
+}
+
+pixels::PixelSurface seriesSheetGraph(const RunSeries& series, SeriesAxes axes,
+                                      const MmRect& printed, const NumberLocale& locale,
+                                      double dpi) {
+    pixels::PixelSurface surface(kSeriesGraphSize,
+                                 printRatio(printed.width, kSeriesGraphSize.width, dpi),
+                                 kSeriesGraphBackground);
+    drawSeriesGraph(surface, series, seriesAxesOf(series, axes), kSeriesGraphSize, locale);
+    return surface;
+}
+
 }  // namespace canvas

@@ -17,7 +17,9 @@
 #include "canvas/pixels/shape_record.h"
 #include "canvas/screen.h"
 #include "lesson/run_record.h"
+#include "lesson/run_series.h"
 #include "lesson/run_table.h"
+#include "lesson/series_graph.h"
 
 namespace canvas {
 
@@ -138,5 +140,47 @@ pixels::PixelSurface worksheetPicture(const pixels::ShapeRecord& record, DipSize
 pixels::PixelSurface worksheetGraph(const RunRecord& record, const MmRect& printed,
                                     const NumberLocale& locale = numberLocale(),
                                     double dpi = kWorksheetDpi);
+
+// The series' sheet, printed from its window the same way: its title and note, the graph of the
+// pair of columns the window shows across the page, the series' table as the window shows it
+// (the newest runs when not all fit) and the blank lines.
+struct SeriesSheetLayout {
+    MmRect title{15, 15, 180, 10};
+    MmRect note{15, 26, 180, 6};
+    // The series' graph's proportions, the page's width.
+    MmRect graph{15, 34, 180, 101.25};
+    MmRect table{15, 139, 180, 95};
+    MmRect observations{15, 238, 180, 44};
+    // The table's heading line, then the column heads on up to three lines.
+    double tableHeadingMm = 5;
+    double tableHeadMm = 11;
+    double tableRowMm = 3.8;
+
+    int tableRows() const;
+    int observationLines() const;
+};
+const SeriesSheetLayout& seriesSheetLayout();
+
+struct SeriesSheet {
+    // "Serie: Plano Inclinado", and what the series holds.
+    std::string title;
+    std::string note;
+    SeriesAxes axes;
+    // "Tabla de la serie", with how many of the newest runs it prints when not all fit.
+    std::string tableHeading;
+    RunTable::Row columns;
+    std::vector<RunTable::Row> rows;
+    std::size_t seriesRows = 0;
+    std::string observationsHeading = "Observaciones";
+    int observationLines = 0;
+};
+
+SeriesSheet seriesSheetOf(const RunSeries& series, SeriesAxes axes,
+                          const NumberLocale& locale = numberLocale());
+// The series' graph at the ratio of its printed width.
+pixels::PixelSurface seriesSheetGraph(const RunSeries& series, SeriesAxes axes,
+                                      const MmRect& printed,
+                                      const NumberLocale& locale = numberLocale(),
+                                      double dpi = kWorksheetDpi);
 
 }  // namespace canvas

@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
+#include <functional>
 
 #include "canvas/qt/look.h"
 
@@ -63,10 +64,10 @@ class Page {
     }
     // One line of text within `box`, aligned as asked and centred up and down.
     void text(const MmRect& box, const QString& line, double pt, bool bold,
-              Qt::Alignment align = Qt::AlignLeft) const {
+              Qt::Alignment align = Qt::AlignLeft, int flags = 0) const {
         painter_.setFont(font(pt, bold));
         painter_.setPen(kInk);
-        painter_.drawText(rect(box), static_cast<int>(align | Qt::AlignVCenter), line);
+        painter_.drawText(rect(box), static_cast<int>(align | Qt::AlignVCenter) | flags, line);
     }
     void rule(double x1, double y1, double x2, double y2, const QColor& colour, double mm) const {
         painter_.setPen(QPen(colour, px(mm)));
@@ -135,11 +136,11 @@ void drawTable(const Page& page, const WorksheetLayout& layout, const Worksheet&
     }
 }
 
-void drawObservations(const Page& page, const WorksheetLayout& layout, const Worksheet& sheet) {
-    const MmRect& box = layout.observations;
-    page.text({box.left, box.top, box.width, layout.lineMm}, qs(sheet.observationsHeading),
-              layout.headingPt, true);
-    for (int i = 1; i <= sheet.observationLines; ++i) {
+void drawObservations(const Page& page, const MmRect& box, const std::string& heading,
+                      int lines) {
+    const WorksheetLayout& layout = worksheetLayout();
+    page.text({box.left, box.top, box.width, layout.lineMm}, qs(heading), layout.headingPt, true);
+    for (int i = 1; i <= lines; ++i) {
         const double y = box.top + layout.observationHeadingMm + i * layout.observationLineMm;
         page.rule(box.left, y, box.right(), y, kRule, kRuleMm);
     }
@@ -148,6 +149,35 @@ void drawObservations(const Page& page, const WorksheetLayout& layout, const Wor
 // The name the dialog proposes for a PDF: the run's data file's, without its extension.
 QString documentName(const SimulationScreen& screen) {
     return QFileInfo(qs(screen.fileName(RunFile::Data))).completeBaseName();
+}
+
+// A PDF of one A4 page in portrait, without margins, at the images' resolution.
+void setUpPdf(QPdfWriter& pdf, const QString& title) {
+    pdf.setResolution(static_cast<int>(kWorksheetDpi));
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
+                                  QPageLayout::Millimeter));
+    pdf.setTitle(title);
+    pdf.setCreator(QStringLiteral("Movarel"));
+}
+
+// The print dialog, A4 in portrait, over `parent`; `print` once it is accepted, and a warning
+// when that fails.
+void printWithDialog(QWidget& parent, const QString& title, const QString& documentName,
+                     const std::function<bool(QPrinter&)>& print) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(), QPageLayout::Millimeter));
+    // The layout's own margins keep everything inside what a printer reaches.
+    printer.setFullPage(true);
+    printer.setDocName(documentName);
+    printer.setCreator(QStringLiteral("Movarel"));
+    QPrintDialog dialog(&printer, &parent);
+    dialog.setObjectName(QStringLiteral("printDialog"));
+    dialog.setWindowTitle(title);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (!print(printer)) {
+        QMessageBox::warning(&parent, title, QStringLiteral("No se pudo imprimir."));
+    }
 }
 
 }  // namespace
@@ -176,7 +206,7 @@ bool printWorksheet(QPagedPaintDevice& device, const Worksheet& sheet,
     drawLines(page, layout, layout.results, kResultsHeading, sheet.results);
     page.image(sheet.picture, imageOf(picture));
     page.image(layout.graph, imageOf(graph));
-    drawObservations(page, layout, sheet);
+    drawObservations(page, layout.observations, sheet.observationsHeading, sheet.observationLines);
     drawTable(page, layout, sheet);
     return painter.end();
 }
@@ -185,32 +215,72 @@ bool writeWorksheetPdf(const QString& path, const SimulationScreen& screen,
                        const pixels::PictureBuffer& picture) {
     const PrintableWorksheet printable = printableWorksheet(screen, picture);
     QPdfWriter pdf(path);
-    pdf.setResolution(static_cast<int>(kWorksheetDpi));
-    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
-                                  QPageLayout::Millimeter));
-    pdf.setTitle(qs(printable.sheet.title));
-    pdf.setCreator(QStringLiteral("Movarel"));
+    setUpPdf(pdf, qs(printable.sheet.title));
     return printWorksheet(pdf, printable.sheet, printable.picture, printable.graph);
 }
 
 void printWorksheetWithDialog(QWidget& parent, const SimulationScreen& screen,
                               const pixels::PictureBuffer& picture) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(), QPageLayout::Millimeter));
-    // The layout's own margins keep everything inside what a printer reaches.
-    printer.setFullPage(true);
-    printer.setDocName(documentName(screen));
-    printer.setCreator(QStringLiteral("Movarel"));
-    QPrintDialog dialog(&printer, &parent);
-    dialog.setObjectName(QStringLiteral("printDialog"));
-    dialog.setWindowTitle(QStringLiteral("Imprimir hoja"));
-    if (dialog.exec() != QDialog::Accepted) return;
-    const PrintableWorksheet printable = printableWorksheet(screen, picture);
-    if (!printWorksheet(printer, printable.sheet, printable.picture, printable.graph)) {
-        QMessageBox::warning(&parent, dialog.windowTitle(),
-                             QStringLiteral("No se pudo imprimir la hoja."));
+    printWithDialog(parent, QStringLiteral("Imprimir hoja"), documentName(screen),
+                    [&](QPrinter& printer) {
+                        const PrintableWorksheet printable = printableWorksheet(screen, picture);
+                        return printWorksheet(printer, printable.sheet, printable.picture,
+                                              printable.graph);
+                    });
+}
+
+bool printSeriesSheet(QPagedPaintDevice& device, const SeriesSheet& sheet,
+                      const pixels::PixelSurface& graph) {
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    const WorksheetLayout& type = worksheetLayout();
+    const SeriesSheetLayout& layout = seriesSheetLayout();
+    const Page page(painter, device.logicalDpiX());
+    page.text(layout.title, qs(sheet.title), type.titlePt, true);
+    page.text(layout.note, qs(sheet.note), type.textPt, false);
+    page.image(layout.graph, imageOf(graph));
+
+    const MmRect& table = layout.table;
+    page.text({table.left, table.top, table.width, layout.tableHeadingMm}, qs(sheet.tableHeading),
+              type.tablePt + 1, true);
+    const double headTop = table.top + layout.tableHeadingMm;
+    const double rowsTop = headTop + layout.tableHeadMm;
+    const double width = table.width / static_cast<double>(std::max<std::size_t>(1, sheet.columns.size()));
+    for (std::size_t c = 0; c < sheet.columns.size(); ++c) {
+        const double left = table.left + static_cast<double>(c) * width;
+        page.text({left + kCellPadMm, headTop, width - 2 * kCellPadMm, layout.tableHeadMm},
+                  qs(sheet.columns[c]), type.tablePt, false, Qt::AlignRight, Qt::TextWordWrap);
+        for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+            page.text({left + kCellPadMm, rowsTop + static_cast<double>(r) * layout.tableRowMm,
+                       width - 2 * kCellPadMm, layout.tableRowMm},
+                      qs(sheet.rows[r][c]), type.tablePt, false, Qt::AlignRight);
+        }
     }
+    page.rule(table.left, rowsTop, table.right(), rowsTop, kInk, kRuleMm);
+    drawObservations(page, layout.observations, sheet.observationsHeading, sheet.observationLines);
+    return painter.end();
+}
+
+bool writeSeriesPdf(const QString& path, const RunSeries& series, SeriesAxes axes) {
+    const SeriesSheet sheet = seriesSheetOf(series, axes);
+    const pixels::PixelSurface graph = seriesSheetGraph(series, sheet.axes, seriesSheetLayout().graph);
+    QPdfWriter pdf(path);
+    setUpPdf(pdf, qs(sheet.title));
+    return printSeriesSheet(pdf, sheet, graph);
+}
+
+void printSeriesWithDialog(QWidget& parent, const RunSeries& series, SeriesAxes axes) {
+    printWithDialog(parent, QStringLiteral("Imprimir serie"),
+                    QFileInfo(qs(seriesFileName(series.title()))).completeBaseName(),
+                    [&](QPrinter& printer) {
+                        const SeriesSheet sheet = seriesSheetOf(series, axes);
+                        const pixels::PixelSurface graph =
+                            seriesSheetGraph(series, sheet.axes, seriesSheetLayout().graph);
+                        return printSeriesSheet(printer, sheet, graph);
+                    });
 }
 
 }  // namespace canvas::qt

@@ -2,7 +2,8 @@
 // The run's worksheet on paper (its content and layout: lesson/worksheet.h): "Imprimir hoja…" of
 // the picture menu opens the print dialog, which prints it or saves it as a PDF. The texts are
 // written as text in the program's faces, so that a PDF holds them as text; the picture and the
-// graph are images drawn afresh by the core at 300 dots per inch of their printed size.
+// graph are images drawn afresh by the core at 300 dots per inch of their printed size. The
+// series' window prints the series' sheet the same way.
 #pragma once
 
 #include <QString>
@@ -41,5 +42,12 @@ bool writeWorksheetPdf(const QString& path, const SimulationScreen& screen,
 // when the student accepts; the dialog's own "print to file" saves a PDF, named after the run.
 void printWorksheetWithDialog(QWidget& parent, const SimulationScreen& screen,
                               const pixels::PictureBuffer& picture);
+
+// The series' sheet (lesson/worksheet.h, SeriesSheet) the same way, from the series' window: its
+// graph of the columns the window shows.
+bool printSeriesSheet(QPagedPaintDevice& device, const SeriesSheet& sheet,
+                      const pixels::PixelSurface& graph);
+bool writeSeriesPdf(const QString& path, const RunSeries& series, SeriesAxes axes);
+void printSeriesWithDialog(QWidget& parent, const RunSeries& series, SeriesAxes axes);
 
 }  // namespace canvas::qt

@@ -3,10 +3,11 @@
 // that holds the screen's title, its set-up's and results' labels and texts, the table and the
 // observations as text, and the picture and the graph as images of at least 200 dots per inch of
 // their printed size; and "Imprimir hoja…", which waits for a run and prints the same page
-// through the print dialog.
+// through the print dialog; and the series' sheet, printed from its window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -15,17 +16,21 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
 #include "canvas/qt/picture_menu.h"
 #include "canvas/qt/picture_widget.h"
 #include "canvas/qt/qt_host.h"
 #include "canvas/qt/screen_window.h"
+#include "canvas/qt/series_window.h"
 #include "canvas/qt/worksheet_print.h"
+#include "lesson/run_series.h"
 #include "lesson/run_table.h"
 #include "lesson/worksheet.h"
 #include "shell/navigation.h"
@@ -154,6 +159,43 @@ INSTANTIATE_TEST_SUITE_P(Screens, WorksheetPrintTest,
                                            "#maquina-de-atwood?masa1=30&masa2=20"),
                          [](const auto& info) { return std::to_string(info.index); });
 
+// What the print dialog showed, and whether it printed to the file.
+struct Dialog {
+    QString title;
+    bool a4Portrait = false;
+    bool toFile = false;
+};
+
+// Does `act`, which opens the print dialog, and answers the modal dialog once it shows: read,
+// then accepted with its printer set to write a PDF at `path`, as the student's "print to file"
+// does. Where the dialog offers a real printer first, it is cancelled instead, and nothing is
+// printed.
+Dialog printThroughDialog(const std::function<void()>& act, const QString& path,
+                          const QString& picture) {
+    Dialog seen;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr);
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        seen.title = dialog->windowTitle();
+        if (const QString keep = qEnvironmentVariable("TEST_OUTPUT_DIR"); !keep.isEmpty()) {
+            dialog->grab().save(QDir(keep).filePath(picture));
+        }
+        const QPageLayout layout = dialog->printer()->pageLayout();
+        seen.a4Portrait = layout.pageSize().id() == QPageSize::A4 &&
+                          layout.orientation() == QPageLayout::Portrait;
+        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        seen.toFile = dialog->printer()->outputFormat() == QPrinter::PdfFormat && file;
+        if (!seen.toFile) {
+            dialog->reject();
+            return;
+        }
+        file->setText(path);
+        dialog->accept();
+    });
+    act();
+    return seen;
+}
+
 class WorksheetMenuTest : public WorksheetPrintTest {};
 
 TEST_F(WorksheetMenuTest, ImprimirHojaWaitsForARunAndPrintsThroughThePrintDialog) {
@@ -175,40 +217,80 @@ TEST_F(WorksheetMenuTest, ImprimirHojaWaitsForARunAndPrintsThroughThePrintDialog
     runToEnd();
     entry = printEntry();
     ASSERT_TRUE(entry->isEnabled());
-    // The dialog is modal: once it shows, it is read and accepted with its printer set to write
-    // a PDF into a temporary folder, as the student's "print to file" does. Where the dialog
-    // offers a real printer first, it is cancelled instead, and nothing is printed.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("impresa.pdf"));
-    QString title;
-    bool a4Portrait = false;
-    bool toFile = false;
-    QTimer::singleShot(0, [&] {
-        QTRY_VERIFY(qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr);
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        title = dialog->windowTitle();
-        if (const QString keep = qEnvironmentVariable("TEST_OUTPUT_DIR"); !keep.isEmpty()) {
-            dialog->grab().save(QDir(keep).filePath(QStringLiteral("worksheet_dialog.png")));
-        }
-        const QPageLayout layout = dialog->printer()->pageLayout();
-        a4Portrait = layout.pageSize().id() == QPageSize::A4 &&
-                     layout.orientation() == QPageLayout::Portrait;
-        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-        toFile = dialog->printer()->outputFormat() == QPrinter::PdfFormat && file;
-        if (!toFile) {
-            dialog->reject();
-            return;
-        }
-        file->setText(path);
-        dialog->accept();
-    });
-    entry->trigger();
-    EXPECT_EQ(title, QStringLiteral("Imprimir hoja"));
-    EXPECT_TRUE(a4Portrait);
-    if (!toFile) GTEST_SKIP() << "the dialog offers a printer, not a file";
+    const Dialog seen = printThroughDialog([&] { entry->trigger(); }, path,
+                                           QStringLiteral("worksheet_dialog.png"));
+    EXPECT_EQ(seen.title, QStringLiteral("Imprimir hoja"));
+    EXPECT_TRUE(seen.a4Portrait);
+    if (!seen.toFile) GTEST_SKIP() << "the dialog offers a printer, not a file";
     // The printer's page, full from the paper's corner, has the PDF writer's layout.
     checkWorksheetPdf(path, *screen, picture->surface());
+}
+
+TEST_F(WorksheetMenuTest, TheSeriesPrintsItsSheetFromItsWindow) {
+    open("#maquina-de-atwood?masa1=30&masa2=20");
+    canvas::qt::SeriesWindow& series = canvas::qt::pictureMenuOf(*window)->showSeries();
+    QPushButton& print = series.printButton();
+    EXPECT_EQ(print.text(), QStringLiteral("&Imprimir serie…"));
+    EXPECT_FALSE(print.isEnabled()) << "an empty series";
+    // Mass 1 at 30, 40 and 50 kg (the bar holds the mass plus 1).
+    for (const int bar : {31, 41, 51}) {
+        screen->control<canvas::HScrollBar>("HScroll1").userSetValue(bar);
+        runToEnd();
+    }
+    ASSERT_EQ(screen->series().rows().size(), 3u);
+    ASSERT_TRUE(print.isEnabled());
+    // The tension against mass 1, as the window shows them.
+    series.across().setCurrentIndex(0);
+    series.up().setCurrentIndex(series.up().count() - 3);
+    const canvas::SeriesAxes axes = series.axes();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("serie.pdf"));
+    const Dialog seen = printThroughDialog([&] { print.click(); }, path,
+                                           QStringLiteral("series_dialog.png"));
+    EXPECT_EQ(seen.title, QStringLiteral("Imprimir serie"));
+    EXPECT_TRUE(seen.a4Portrait);
+    if (!seen.toFile) GTEST_SKIP() << "the dialog offers a printer, not a file";
+    if (const QString keep = qEnvironmentVariable("TEST_OUTPUT_DIR"); !keep.isEmpty()) {
+        QFile::remove(QDir(keep).filePath(QStringLiteral("series.pdf")));
+        QFile::copy(path, QDir(keep).filePath(QStringLiteral("series.pdf")));
+    }
+
+    const QString info = poppler(QStringLiteral("pdfinfo"), {path});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("\\nPages: +1\\n"))))
+        << info.toStdString();
+    const QString text = poppler(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
+    const canvas::SeriesSheet sheet = canvas::seriesSheetOf(screen->series(), axes);
+    std::vector<std::string> expected{"Serie: Máquina de Atwood", canvas::seriesNote(screen->series()),
+                                      "Tabla de la serie", "Observaciones"};
+    for (const canvas::RunTable::Row& row : canvas::shownSeriesRows(screen->series())) {
+        expected.insert(expected.end(), row.begin(), row.end());
+    }
+    for (const canvas::SeriesColumn& column : screen->series().columns()) {
+        for (const QString& word : QString::fromStdString(column.head).split(QLatin1Char(' '))) {
+            expected.push_back(word.toStdString());
+        }
+    }
+    for (const std::string& piece : expected) {
+        EXPECT_TRUE(text.contains(QString::fromStdString(piece))) << piece;
+    }
+    // The graph of the window's columns, lossless and at print resolution.
+    const QStringList lines = poppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << lines.join(QLatin1Char('\n')).toStdString();
+    const QStringList cells = lines[2].simplified().split(QLatin1Char(' '));
+    ASSERT_GE(cells.size(), 14);
+    EXPECT_EQ(cells[8], QStringLiteral("image"));
+    EXPECT_GE(cells[12].toDouble(), 200);
+    EXPECT_GE(cells[13].toDouble(), 200);
+    const canvas::pixels::PixelSurface graph =
+        canvas::seriesSheetGraph(screen->series(), axes, canvas::seriesSheetLayout().graph);
+    EXPECT_EQ(cells[3].toInt(), graph.width());
+    EXPECT_EQ(cells[4].toInt(), graph.height());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // too long for the table prints its start, its end and the marks of a round spacing, and says so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -304,6 +305,72 @@ TEST(WorksheetRows, ARunTooLongForTheTableSaysWhichRowsItPrints) {
                                       std::to_string(record.marks.size()) +
                                       " filas; «Guardar datos…» las guarda todas)");
     canvas::setNumberLocale({});
+}
+
+// An Atwood machine's series of `runs` runs, mass 1 growing by one kilogram a run.
+canvas::RunSeries atwoodSeries(int runs) {
+    canvas::RunSeries series("Form6");
+    for (int i = 0; i < runs; ++i) {
+        canvas::RunRecord record{"Máquina de Atwood",
+                                 {{{"Masa 1", "kg", 10.0 + i}, {"Masa 2", "kg", 20}},
+                                  {{"Aceleración Masa 1", "m/s²", 1.5},
+                                   {"Aceleración Masa 2", "m/s²", -1.5},
+                                   {"Tensión", "N", 100}},
+                                  1.5},
+                                 {}};
+        series.add(record, {1, 1, 3});
+    }
+    return series;
+}
+
+TEST(SeriesSheet, HoldsTheSeriesAsItsWindowShowsItAndItsNewestRunsWhenNotAllFit) {
+    const canvas::SeriesSheetLayout& layout = canvas::seriesSheetLayout();
+    const auto fit = static_cast<std::size_t>(layout.tableRows());
+    ASSERT_GE(fit, 10u);
+    for (const std::size_t runs : {std::size_t{3}, fit, fit + 7}) {
+        SCOPED_TRACE(runs);
+        const canvas::RunSeries series = atwoodSeries(static_cast<int>(runs));
+        const canvas::SeriesSheet sheet = canvas::seriesSheetOf(series, {1, 4});
+        EXPECT_EQ(sheet.title, "Serie: Máquina de Atwood");
+        EXPECT_EQ(sheet.note, canvas::seriesNote(series));
+        EXPECT_EQ(sheet.axes.x, 1u);
+        EXPECT_EQ(sheet.axes.y, 4u);
+        ASSERT_EQ(sheet.columns.size(), series.columns().size());
+        for (std::size_t c = 0; c < sheet.columns.size(); ++c) {
+            EXPECT_EQ(sheet.columns[c], series.columns()[c].head);
+        }
+        const std::vector<canvas::RunTable::Row> shown = canvas::shownSeriesRows(series);
+        EXPECT_EQ(sheet.seriesRows, runs);
+        ASSERT_EQ(sheet.rows.size(), std::min(runs, fit));
+        // The newest runs, in their order: the last row is the last run.
+        EXPECT_TRUE(std::equal(sheet.rows.rbegin(), sheet.rows.rend(), shown.rbegin()));
+        EXPECT_EQ(sheet.tableHeading,
+                  runs <= fit ? "Tabla de la serie"
+                              : "Tabla de la serie: las " + std::to_string(fit) +
+                                    " corridas más recientes de " + std::to_string(runs) +
+                                    " («Guardar serie…» las guarda todas)");
+    }
+}
+
+TEST(SeriesSheet, ItsPartsLieInsideTheMarginsApartAndItsGraphIsDrawnAtPrintResolution) {
+    const canvas::SeriesSheetLayout& layout = canvas::seriesSheetLayout();
+    const std::vector<MmRect> parts{layout.title, layout.note, layout.graph, layout.table,
+                                    layout.observations};
+    const double m = canvas::worksheetLayout().marginMm;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(parts[i].left, m);
+        EXPECT_GE(parts[i].top, m);
+        EXPECT_LE(parts[i].right(), 210 - m + 1e-9);
+        EXPECT_LE(parts[i].bottom(), 297 - m + 1e-9);
+        for (std::size_t j = i + 1; j < parts.size(); ++j) EXPECT_FALSE(overlap(parts[i], parts[j])) << j;
+    }
+    EXPECT_DOUBLE_EQ(layout.graph.width * canvas::kSeriesGraphSize.height,
+                     layout.graph.height * canvas::kSeriesGraphSize.width);
+    EXPECT_LE(layout.tableHeadingMm + layout.tableHeadMm + layout.tableRows() * layout.tableRowMm,
+              layout.table.height);
+    const PixelSurface graph = canvas::seriesSheetGraph(atwoodSeries(3), {}, layout.graph);
+    EXPECT_GE(graph.width() / (layout.graph.width / canvas::kMmPerInch), canvas::kWorksheetDpi);
 }
 
 }  // namespace
