@@ -47,7 +47,8 @@ ShownRows worksheetRows(const std::vector<RunMark>& marks, int capacity) {
         shown.spacingHundredths = spacing;
         shown.indices.clear();
         for (std::size_t i = 0; i < marks.size(); ++i) {
-            if (marks[i].moment != RunMoment::Tenth || hundredthsOf(marks[i].timeS) % spacing == 0) {
+            if (marks[i].moment != RunMoment::Tenth ||
+                hundredthsOf(marks[i].timeS) % spacing == 0) {
                 shown.indices.push_back(i);
             }
         }
@@ -64,13 +65,14 @@ Worksheet worksheetOf(const Screen& screen, const RunRecord& record, DipSize pic
     // A box is a setting when a bar has the same label beside it.
     std::vector<std::string> barLabels;
     for (const Control* control : screen.controls()) {
-        if (control->kind() == ControlKind::HScrollBar) barLabels.push_back(control->accessibleName());
+        if (control->kind() == ControlKind::HScrollBar)
+            barLabels.push_back(control->accessibleName());
     }
     for (const Control* control : screen.controls()) {
         if (control->kind() != ControlKind::TextBox) continue;
         const auto& box = static_cast<const TextBox&>(*control);
-        const bool setting = std::find(barLabels.begin(), barLabels.end(),
-                                       box.accessibleName()) != barLabels.end();
+        const bool setting =
+            std::find(barLabels.begin(), barLabels.end(), box.accessibleName()) != barLabels.end();
         (setting ? sheet.setup : sheet.results)
             .push_back({trimmed(box.accessibleName()), box.Text()});
     }
@@ -84,12 +86,12 @@ Worksheet worksheetOf(const Screen& screen, const RunRecord& record, DipSize pic
     sheet.tableHeading = "Tabla del movimiento";
     if (sheet.rows.size() < sheet.runRows) {
         const long spacing = shown.spacingHundredths;
-        sheet.tableHeading += ", cada " +
-                              formatFixed(static_cast<double>(spacing) / 100,
-                                          spacing % 100 == 0 ? 0 : 1, locale) +
-                              " s (" + textOfInteger(static_cast<long long>(sheet.rows.size())) +
-                              " de " + textOfInteger(static_cast<long long>(sheet.runRows)) +
-                              " filas; «Guardar datos…» las guarda todas)";
+        sheet.tableHeading +=
+            ", cada " +
+            formatFixed(static_cast<double>(spacing) / 100, spacing % 100 == 0 ? 0 : 1, locale) +
+            " s (" + textOfInteger(static_cast<long long>(sheet.rows.size())) + " de " +
+            textOfInteger(static_cast<long long>(sheet.runRows)) +
+            " filas; «Guardar datos…» las guarda todas)";
     }
     sheet.observationLines = layout.observationLines();
     sheet.pictureSize = pictureSize;
@@ -117,8 +119,7 @@ pixels::PixelSurface worksheetPicture(const pixels::ShapeRecord& record, DipSize
 
 pixels::PixelSurface worksheetGraph(const RunRecord& record, const MmRect& printed,
                                     const NumberLocale& locale, double dpi) {
-    pixels::PixelSurface surface(kRunGraphSize,
-                                 printRatio(printed.width, kRunGraphSize.width, dpi),
+    pixels::PixelSurface surface(kRunGraphSize, printRatio(printed.width, kRunGraphSize.width, dpi),
                                  kRunGraphBackground);
     drawRunGraph(surface, record, kRunGraphSize, locale);
     return surface;

@@ -65,7 +65,9 @@ struct WorksheetLayout {
     double tableRowMm = 3.8;
 
     // Each block of the table's width, and the rows a block holds.
-    double tableBlockMm() const { return (table.width - (tableBlocks - 1) * tableGapMm) / tableBlocks; }
+    double tableBlockMm() const {
+        return (table.width - (tableBlocks - 1) * tableGapMm) / tableBlocks;
+    }
     int rowsPerBlock() const;
     int tableCapacity() const { return rowsPerBlock() * tableBlocks; }
     int observationLines() const;

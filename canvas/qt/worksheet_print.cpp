@@ -110,8 +110,8 @@ void drawTable(const Page& page, const WorksheetLayout& layout, const Worksheet&
     page.text({table.left, table.top, table.width, layout.tableHeadingMm}, qs(sheet.tableHeading),
               layout.tablePt + 1, true);
     const int perBlock = layout.rowsPerBlock();
-    const int blocks = std::max(
-        1, static_cast<int>((sheet.rows.size() + perBlock - 1) / static_cast<std::size_t>(perBlock)));
+    const int blocks = std::max(1, static_cast<int>((sheet.rows.size() + perBlock - 1) /
+                                                    static_cast<std::size_t>(perBlock)));
     const double headTop = table.top + layout.tableHeadingMm;
     const double rowsTop = headTop + layout.tableHeadMm;
     for (int b = 0; b < std::min(blocks, layout.tableBlocks); ++b) {
@@ -136,8 +136,7 @@ void drawTable(const Page& page, const WorksheetLayout& layout, const Worksheet&
     }
 }
 
-void drawObservations(const Page& page, const MmRect& box, const std::string& heading,
-                      int lines) {
+void drawObservations(const Page& page, const MmRect& box, const std::string& heading, int lines) {
     const WorksheetLayout& layout = worksheetLayout();
     page.text({box.left, box.top, box.width, layout.lineMm}, qs(heading), layout.headingPt, true);
     for (int i = 1; i <= lines; ++i) {
@@ -165,8 +164,8 @@ void setUpPdf(QPdfWriter& pdf, const QString& title) {
 void printWithDialog(QWidget& parent, const QString& title, const QString& documentName,
                      const std::function<bool(QPrinter&)>& print) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(), QPageLayout::Millimeter));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
+                                      QPageLayout::Millimeter));
     // The layout's own margins keep everything inside what a printer reaches.
     printer.setFullPage(true);
     printer.setDocName(documentName);
@@ -185,8 +184,9 @@ void printWithDialog(QWidget& parent, const QString& title, const QString& docum
 PrintableWorksheet printableWorksheet(const SimulationScreen& screen,
                                       const pixels::PictureBuffer& picture) {
     Worksheet sheet = worksheetOf(screen, screen.runRecord(), picture.interior());
-    pixels::PixelSurface image = worksheetPicture(picture.record(), picture.interior(),
-                                                  screen.control<PictureBox>("Picture1").BackColor, sheet.picture);
+    pixels::PixelSurface image =
+        worksheetPicture(picture.record(), picture.interior(),
+                         screen.control<PictureBox>("Picture1").BackColor, sheet.picture);
     pixels::PixelSurface graph = worksheetGraph(screen.runRecord(), worksheetLayout().graph);
     return {std::move(sheet), std::move(image), std::move(graph)};
 }
@@ -221,12 +221,11 @@ bool writeWorksheetPdf(const QString& path, const SimulationScreen& screen,
 
 void printWorksheetWithDialog(QWidget& parent, const SimulationScreen& screen,
                               const pixels::PictureBuffer& picture) {
-    printWithDialog(parent, QStringLiteral("Imprimir hoja"), documentName(screen),
-                    [&](QPrinter& printer) {
-                        const PrintableWorksheet printable = printableWorksheet(screen, picture);
-                        return printWorksheet(printer, printable.sheet, printable.picture,
-                                              printable.graph);
-                    });
+    printWithDialog(
+        parent, QStringLiteral("Imprimir hoja"), documentName(screen), [&](QPrinter& printer) {
+            const PrintableWorksheet printable = printableWorksheet(screen, picture);
+            return printWorksheet(printer, printable.sheet, printable.picture, printable.graph);
+        });
 }
 
 bool printSeriesSheet(QPagedPaintDevice& device, const SeriesSheet& sheet,
@@ -248,7 +247,8 @@ bool printSeriesSheet(QPagedPaintDevice& device, const SeriesSheet& sheet,
               type.tablePt + 1, true);
     const double headTop = table.top + layout.tableHeadingMm;
     const double rowsTop = headTop + layout.tableHeadMm;
-    const double width = table.width / static_cast<double>(std::max<std::size_t>(1, sheet.columns.size()));
+    const double width =
+        table.width / static_cast<double>(std::max<std::size_t>(1, sheet.columns.size()));
     for (std::size_t c = 0; c < sheet.columns.size(); ++c) {
         const double left = table.left + static_cast<double>(c) * width;
         page.text({left + kCellPadMm, headTop, width - 2 * kCellPadMm, layout.tableHeadMm},
@@ -266,7 +266,8 @@ bool printSeriesSheet(QPagedPaintDevice& device, const SeriesSheet& sheet,
 
 bool writeSeriesPdf(const QString& path, const RunSeries& series, SeriesAxes axes) {
     const SeriesSheet sheet = seriesSheetOf(series, axes);
-    const pixels::PixelSurface graph = seriesSheetGraph(series, sheet.axes, seriesSheetLayout().graph);
+    const pixels::PixelSurface graph =
+        seriesSheetGraph(series, sheet.axes, seriesSheetLayout().graph);
     QPdfWriter pdf(path);
     setUpPdf(pdf, qs(sheet.title));
     return printSeriesSheet(pdf, sheet, graph);

@@ -10,8 +10,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -94,12 +94,17 @@ void checkWorksheetPdf(const QString& path, const canvas::SimulationScreen& scre
         << info.toStdString();
 
     // pdftotext's lines, their runs of spaces made one.
-    const QString text = poppler(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
+    const QString text =
+        poppler(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
     const canvas::Worksheet sheet =
         canvas::worksheetOf(screen, screen.runRecord(), picture.interior());
-    std::vector<std::string> expected{sheet.title, canvas::kSetupHeading,
-                                      canvas::kResultsHeading, "Observaciones",
-                                      "Tabla del movimiento", "Inicio", "Fin"};
+    std::vector<std::string> expected{sheet.title,
+                                      canvas::kSetupHeading,
+                                      canvas::kResultsHeading,
+                                      "Observaciones",
+                                      "Tabla del movimiento",
+                                      "Inicio",
+                                      "Fin"};
     for (const canvas::Control* control : screen.controls()) {
         if (control->kind() != canvas::ControlKind::TextBox) continue;
         const auto& shownBox = static_cast<const canvas::TextBox&>(*control);
@@ -145,8 +150,8 @@ TEST_P(WorksheetPrintTest, ThePdfIsOneA4PageWithTheTextsAsTextAndTheImagesAtPrin
     ASSERT_TRUE(canvas::qt::writeWorksheetPdf(path, *screen, picture->surface()));
     // A copy to look at, when asked for.
     if (const QString keep = qEnvironmentVariable("TEST_OUTPUT_DIR"); !keep.isEmpty()) {
-        const QString kept = QDir(keep).filePath(
-            QStringLiteral("worksheet_%1.pdf").arg(screen->name().c_str()));
+        const QString kept =
+            QDir(keep).filePath(QStringLiteral("worksheet_%1.pdf").arg(screen->name().c_str()));
         QFile::remove(kept);
         QFile::copy(path, kept);
     }
@@ -220,8 +225,8 @@ TEST_F(WorksheetMenuTest, ImprimirHojaWaitsForARunAndPrintsThroughThePrintDialog
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("impresa.pdf"));
-    const Dialog seen = printThroughDialog([&] { entry->trigger(); }, path,
-                                           QStringLiteral("worksheet_dialog.png"));
+    const Dialog seen =
+        printThroughDialog([&] { entry->trigger(); }, path, QStringLiteral("worksheet_dialog.png"));
     EXPECT_EQ(seen.title, QStringLiteral("Imprimir hoja"));
     EXPECT_TRUE(seen.a4Portrait);
     if (!seen.toFile) GTEST_SKIP() << "the dialog offers a printer, not a file";
@@ -250,8 +255,8 @@ TEST_F(WorksheetMenuTest, TheSeriesPrintsItsSheetFromItsWindow) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("serie.pdf"));
-    const Dialog seen = printThroughDialog([&] { print.click(); }, path,
-                                           QStringLiteral("series_dialog.png"));
+    const Dialog seen =
+        printThroughDialog([&] { print.click(); }, path, QStringLiteral("series_dialog.png"));
     EXPECT_EQ(seen.title, QStringLiteral("Imprimir serie"));
     EXPECT_TRUE(seen.a4Portrait);
     if (!seen.toFile) GTEST_SKIP() << "the dialog offers a printer, not a file";
@@ -263,10 +268,12 @@ TEST_F(WorksheetMenuTest, TheSeriesPrintsItsSheetFromItsWindow) {
     const QString info = poppler(QStringLiteral("pdfinfo"), {path});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("\\nPages: +1\\n"))))
         << info.toStdString();
-    const QString text = poppler(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
+    const QString text =
+        poppler(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
     const canvas::SeriesSheet sheet = canvas::seriesSheetOf(screen->series(), axes);
-    std::vector<std::string> expected{"Serie: Máquina de Atwood", canvas::seriesNote(screen->series()),
-                                      "Tabla de la serie", "Observaciones"};
+    std::vector<std::string> expected{"Serie: Máquina de Atwood",
+                                      canvas::seriesNote(screen->series()), "Tabla de la serie",
+                                      "Observaciones"};
     for (const canvas::RunTable::Row& row : canvas::shownSeriesRows(screen->series())) {
         expected.insert(expected.end(), row.begin(), row.end());
     }

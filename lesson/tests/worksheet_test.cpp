@@ -123,8 +123,8 @@ TEST_P(WorksheetOfScreen, HoldsTheLabelsAndTheBoxesAsShownAfterARun) {
     const ScreenCase& c = GetParam();
     PrintedScreen printed(c.form);
     printed.run(c.bars);
-    const canvas::Worksheet sheet = canvas::worksheetOf(
-        *printed.screen, printed.screen->runRecord(), printed.interior);
+    const canvas::Worksheet sheet =
+        canvas::worksheetOf(*printed.screen, printed.screen->runRecord(), printed.interior);
     EXPECT_EQ(sheet.title + ".", printed.screen->caption());
     std::vector<canvas::WorksheetLine> setup;
     for (const Pair& p : c.setup) setup.push_back({p.label, printed.box(p.box)});
@@ -147,8 +147,8 @@ TEST_P(WorksheetOfScreen, HoldsTheLabelsAndTheBoxesAsShownAfterARun) {
 TEST_P(WorksheetOfScreen, ItsPictureIsThePictureDrawnAtPrintResolutionNotAnEnlargement) {
     PrintedScreen printed(GetParam().form);
     printed.run(GetParam().bars);
-    const canvas::Worksheet sheet = canvas::worksheetOf(
-        *printed.screen, printed.screen->runRecord(), printed.interior);
+    const canvas::Worksheet sheet =
+        canvas::worksheetOf(*printed.screen, printed.screen->runRecord(), printed.interior);
     ASSERT_EQ(sheet.picture.width, printed.printed.width);
     const auto& box = printed.screen->control<canvas::PictureBox>("Picture1");
     const PixelSurface image = canvas::worksheetPicture(printed.buffer->record(), printed.interior,
@@ -181,9 +181,9 @@ TEST(WorksheetLayout, ItsPartsLieInsideTheMarginsOfAnA4PageAndApart) {
     EXPECT_EQ(layout.paper.width, 210);
     EXPECT_EQ(layout.paper.height, 297);
     const std::vector<std::pair<const char*, MmRect>> parts{
-        {"title", layout.title},     {"picture", layout.pictureBox},
-        {"setup", layout.setup},     {"results", layout.results},
-        {"graph", layout.graph},     {"observations", layout.observations},
+        {"title", layout.title}, {"picture", layout.pictureBox},
+        {"setup", layout.setup}, {"results", layout.results},
+        {"graph", layout.graph}, {"observations", layout.observations},
         {"table", layout.table}};
     const double m = layout.marginMm;
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -207,10 +207,12 @@ TEST(WorksheetLayout, ItsPartsLieInsideTheMarginsOfAnA4PageAndApart) {
     EXPECT_DOUBLE_EQ(layout.graph.width * canvas::kRunGraphSize.height,
                      layout.graph.height * canvas::kRunGraphSize.width);
     // The table's blocks and rows, and the blank lines, fit their boxes.
-    EXPECT_LE(layout.tableBlocks * layout.tableBlockMm() + (layout.tableBlocks - 1) * layout.tableGapMm,
-              layout.table.width + 1e-9);
-    EXPECT_LE(layout.tableHeadingMm + layout.tableHeadMm + layout.rowsPerBlock() * layout.tableRowMm,
-              layout.table.height);
+    EXPECT_LE(
+        layout.tableBlocks * layout.tableBlockMm() + (layout.tableBlocks - 1) * layout.tableGapMm,
+        layout.table.width + 1e-9);
+    EXPECT_LE(
+        layout.tableHeadingMm + layout.tableHeadMm + layout.rowsPerBlock() * layout.tableRowMm,
+        layout.table.height);
     EXPECT_GE(layout.rowsPerBlock(), 10);
     EXPECT_LE(layout.observationHeadingMm + layout.observationLines() * layout.observationLineMm,
               layout.observations.height);
@@ -221,8 +223,8 @@ TEST(WorksheetLayout, EachScreensPictureFitsItsBoxInItsProportions) {
     for (const char* form : {"Form2", "Form3", "Form6"}) {
         SCOPED_TRACE(form);
         const auto screen = shell::makeProgramScreen(form);
-        const canvas::DipSize size = canvas::pictureInteriorDip(
-            screen->control<canvas::PictureBox>("Picture1").geometry());
+        const canvas::DipSize size =
+            canvas::pictureInteriorDip(screen->control<canvas::PictureBox>("Picture1").geometry());
         const MmRect fitted = canvas::fittedPicture(box, size);
         EXPECT_GE(fitted.left, box.left);
         EXPECT_LE(fitted.right(), box.right() + 1e-9);
@@ -230,8 +232,8 @@ TEST(WorksheetLayout, EachScreensPictureFitsItsBoxInItsProportions) {
         EXPECT_LE(fitted.bottom(), box.bottom() + 1e-9);
         // It fills the box one way.
         EXPECT_TRUE(fitted.width == box.width || fitted.height == box.height);
-        EXPECT_NEAR(fitted.width / fitted.height,
-                    static_cast<double>(size.width) / size.height, 1e-12);
+        EXPECT_NEAR(fitted.width / fitted.height, static_cast<double>(size.width) / size.height,
+                    1e-12);
     }
 }
 
@@ -363,7 +365,8 @@ TEST(SeriesSheet, ItsPartsLieInsideTheMarginsApartAndItsGraphIsDrawnAtPrintResol
         EXPECT_GE(parts[i].top, m);
         EXPECT_LE(parts[i].right(), 210 - m + 1e-9);
         EXPECT_LE(parts[i].bottom(), 297 - m + 1e-9);
-        for (std::size_t j = i + 1; j < parts.size(); ++j) EXPECT_FALSE(overlap(parts[i], parts[j])) << j;
+        for (std::size_t j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(overlap(parts[i], parts[j])) << j;
     }
     EXPECT_DOUBLE_EQ(layout.graph.width * canvas::kSeriesGraphSize.height,
                      layout.graph.height * canvas::kSeriesGraphSize.width);
