@@ -150,8 +150,9 @@ TEST_P(WorksheetPrintTest, ThePdfIsOneA4PageWithTheTextsAsTextAndTheImagesAtPrin
     ASSERT_TRUE(canvas::qt::writeWorksheetPdf(path, *screen, picture->surface()));
     // A copy to look at, when asked for.
     if (const QString keep = qEnvironmentVariable("TEST_OUTPUT_DIR"); !keep.isEmpty()) {
-        const QString kept =
-            QDir(keep).filePath(QStringLiteral("worksheet_%1.pdf").arg(screen->name().c_str()));
+        const QString kept = QDir(keep).filePath(QStringLiteral("worksheet_%1_%2.pdf")
+                                                     .arg(screen->name().c_str())
+                                                     .arg(screen->runRecord().marks.size()));
         QFile::remove(kept);
         QFile::copy(path, kept);
     }
@@ -161,7 +162,9 @@ TEST_P(WorksheetPrintTest, ThePdfIsOneA4PageWithTheTextsAsTextAndTheImagesAtPrin
 INSTANTIATE_TEST_SUITE_P(Screens, WorksheetPrintTest,
                          ::testing::Values("#plano-inclinado?angulo=30&friccion=0.2",
                                            "#plano-horizontal?masa1=20&masa2=10&friccion=0.1",
-                                           "#maquina-de-atwood?masa1=30&masa2=20"),
+                                           "#maquina-de-atwood?masa1=30&masa2=20",
+                                           // A slow slide: more rows than the table holds.
+                                           "#plano-inclinado?angulo=30&friccion=0.57"),
                          [](const auto& info) { return std::to_string(info.index); });
 
 // What the print dialog showed, and whether it printed to the file.
