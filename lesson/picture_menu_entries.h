@@ -12,6 +12,7 @@ enum class PictureMenuEntry {
     CopyPicture,
     SavePicture,
     ShowGraph,
+    PrintSheet,
     ShowSeries,
     CopySeries,
     SaveSeries,
@@ -24,7 +25,7 @@ struct PictureMenuText {
     // Disabled until the screen has started a run: before it there is no data.
     bool needsRun;
     // A separator follows the entry, between the data's, the picture's, the graph's and the
-    // series'.
+    // worksheet's, and the series'.
     bool separatorAfter;
     // Disabled while the screen's series of runs is empty.
     bool needsSeries = false;
@@ -36,7 +37,8 @@ inline constexpr PictureMenuText kPictureMenu[] = {
     {PictureMenuEntry::SaveData, "Guardar datos…", true, true},
     {PictureMenuEntry::CopyPicture, "Copiar imagen", false, false},
     {PictureMenuEntry::SavePicture, "Guardar imagen…", false, true},
-    {PictureMenuEntry::ShowGraph, "Ver gráfica", false, true},
+    {PictureMenuEntry::ShowGraph, "Ver gráfica", false, false},
+    {PictureMenuEntry::PrintSheet, "Imprimir hoja…", true, true},
     {PictureMenuEntry::ShowSeries, "Ver serie", false, false},
     {PictureMenuEntry::CopySeries, "Copiar serie", false, false, true},
     {PictureMenuEntry::SaveSeries, "Guardar serie…", false, false, true},

@@ -18,6 +18,7 @@
 #include "canvas/qt/picture_widget.h"
 #include "canvas/qt/screen_window.h"
 #include "canvas/qt/series_window.h"
+#include "canvas/qt/worksheet_print.h"
 #include "lesson/picture_menu_entries.h"
 #include "lesson/run_series.h"
 #include "lesson/run_table.h"
@@ -124,6 +125,12 @@ QMenu* PictureMenu::open(const QPoint& globalPos) {
             case PictureMenuEntry::ShowGraph:
                 entry->setObjectName(QStringLiteral("showGraph"));
                 connect(entry, &QAction::triggered, this, [this] { showGraph(); });
+                break;
+            case PictureMenuEntry::PrintSheet:
+                entry->setObjectName(QStringLiteral("printSheet"));
+                connect(entry, &QAction::triggered, this, [this] {
+                    printWorksheetWithDialog(window_, screen_, picture_.surface());
+                });
                 break;
             case PictureMenuEntry::ShowSeries:
                 entry->setObjectName(QStringLiteral("showSeries"));

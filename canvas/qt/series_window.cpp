@@ -8,9 +8,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QTableWidget>
 
 #include "canvas/qt/look.h"
+#include "canvas/qt/worksheet_print.h"
 #include "lesson/run_series.h"
 #include "lesson/run_table.h"
 
@@ -91,6 +93,11 @@ SeriesWindow::SeriesWindow(const SimulationScreen& screen)
     choices->addWidget(acrossLabel);
     choices->addWidget(across_);
     choices->addStretch();
+    print_ = new QPushButton(QStringLiteral("&Imprimir serie…"), this);
+    print_->setObjectName(QStringLiteral("SeriesPrint"));
+    connect(print_, &QPushButton::clicked, this,
+            [this] { printSeriesWithDialog(*this, screen_.series(), axes()); });
+    choices->addWidget(print_);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(note_, 0, 0);
@@ -136,6 +143,7 @@ void SeriesWindow::refresh() {
     if (series.version() == shownVersion_ && sameRatio) return;
     shownVersion_ = series.version();
     fillChoices();
+    print_->setEnabled(!series.empty());
     note_->setText(qs(seriesNote(series)));
     const std::vector<RunTable::Row> rows = shownSeriesRows(series);
     table_->clear();

@@ -4,7 +4,8 @@
 // combo box from the series' columns, drawn by the core into a pixel buffer at the window's
 // pixel ratio (lesson/series_graph.h) like the run's graph, and what it shows in words; under
 // it the series as a table, a row for each run. It follows the series: a run that ends by itself,
-// or emptying the series, draws it afresh.
+// or emptying the series, draws it afresh. Its "Imprimir serie…" prints the series' sheet
+// (canvas/qt/worksheet_print.h).
 #pragma once
 
 #include <QWidget>
@@ -16,6 +17,7 @@
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QTableWidget;
 
 namespace canvas::qt {
@@ -34,6 +36,8 @@ class SeriesWindow final : public QWidget {
     const QTableWidget& table() const { return *table_; }
     QComboBox& across() const { return *across_; }
     QComboBox& up() const { return *up_; }
+    // "Imprimir serie…": the series' sheet through the print dialog, while the series has a run.
+    QPushButton& printButton() const { return *print_; }
 
   private:
     class View;
@@ -50,6 +54,7 @@ class SeriesWindow final : public QWidget {
     QComboBox* up_;
     View* view_;
     QTableWidget* table_;
+    QPushButton* print_;
 };
 
 }  // namespace canvas::qt

@@ -127,9 +127,11 @@ TEST_F(PictureMenuTest, OpensByARightClickOnThePictureAndFromTheKeyboardAnywhere
             if (!action->isSeparator()) texts << action->text();
         }
         EXPECT_EQ(texts, (QStringList{"Copiar datos", "Guardar datos…", "Copiar imagen",
-                                      "Guardar imagen…", "Ver gráfica", "Ver serie", "Copiar serie",
-                                      "Guardar serie…", "Vaciar serie"}));
+                                      "Guardar imagen…", "Ver gráfica", "Imprimir hoja…",
+                                      "Ver serie", "Copiar serie", "Guardar serie…",
+                                      "Vaciar serie"}));
         EXPECT_FALSE(entry("copyData")->isEnabled()) << "no run yet";
+        EXPECT_FALSE(entry("printSheet")->isEnabled()) << "no worksheet before a run";
         EXPECT_FALSE(entry("saveData")->isEnabled());
         EXPECT_TRUE(entry("copyPicture")->isEnabled());
         EXPECT_TRUE(entry("showSeries")->isEnabled());
@@ -318,7 +320,7 @@ TEST_F(PictureMenuTest, TheGraphWindowShowsTheCoresPixelsAndFollowsTheRun) {
     EXPECT_FALSE(graph->isVisible()) << "the graph goes with its screen";
 }
 
-TEST_F(PictureMenuTest, SeparatorsPartTheDataThePictureTheGraphAndTheSeries) {
+TEST_F(PictureMenuTest, SeparatorsPartTheDataThePictureTheGraphAndWorksheetAndTheSeries) {
     open("#plano-inclinado");
     menu->open(QPoint(10, 10));
     QApplication::processEvents();
@@ -328,7 +330,8 @@ TEST_F(PictureMenuTest, SeparatorsPartTheDataThePictureTheGraphAndTheSeries) {
         shown << (action->isSeparator() ? QStringLiteral("-") : action->text());
     }
     EXPECT_EQ(shown, (QStringList{"Copiar datos", "Guardar datos…", "-", "Copiar imagen",
-                                  "Guardar imagen…", "-", "Ver gráfica", "-", "Ver serie",
+                                  "Guardar imagen…", "-", "Ver gráfica", "Imprimir hoja…", "-",
+                                  "Ver serie",
                                   "Copiar serie", "Guardar serie…", "Vaciar serie"}));
 }
 

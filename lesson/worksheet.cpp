@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lesson/worksheet.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "lesson/run_graph.h"
+
+namespace canvas {
+
+namespace {
+
+// The caption of a box's label without the spaces around it, as the run's table writes it.
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The spacings of the marks a worksheet prints, hundredths of a second: every mark, then 1, 2
+// and 5 times a power of ten of tenths, so that the printed times stay round.
+long nextSpacing(long spacing) {
+    long decade = 1;
+    while (spacing >= decade * 10) decade = decade * 10;
+    const long digit = spacing / decade;
+    return (digit == 1 ? 2 : digit == 2 ? 5 : 10) * decade;
+}
+
+}  // namespace
+
+int WorksheetLayout::rowsPerBlock() const {
+    return static_cast<int>((table.height - tableHeadingMm - tableHeadMm) / tableRowMm);
+}
+
+int WorksheetLayout::observationLines() const {
+    return static_cast<int>((observations.height - observationHeadingMm) / observationLineMm);
+}
+
+const WorksheetLayout& worksheetLayout() {
+    static const WorksheetLayout layout;
+    return layout;
+}
+
+ShownRows worksheetRows(const std::vector<RunMark>& marks, int capacity) {
+    ShownRows shown;
+    for (long spacing = 10;; spacing = nextSpacing(spacing)) {
+        shown.spacingHundredths = spacing;
+        shown.indices.clear();
+        for (std::size_t i = 0; i < marks.size(); ++i) {
+            if (marks[i].moment != RunMoment::Tenth ||
+                hundredthsOf(marks[i].timeS) % spacing == 0) {
+                shown.indices.push_back(i);
+            }
+        }
+        // The start and the end alone always end the search.
+        if (static_cast<int>(shown.indices.size()) <= std::max(capacity, 2)) return shown;
+    }
+}
+
+Worksheet worksheetOf(const Screen& screen, const RunRecord& record, DipSize pictureSize,
+                      const NumberLocale& locale) {
+    const WorksheetLayout& layout = worksheetLayout();
+    Worksheet sheet;
+    sheet.title = screenTitle(screen.caption());
+    // A box is a setting when a bar has the same label beside it.
+    std::vector<std::string> barLabels;
+    for (const Control* control : screen.controls()) {
+        if (control->kind() == ControlKind::HScrollBar)
+            barLabels.push_back(control->accessibleName());
+    }
+    for (const Control* control : screen.controls()) {
+        if (control->kind() != ControlKind::TextBox) continue;
+        const auto& box = static_cast<const TextBox&>(*control);
+        const bool setting =
+            std::find(barLabels.begin(), barLabels.end(), box.accessibleName()) != barLabels.end();
+        (setting ? sheet.setup : sheet.results)
+            .push_back({trimmed(box.accessibleName()), box.Text()});
+    }
+
+    const RunTable table = runTableOf(record, locale);
+    sheet.columns = table.columns;
+    sheet.runRows = table.marks.size();
+    const ShownRows shown = worksheetRows(record.marks, layout.tableCapacity());
+    sheet.markSpacingHundredths = shown.spacingHundredths;
+    for (const std::size_t i : shown.indices) sheet.rows.push_back(table.marks[i]);
+    sheet.tableHeading = "Tabla del movimiento";
+    if (sheet.rows.size() < sheet.runRows) {
+        const long spacing = shown.spacingHundredths;
+        sheet.tableHeading +=
+            ", cada " +
+            formatFixed(static_cast<double>(spacing) / 100, spacing % 100 == 0 ? 0 : 1, locale) +
+            " s (" + textOfInteger(static_cast<long long>(sheet.rows.size())) + " de " +
+            textOfInteger(static_cast<long long>(sheet.runRows)) +
+            " filas; «Guardar datos…» las guarda todas)";
+    }
+    sheet.observationLines = layout.observationLines();
+    sheet.pictureSize = pictureSize;
+    sheet.picture = fittedPicture(layout.pictureBox, pictureSize);
+    return sheet;
+}
+
+MmRect fittedPicture(const MmRect& box, DipSize size) {
+    const double scale = std::min(box.width / size.width, box.height / size.height);
+    const double width = size.width * scale;
+    const double height = size.height * scale;
+    return {box.left + (box.width - width) / 2, box.top, width, height};
+}
+
+double printRatio(double widthMm, int widthDip, double dpi) {
+    return widthMm / kMmPerInch * dpi / widthDip;
+}
+
+pixels::PixelSurface worksheetPicture(const pixels::ShapeRecord& record, DipSize size,
+                                      Rgb background, const MmRect& printed, double dpi) {
+    pixels::PixelSurface surface(size, printRatio(printed.width, size.width, dpi), background);
+    record.replay(surface);
+    return surface;
+}
+
+pixels::PixelSurface worksheetGraph(const RunRecord& record, const MmRect& printed,
+                                    const NumberLocale& locale, double dpi) {
+    pixels::PixelSurface surface(kRunGraphSize, printRatio(printed.width, kRunGraphSize.width, dpi),
+                                 kRunGraphBackground);
+    drawRunGraph(surface, record, kRunGraphSize, locale);
+    return surface;
+}
+
+int SeriesSheetLayout::tableRows() const {
+    return static_cast<int>((table.height - tableHeadingMm - tableHeadMm) / tableRowMm);
+}
+
+int SeriesSheetLayout::observationLines() const {
+    const WorksheetLayout& page = worksheetLayout();
+    return static_cast<int>((observations.height - page.observationHeadingMm) /
+                            page.observationLineMm);
+}
+
+const SeriesSheetLayout& seriesSheetLayout() {
+    static const SeriesSheetLayout layout;
+    return layout;
+}
+
+SeriesSheet seriesSheetOf(const RunSeries& series, SeriesAxes axes, const NumberLocale& locale) {
+    const SeriesSheetLayout& layout = seriesSheetLayout();
+    SeriesSheet sheet;
+    sheet.title = seriesGraphTitle(series.title());
+    sheet.note = seriesNote(series);
+    sheet.axes = seriesAxesOf(series, axes);
+    for (const SeriesColumn& column : series.columns()) sheet.columns.push_back(column.head);
+    std::vector<RunTable::Row> rows = shownSeriesRows(series, locale);
+    sheet.seriesRows = rows.size();
+    const auto fit = static_cast<std::size_t>(layout.tableRows());
+    const std::size_t first = rows.size() > fit ? rows.size() - fit : 0;
+    sheet.rows.assign(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.end());
+    sheet.tableHeading = "Tabla de la serie";
+    if (first > 0) {
+        sheet.tableHeading += ": las " + textOfInteger(static_cast<long long>(sheet.rows.size())) +
+                              " corridas más recientes de " +
+                              textOfInteger(static_cast<long long>(sheet.seriesRows)) +
+                              " («Guardar serie…» las guarda todas)";
+    }
+    sheet.observationLines = layout.observationLines();
+    return sheet;
+}
+
+pixels::PixelSurface seriesSheetGraph(const RunSeries& series, SeriesAxes axes,
+                                      const MmRect& printed, const NumberLocale& locale,
+                                      double dpi) {
+    pixels::PixelSurface surface(kSeriesGraphSize,
+                                 printRatio(printed.width, kSeriesGraphSize.width, dpi),
+                                 kSeriesGraphBackground);
+    drawSeriesGraph(surface, series, seriesAxesOf(series, axes), kSeriesGraphSize, locale);
+    return surface;
+}
+
+}  // namespace canvas
