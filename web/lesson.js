@@ -308,18 +308,23 @@ function hintMenu(section) {
 
 function buildMenu() {
   if (items.length) return;
-  words.menu.forEach(function (entry, index) {
-    var item = make('button', null, menu);
-    item.type = 'button';
-    item.setAttribute('role', 'menuitem');
-    item.tabIndex = -1;
-    item.textContent = entry.text;
-    item.entry = entry;
-    item.act = kActs[entry.entry];
-    items.push(item);
-    if (entry.separatorAfter && index < words.menu.length - 1) {
-      make('div', 'separator', menu).setAttribute('role', 'separator');
+  // A separator goes between two groups of entries, whichever entries of the group are shown.
+  var separated = false;
+  words.menu.forEach(function (entry) {
+    // An entry the page cannot act on is left out: the worksheet prints on the desktop only.
+    if (kActs[entry.entry]) {
+      if (separated) make('div', 'separator', menu).setAttribute('role', 'separator');
+      separated = false;
+      var item = make('button', null, menu);
+      item.type = 'button';
+      item.setAttribute('role', 'menuitem');
+      item.tabIndex = -1;
+      item.textContent = entry.text;
+      item.entry = entry;
+      item.act = kActs[entry.entry];
+      items.push(item);
     }
+    if (entry.separatorAfter && items.length) separated = true;
   });
 }
 

@@ -65,6 +65,8 @@ const char* entryName(canvas::PictureMenuEntry entry) {
             return "SaveSeries";
         case canvas::PictureMenuEntry::ClearSeries:
             return "ClearSeries";
+        case canvas::PictureMenuEntry::PrintSheet:
+            return "PrintSheet";
     }
     return "";
 }
