@@ -9,7 +9,6 @@
 
 #include <functional>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -206,9 +205,19 @@ Boxes boxesOf(const std::string& screen) {
     return {"Text3", "Text6", 3};
 }
 
+// Whether a cell is a number written with exactly so many decimals after a point: "12.34" for 2,
+// and a leading minus where `signedOk`.
+bool hasDecimals(const std::string& cell, int decimals, bool signedOk = false) {
+    std::size_t i = signedOk && !cell.empty() && cell[0] == '-' ? 1 : 0;
+    const std::size_t point = cell.find('.', i);
+    if (point == std::string::npos || point == i) return false;
+    for (; i < cell.size(); ++i) {
+        if (i != point && (cell[i] < '0' || cell[i] > '9')) return false;
+    }
+    return cell.size() - point - 1 == static_cast<std::size_t>(decimals);
+}
+
 TEST(RunData, TheLastRowReadsAsTheBoxesWhenTheRunIsOverAndEveryCellHasItsDigits) {
-    const std::regex time(R"(\d+\.\d\d)");
-    const std::regex speed(R"(-?\d+\.\d\d\d)");
     int betweenMarks = 0;
     for (const EndCase& c : endCases()) {
         std::string name = std::string(c.screen);
@@ -233,7 +242,6 @@ TEST(RunData, TheLastRowReadsAsTheBoxesWhenTheRunIsOverAndEveryCellHasItsDigits)
                 .click();
         }
         const Boxes boxes = boxesOf(c.screen);
-        const std::regex distance("\\d+\\.\\d{" + std::to_string(boxes.distanceDecimals) + "}");
         const canvas::RunTable table = canvas::runTableOf(screen->runRecord(), {".", ","});
         ASSERT_GE(table.marks.size(), 2u);
         EXPECT_EQ(
@@ -249,9 +257,9 @@ TEST(RunData, TheLastRowReadsAsTheBoxesWhenTheRunIsOverAndEveryCellHasItsDigits)
         for (std::size_t row = 0; row < table.marks.size(); ++row) {
             const canvas::RunTable::Row& cells = table.marks[row];
             SCOPED_TRACE(row);
-            EXPECT_TRUE(std::regex_match(cells[0], time)) << cells[0];
-            EXPECT_TRUE(std::regex_match(cells[1], distance)) << cells[1];
-            EXPECT_TRUE(std::regex_match(cells[2], speed)) << cells[2];
+            EXPECT_TRUE(hasDecimals(cells[0], 2)) << cells[0];
+            EXPECT_TRUE(hasDecimals(cells[1], boxes.distanceDecimals)) << cells[1];
+            EXPECT_TRUE(hasDecimals(cells[2], 3, true)) << cells[2];
             if (row > 0 && row + 1 < table.marks.size()) {
                 EXPECT_EQ(cells[3], "") << "a mark's moment is empty";
             }
