@@ -26,7 +26,10 @@ std::string runFileName(const std::string& screenTitle, const std::vector<RunQua
                         RunFile file, const NumberLocale& locale) {
     std::string stem = screenTitle;
     for (const RunQuantity& setting : settings) {
-        stem += " " + textOfDouble(setting.value, locale) + unitInName(setting.unit);
+        // Appended piece by piece: GCC 12 warns falsely of an overlap in `" " + text` at -O3.
+        stem += ' ';
+        stem += textOfDouble(setting.value, locale);
+        stem += unitInName(setting.unit);
     }
     // The bytes of a UTF-8 sequence are all 0x80 or above, so an accent is never refused.
     for (char& c : stem) {

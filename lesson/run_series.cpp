@@ -190,7 +190,10 @@ std::string seriesStorageText(const RunSeries& series) {
     }
     for (const RunSeries::Row& row : series.rows()) {
         out += kRowWord;
-        for (const double value : row) out += "\t" + textOfDouble(value, kStorageLocale);
+        for (const double value : row) {
+            out += '\t';
+            out += textOfDouble(value, kStorageLocale);
+        }
         out += "\n";
     }
     return out;

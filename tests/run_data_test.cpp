@@ -221,7 +221,11 @@ TEST(RunData, TheLastRowReadsAsTheBoxesWhenTheRunIsOverAndEveryCellHasItsDigits)
     int betweenMarks = 0;
     for (const EndCase& c : endCases()) {
         std::string name = std::string(c.screen);
-        for (const int bar : c.bars) name += " " + std::to_string(bar);
+        for (const int bar : c.bars) {
+            // Piece by piece: GCC 12 warns falsely of an overlap in `" " + text` at -O3.
+            name += ' ';
+            name += std::to_string(bar);
+        }
         SCOPED_TRACE(name + (c.over == Over::Ended     ? " ended"
                              : c.over == Over::Stopped ? " stopped"
                                                        : " returned"));

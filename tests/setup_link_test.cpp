@@ -442,7 +442,12 @@ TEST_F(SetupLink, TheLineStaysShortWhateverTheAddress) {
     // The first three phrases, then how many more; each repeats at most 30 characters of what
     // was written, counted as characters, not bytes, and cut before any escape.
     std::string many = "#plano-inclinado?";
-    for (int i = 0; i < 10; ++i) many += "x" + std::to_string(i) + "=1&";
+    for (int i = 0; i < 10; ++i) {
+        // Piece by piece: GCC 12 warns falsely of an overlap in `"x" + text` at -O3.
+        many += 'x';
+        many += std::to_string(i);
+        many += "=1&";
+    }
     const std::string longWord(1000000, 'x');
     std::string accents;
     for (int i = 0; i < 40; ++i) accents += "\xC3\xB1";  // ñ
