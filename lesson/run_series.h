@@ -21,6 +21,10 @@ namespace canvas {
 
 // The most rows a series keeps; the oldest go first.
 inline constexpr std::size_t kSeriesCap = 200;
+// The labels of the two choices of the series' graph, on both sides: a setting across, an outcome
+// up.
+inline constexpr const char* kSeriesAcrossLabel = "Eje horizontal:";
+inline constexpr const char* kSeriesUpLabel = "Eje vertical:";
 
 // How a run ended by itself, as the time and distance boxes show it: the simulated time and the
 // distance at the last tick, s and m, which the boxes write with `decimals` decimals.

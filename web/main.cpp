@@ -12,6 +12,7 @@
 #include "canvas/numbers.h"
 #include "canvas/web/web_host.h"
 #include "lesson/picture_menu_entries.h"
+#include "lesson/run_series.h"
 #include "lesson/run_graph.h"
 #include "lesson/series_graph.h"
 #include "lesson/web/lesson_requests.h"
@@ -37,8 +38,8 @@ constexpr PageWord kPageSaid[] = {
     {"dismiss", "Cerrar el aviso"},
     // The labels of the series panel's choices of the graph's columns, as the desktop's window
     // says them (without its mnemonics).
-    {"seriesAcross", "Eje horizontal:"},
-    {"seriesUp", "Eje vertical:"},
+    {"seriesAcross", canvas::kSeriesAcrossLabel},
+    {"seriesUp", canvas::kSeriesUpLabel},
 };
 // The word of a close box, heard after its mark (a screen's title bar, the graph's panel).
 constexpr const char* kCloseWord = "Cerrar";

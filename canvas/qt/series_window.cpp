@@ -64,13 +64,19 @@ SeriesWindow::SeriesWindow(const SimulationScreen& screen)
 
     across_ = new QComboBox(this);
     across_->setObjectName(QStringLiteral("SeriesAcross"));
-    across_->setAccessibleName(QStringLiteral("Eje horizontal: un valor del ajuste"));
+    across_->setAccessibleName(QString::fromUtf8(kSeriesAcrossLabel) +
+                               QStringLiteral(" un valor del ajuste"));
     up_ = new QComboBox(this);
     up_->setObjectName(QStringLiteral("SeriesUp"));
-    up_->setAccessibleName(QStringLiteral("Eje vertical: un resultado"));
-    auto* acrossLabel = new QLabel(QStringLiteral("Eje &horizontal:"), this);
+    up_->setAccessibleName(QString::fromUtf8(kSeriesUpLabel) + QStringLiteral(" un resultado"));
+    // The mnemonic on the axis' own word: Alt+H, Alt+V.
+    const auto withMnemonic = [](const char* label) {
+        QString text = QString::fromUtf8(label);
+        return text.insert(text.indexOf(QLatin1Char(' ')) + 1, QLatin1Char('&'));
+    };
+    auto* acrossLabel = new QLabel(withMnemonic(kSeriesAcrossLabel), this);
     acrossLabel->setBuddy(across_);
-    auto* upLabel = new QLabel(QStringLiteral("Eje &vertical:"), this);
+    auto* upLabel = new QLabel(withMnemonic(kSeriesUpLabel), this);
     upLabel->setBuddy(up_);
     connect(across_, &QComboBox::currentIndexChanged, this, [this] { redraw(); });
     connect(up_, &QComboBox::currentIndexChanged, this, [this] { redraw(); });
