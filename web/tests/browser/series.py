@@ -103,9 +103,12 @@ def set_up(b, url, angle, load):
 
 
 def reload(b):
-    """Loads the page afresh, at the address it shows."""
-    b.js("window.seriesBeforeReload = true; setTimeout(function () { location.reload(); }, 0);")
-    b.wait("return window.seriesBeforeReload === undefined", what="the page loaded afresh")
+    """Loads the page afresh, at the address it shows: away to a blank page and back, as a
+    student who closes the tab and opens the link again. (The page's own location.reload(),
+    polled while the page went, made WebKitGTK's driver lose its web process now and then.)"""
+    url = b.driver.current_url
+    b.driver.get("about:blank")
+    b.driver.get(url)
     b.wait_screen(SCREEN)
 
 
