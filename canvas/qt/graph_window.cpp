@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include "canvas/qt/look.h"
+#include "canvas/qt/pixel_view.h"
 #include "lesson/run_graph.h"
 #include "lesson/run_table.h"
 
@@ -25,27 +26,6 @@ constexpr int kTableWidth = 440;
 
 }  // namespace
 
-// The graph's pixel buffer on the screen, as it is.
-class GraphWindow::View final : public QWidget {
-  public:
-    View(const GraphWindow& window, QWidget* parent) : QWidget(parent), window_(window) {
-        setFixedSize(kRunGraphSize.width, kRunGraphSize.height);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        const pixels::PixelSurface& pixels = window_.pixels();
-        QImage image(pixels.rgba(), pixels.width(), pixels.height(), pixels.width() * 4,
-                     QImage::Format_RGBA8888);
-        image.setDevicePixelRatio(pixels.devicePixelRatio());
-        QPainter(this).drawImage(QPointF(0, 0), image);
-    }
-
-  private:
-    const GraphWindow& window_;
-};
-
 GraphWindow::GraphWindow(const SimulationScreen& screen)
     : QWidget(nullptr, Qt::Window), screen_(screen) {
     setObjectName(QStringLiteral("Graph"));
@@ -54,7 +34,8 @@ GraphWindow::GraphWindow(const SimulationScreen& screen)
 
     description_ = new QLabel(this);
     description_->setWordWrap(true);
-    view_ = new View(*this, this);
+    view_ = new PixelView(kRunGraphSize, [this]() -> const pixels::PixelSurface& { return pixels(); },
+                          this);
     view_->setObjectName(QStringLiteral("GraphPicture"));
     view_->setAccessibleName(windowTitle());
     table_ = new QTableWidget(0, kRunTableColumns, this);

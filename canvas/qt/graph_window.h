@@ -17,6 +17,8 @@ class QTableWidget;
 
 namespace canvas::qt {
 
+class PixelView;
+
 class GraphWindow final : public QWidget {
   public:
     explicit GraphWindow(const SimulationScreen& screen);
@@ -30,12 +32,11 @@ class GraphWindow final : public QWidget {
     const QTableWidget& table() const { return *table_; }
 
   private:
-    class View;
 
     const SimulationScreen& screen_;
     std::unique_ptr<pixels::PixelSurface> pixels_;
     QLabel* description_;
-    View* view_;
+    PixelView* view_;
     QTableWidget* table_;
 };
 

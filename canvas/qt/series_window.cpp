@@ -12,6 +12,7 @@
 #include <QTableWidget>
 
 #include "canvas/qt/look.h"
+#include "canvas/qt/pixel_view.h"
 #include "canvas/qt/worksheet_print.h"
 #include "lesson/run_series.h"
 #include "lesson/run_table.h"
@@ -28,27 +29,6 @@ QString qs(const std::string& s) {
 constexpr int kTableHeight = 200;
 
 }  // namespace
-
-// The graph's pixel buffer on the screen, as it is.
-class SeriesWindow::View final : public QWidget {
-  public:
-    View(const SeriesWindow& window, QWidget* parent) : QWidget(parent), window_(window) {
-        setFixedSize(kSeriesGraphSize.width, kSeriesGraphSize.height);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        const pixels::PixelSurface& pixels = window_.pixels();
-        QImage image(pixels.rgba(), pixels.width(), pixels.height(), pixels.width() * 4,
-                     QImage::Format_RGBA8888);
-        image.setDevicePixelRatio(pixels.devicePixelRatio());
-        QPainter(this).drawImage(QPointF(0, 0), image);
-    }
-
-  private:
-    const SeriesWindow& window_;
-};
 
 SeriesWindow::SeriesWindow(const SimulationScreen& screen)
     : QWidget(nullptr, Qt::Window), screen_(screen) {
@@ -81,7 +61,8 @@ SeriesWindow::SeriesWindow(const SimulationScreen& screen)
     connect(across_, &QComboBox::currentIndexChanged, this, [this] { redraw(); });
     connect(up_, &QComboBox::currentIndexChanged, this, [this] { redraw(); });
 
-    view_ = new View(*this, this);
+    view_ = new PixelView(kSeriesGraphSize, [this]() -> const pixels::PixelSurface& { return pixels(); },
+                          this);
     view_->setObjectName(QStringLiteral("SeriesPicture"));
     view_->setAccessibleName(windowTitle());
     table_ = new QTableWidget(0, 0, this);

@@ -22,6 +22,8 @@ class QTableWidget;
 
 namespace canvas::qt {
 
+class PixelView;
+
 class SeriesWindow final : public QWidget {
   public:
     explicit SeriesWindow(const SimulationScreen& screen);
@@ -40,7 +42,6 @@ class SeriesWindow final : public QWidget {
     QPushButton& printButton() const { return *print_; }
 
   private:
-    class View;
     void fillChoices();
     void redraw();
 
@@ -52,7 +53,7 @@ class SeriesWindow final : public QWidget {
     QLabel* description_;
     QComboBox* across_;
     QComboBox* up_;
-    View* view_;
+    PixelView* view_;
     QTableWidget* table_;
     QPushButton* print_;
 };

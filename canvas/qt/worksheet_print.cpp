@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "canvas/qt/look.h"
+#include "canvas/qt/pixel_view.h"
 
 namespace canvas::qt {
 
@@ -39,11 +40,9 @@ constexpr double kCellPadMm = 0.5;
 // whose heads "Distancia" and "Velocidad" are the widest words, and the moment.
 constexpr double kColumnShares[kRunTableColumns] = {0.2, 0.27, 0.27, 0.26};
 
-QImage imageOf(const pixels::PixelSurface& surface) {
-    // The buffer's alpha is always opaque: RGB keeps a PDF free of a soft mask.
-    return QImage(surface.rgba(), surface.width(), surface.height(), surface.width() * 4,
-                  QImage::Format_RGBA8888)
-        .convertToFormat(QImage::Format_RGB888);
+// The buffer's alpha is always opaque: RGB keeps a PDF free of a soft mask.
+QImage printedImageOf(const pixels::PixelSurface& surface) {
+    return imageOf(surface).convertToFormat(QImage::Format_RGB888);
 }
 
 // Millimetres on the paper as the device's pixels.
@@ -204,8 +203,8 @@ bool printWorksheet(QPagedPaintDevice& device, const Worksheet& sheet,
     page.text(layout.title, qs(sheet.title), layout.titlePt, true);
     drawLines(page, layout, layout.setup, kSetupHeading, sheet.setup);
     drawLines(page, layout, layout.results, kResultsHeading, sheet.results);
-    page.image(sheet.picture, imageOf(picture));
-    page.image(layout.graph, imageOf(graph));
+    page.image(sheet.picture, printedImageOf(picture));
+    page.image(layout.graph, printedImageOf(graph));
     drawObservations(page, layout.observations, sheet.observationsHeading, sheet.observationLines);
     drawTable(page, layout, sheet);
     return painter.end();
@@ -240,7 +239,7 @@ bool printSeriesSheet(QPagedPaintDevice& device, const SeriesSheet& sheet,
     const Page page(painter, device.logicalDpiX());
     page.text(layout.title, qs(sheet.title), type.titlePt, true);
     page.text(layout.note, qs(sheet.note), type.textPt, false);
-    page.image(layout.graph, imageOf(graph));
+    page.image(layout.graph, printedImageOf(graph));
 
     const MmRect& table = layout.table;
     page.text({table.left, table.top, table.width, layout.tableHeadingMm}, qs(sheet.tableHeading),
