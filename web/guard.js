@@ -5,8 +5,8 @@
 // first screen or its end notice (page.js then removes the early title), any of those, a script
 // that fails to load, an error thrown or a promise rejected with no one to take it shows the
 // page's failure notice; so does a start that has not come within START_BOUND_MS of the moment
-// the page and every file it preloads have arrived. Once the program is under way the guard has
-// nothing more to do.
+// the page, its module and every file it preloads have arrived. Once the program is under way
+// the guard has nothing more to do.
 (function () {
   'use strict';
   // Milliseconds. Past the page's load only the module's compilation and the program's start
@@ -14,6 +14,7 @@
   // by then never will. A test may shorten the bound (window.movarelStartBoundMs).
   var START_BOUND_MS = window.movarelStartBoundMs || 30000;
   var arrived = [];
+  var moduleArriving = false;
 
   function byId(id) {
     return document.getElementById(id);
@@ -92,7 +93,31 @@
   document.addEventListener('load', onArrival, true);
   document.addEventListener('error', onArrival, true);
 
+  // The served page names its module on this script (data-module). Its download starts in the
+  // task after the one that reads the page, once the style sheet, the faces and the program's
+  // script have been asked for: the title's first paint needs those, not the module. The
+  // program's script takes that download (page.js, window.movarelModule) instead of asking
+  // again: a preload link would be asked for twice by an engine whose fetch() does not take a
+  // preload's response (WebKitGTK under no-store). A copy of the answer is read only to know
+  // when the whole module has come.
+  var script = document.currentScript;
+  var moduleName = script && script.getAttribute('data-module');
+  if (moduleName && window.fetch) {
+    moduleArriving = true;
+    window.movarelModule = new Promise(function (resolve) {
+      setTimeout(function () {
+        resolve(fetch(moduleName, { credentials: 'same-origin', priority: 'low' }));
+      }, 0);
+    });
+    window.movarelModule.then(function (response) {
+      return response.clone().arrayBuffer();
+    }).catch(function () {}).then(function () {
+      moduleArriving = false;
+    });
+  }
+
   function arriving() {
+    if (moduleArriving) return true;
     var links = document.querySelectorAll('link[rel=preload]');
     for (var i = 0; i < links.length; i++) {
       if (arrived.indexOf(links[i]) < 0) return true;

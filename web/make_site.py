@@ -128,11 +128,14 @@ def prerendered(node, script, module, svg):
     return markup, rules, made["face"]
 
 
-def page(template, policy, style, svg, links, script, title):
+def page(template, policy, style, svg, links, script, title, module=None):
+    """A page from the template. A module named here is downloaded by the guard as soon as the
+    page is read, and the program takes that download (page.js)."""
     out = template
     meta = f'<meta http-equiv="Content-Security-Policy" content="{policy}">'
+    guard = f'<script data-module="{module}">' if module else "<script>"
     for marker, text in (("<!--@POLICY@-->", meta),
-                         ("<!--@GUARD@-->", f"<script>{GUARD}</script>"), ("<!--@LINKS@-->", links),
+                         ("<!--@GUARD@-->", f"{guard}{GUARD}</script>"), ("<!--@LINKS@-->", links),
                          ("<!--@STYLE@-->", style),
                          ("<!--@EMBLEM@-->", svg), ("<!--@TITLE@-->", title),
                          ("<!--@SCRIPT@-->", script)):
@@ -190,21 +193,19 @@ def main():
     shutil.copyfile(src / "manifest.json", site / "manifest.webmanifest")
 
     # The style sheet (first in the page) and the faces are what the first paint needs: the title
-    # screen the page comes with. The module downloads while the page and its script are still
-    # being read, after them.
+    # screen the page comes with. The module downloads at a low priority while the page and its
+    # script are still being read: the guard asks for it.
     links = "\n".join(
         ['<link rel="manifest" href="manifest.webmanifest">',
          f'<link rel="icon" type="image/png" sizes="{TAB_ICON}x{TAB_ICON}" '
          f'href="icon-{TAB_ICON}.png">'] +
         [f'<link rel="preload" href="fonts/{name}" as="font" type="font/woff2" crossorigin>'
-         for name, _, _ in faces] +
-        ['<link rel="preload" href="movarel.wasm" as="fetch" type="application/wasm" '
-         'crossorigin fetchpriority="low">'])
+         for name, _, _ in faces])
     style = css.replace("/*@FONTS@*/", font_faces(family, faces, lambda name: f"fonts/{name}"))
     (site / "page.css").write_text(style, encoding="utf-8")
     (site / "index.html").write_text(
         page(template, SITE_POLICY, '<link rel="stylesheet" href="page.css">', emblem, links,
-             '<script src="movarel.js"></script>', title),
+             '<script src="movarel.js"></script>', title, module="movarel.wasm"),
         encoding="utf-8")
     write_worker(site, (src / "sw.js").read_text(encoding="utf-8"))
 

@@ -405,6 +405,8 @@ Module.onAbort = fail;
 // the page: the title screen the page came with needs none of it, and the browser may paint
 // that first.
 var moduleData = byId('movarel-module');
+// The served page's module has been on its way since the guard read the page (web/guard.js).
+var moduleDownload = window.movarelModule;
 if (moduleData) {
   Module.instantiateWasm = function (imports, receive) {
     setTimeout(function () {
@@ -418,6 +420,28 @@ if (moduleData) {
         abort(error);
       });
     }, 0);
+    return {};
+  };
+} else if (moduleDownload) {
+  Module.instantiateWasm = function (imports, receive) {
+    moduleDownload.then(function (response) {
+      if (!response.ok) {
+        throw new Error('movarel.wasm: ' + response.status + ' ' + response.statusText);
+      }
+      // Compiled as it arrives; a server that sends it with another type than application/wasm
+      // lets it be compiled only from its bytes, which are kept aside rather than asked again.
+      var bytes = response.clone();
+      return WebAssembly.instantiateStreaming(response, imports).catch(function (why) {
+        console.warn('movarel.wasm no se compila al llegar:', why);
+        return bytes.arrayBuffer().then(function (data) {
+          return WebAssembly.instantiate(data, imports);
+        });
+      });
+    }).then(function (result) {
+      receive(result.instance, result.module);
+    }, function (error) {
+      abort(error);
+    });
     return {};
   };
 }

@@ -874,9 +874,6 @@ class WebKitBrowser(Browser):
         "http_cache": "MiniBrowser's automation session is ephemeral and keeps no HTTP cache: "
                       "every request reaches the server, one with cache 'only-if-cached' too, so "
                       "a file that the page or the worker asks for again is asked again",
-        "preload_reuse": "WebKitGTK's fetch() does not take the response its preload fetched "
-                         "when the server lets nothing be kept (no-store): the page's script asks "
-                         "for the module again",
         "wasm_violation_report": "WebKit refuses the module under the policy without a "
                                  "securitypolicyviolation report; its CompileError names the "
                                  "policy instead",

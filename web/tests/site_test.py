@@ -152,7 +152,8 @@ def check_ids(page, where):
 
 
 def inline_hash(page, tag):
-    return make_site.source_hash(page.split(f"<{tag}>", 1)[1].split(f"</{tag}>", 1)[0])
+    """The hash of the page's first inline element of that tag, whatever its attributes."""
+    return make_site.source_hash(re.search(f"<{tag}(?:\\s[^>]*)?>(.*?)</{tag}>", page, re.S)[1])
 
 
 def main():
@@ -193,6 +194,10 @@ def main():
         check_strict(single_policy, "movarel.html")
         check(inline_hash(site_page, "script") in site_policy["script-src"],
               f"index.html's policy does not name its start-up guard: {site_policy}")
+        # The guard asks for the module, once; nothing preloads it for the program to ask again.
+        check('<script data-module="movarel.wasm">' in site_page and
+              'href="movarel.wasm"' not in site_page,
+              "index.html's guard does not name its module, or a link asks for it too")
         scripts = [make_site.source_hash(text)
                    for text in re.findall(r"<script>(.*?)</script>", single, re.S)]
         check(len(scripts) == 2 and single_policy["script-src"][:2] == scripts and

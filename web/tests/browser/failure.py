@@ -135,9 +135,43 @@ BROKEN_FILES = [
         200, {"Content-Type": "text/plain", "X-Content-Type-Options": "nosniff"}, data)),
     ("movarel.js", "cut short", lambda data: (
         200, {"Content-Type": "text/javascript"}, data[:len(data) // 2])),
+    ("movarel.wasm", "missing", lambda data: (404, {}, b"")),
     ("movarel.wasm", "cut short", lambda data: (
         200, {"Content-Type": "application/wasm"}, data[:len(data) // 2])),
 ]
+
+
+# The server's answer for sw.js in a test that counts the page's own requests: with no worker,
+# nothing asks for the site's files to keep them for offline use.
+NO_WORKER = (404, {}, b"")
+
+
+def without_worker(b, also=None):
+    """Takes from the errors collected those that say the page could not register its worker
+    (and `also`, a text the test expects in the console)."""
+    b.errors = [e for e in b.collect()
+                if "sw.js" not in e and "Movarel no se guarda" not in e and
+                "A bad HTTP response code (404) was received when fetching" not in e and
+                (also is None or also not in e)]
+
+
+def test_module_of_another_type(ctx):
+    """A server that sends the module as application/octet-stream, as many do unless told: the
+    program starts from the module's bytes, asked for once."""
+    data = (ctx.site / "movarel.wasm").read_bytes()
+    asked = []
+
+    def untyped(path):
+        if path == "/sw.js":
+            return NO_WORKER
+        if path != "/movarel.wasm":
+            return None
+        asked.append(path)
+        return 200, {"Content-Type": "application/octet-stream"}, data
+    b = ctx.browser()
+    b.open(ctx.serve(rule=untyped))
+    check(asked == ["/movarel.wasm"], f"the module was asked for {len(asked)} times")
+    without_worker(b, also="movarel.wasm no se compila al llegar")
 
 
 def test_broken_start(ctx):
@@ -203,16 +237,17 @@ def test_slow_module(ctx):
     asked = []
 
     def slowly(path):
+        if path == "/sw.js":
+            return NO_WORKER
         if path != "/movarel.wasm":
             return None
         asked.append(path)
-        # The server's line is slow: 25 bounds pass while the preloaded module is on its way.
-        # An engine that asks for the module again instead of taking the preloaded one gets the
-        # second copy at once: the guard follows what the page preloads.
-        if len(asked) == 1 or not ctx.lacks("preload_reuse"):
-            time.sleep(5)
+        # The server's line is slow: five bounds pass while the module is on its way.
+        time.sleep(5)
         return 200, {"Content-Type": "application/wasm"}, data
-    b = ctx.browser(before_scripts=SHORT_BOUND + """
+    # Once the module has come, its compilation and the program's start have a bound's time: a
+    # second, which a loaded machine needs, where the start that never comes is given 200 ms.
+    b = ctx.browser(before_scripts="window.movarelStartBoundMs = 1000;" + """
         window.movarelNoticeShown = false;
         new MutationObserver(function () {
             var notice = document.getElementById('ended');
@@ -221,15 +256,18 @@ def test_slow_module(ctx):
     b.open(ctx.serve(rule=slowly))
     check(b.js("return window.movarelNoticeShown") is False,
           "the failure notice showed while the module was arriving")
+    check(asked == ["/movarel.wasm"], f"the module was asked for {len(asked)} times")
+    without_worker(b)
 
 
 
 def test_no_store_page(ctx):
     """Under Cache-Control: no-store, where nothing is kept to be asked for again, a first visit
-    with no worker (as over plain HTTP) asks for each file once: the faces and the module the page
-    preloads are the ones it uses, and the tab's icon is another file than the installed app's."""
+    with no worker (as over plain HTTP) asks for each file once: the faces the page preloads and
+    the module the guard asks for are the ones it uses, and the tab's icon is another file than
+    the installed app's."""
     b = ctx.browser()
-    ctx.serve(rule=lambda path: (404, {}, b"") if path == "/sw.js" else None,
+    ctx.serve(rule=lambda path: NO_WORKER if path == "/sw.js" else None,
               headers={"Cache-Control": "no-store"})
     b.open(ctx.server.url)
     # The page asks for its worker once it has loaded; Chromium asks for the installed app's icon
@@ -243,12 +281,8 @@ def test_no_store_page(ctx):
     time.sleep(0.5)
     asked = ["index.html" if path == "/" else path.lstrip("/") for path in ctx.server.requests]
     twice = sorted({path for path in asked if asked.count(path) > 1})
-    if ctx.lacks("preload_reuse") and "movarel.wasm" in twice:
-        twice.remove("movarel.wasm")
     check(not twice, f"asked for more than once: {twice} in {asked}")
-    errors = b.collect()
-    b.errors = [e for e in errors if "sw.js" not in e and "Movarel no se guarda" not in e and
-                "A bad HTTP response code (404) was received when fetching" not in e]
+    without_worker(b)
 
 
 # Every test_<name> function is a test (CMake reads their names from this file): once per engine,
