@@ -15,6 +15,12 @@
   var START_BOUND_MS = window.movarelStartBoundMs || 30000;
   var arrived = [];
   var moduleArriving = false;
+  // performance.now() when the page, the module or a preloaded file last arrived.
+  var lastArrival = 0;
+
+  function arrivedNow() {
+    lastArrival = performance.now();
+  }
 
   function byId(id) {
     return document.getElementById(id);
@@ -88,7 +94,9 @@
   // A preloaded file that has arrived, or failed to (the program reports a module that did not
   // arrive). Elements' load events reach the document but not the window.
   function onArrival(event) {
-    if (event.target instanceof HTMLLinkElement) arrived.push(event.target);
+    if (!(event.target instanceof HTMLLinkElement)) return;
+    arrived.push(event.target);
+    arrivedNow();
   }
   document.addEventListener('load', onArrival, true);
   document.addEventListener('error', onArrival, true);
@@ -113,6 +121,7 @@
       return response.clone().arrayBuffer();
     }).catch(function () {}).then(function () {
       moduleArriving = false;
+      arrivedNow();
     });
   }
 
@@ -125,17 +134,26 @@
     return false;
   }
 
-  // The bound counts from the page's load and again while a preloaded file is still arriving: a
-  // page that is slow but getting on is left to get on.
-  function watch() {
+  // The bound counts from the page's load, and again from the last file's arrival while any is
+  // still arriving: a page that is slow but getting on is left to get on, and what remains once
+  // everything has come (compiling the module, the program's start) has the whole bound.
+  function watch(wait) {
     setTimeout(function () {
       if (underWay()) return;
       if (arriving()) {
-        watch();
+        watch(START_BOUND_MS);
+        return;
+      }
+      var left = lastArrival + START_BOUND_MS - performance.now();
+      if (left > 0) {
+        watch(left);
         return;
       }
       failed('no ha empezado en ' + START_BOUND_MS / 1000 + ' s');
-    }, START_BOUND_MS);
+    }, wait);
   }
-  window.addEventListener('load', watch);
+  window.addEventListener('load', function () {
+    arrivedNow();
+    watch(START_BOUND_MS);
+  });
 })();

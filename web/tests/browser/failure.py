@@ -247,7 +247,7 @@ def test_slow_module(ctx):
         return 200, {"Content-Type": "application/wasm"}, data
     # Once the module has come, its compilation and the program's start have a bound's time: a
     # second, which a loaded machine needs, where the start that never comes is given 200 ms.
-    b = ctx.browser(before_scripts="window.movarelStartBoundMs = 1000;" + """
+    b = ctx.browser(before_scripts=SHORT_BOUND + """
         window.movarelNoticeShown = false;
         new MutationObserver(function () {
             var notice = document.getElementById('ended');
