@@ -68,8 +68,8 @@ int runProgram(int argc, char** argv, const StartHook& afterStart) {
     }
     if (!displayAvailable()) {
         std::fputs(
-            "movarel: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
-            "start it from a desktop session.\n",
+            "movarel: no hay ninguna sesión gráfica (DISPLAY y WAYLAND_DISPLAY están vacías); "
+            "ábralo desde el escritorio.\n",
             stderr);
         return 1;
     }

@@ -135,9 +135,10 @@ TEST(CommandLine, AfterTwoDashesNothingIsAnOption) {
     const Finished f = run(MOVAREL_PROGRAM, {"--", "--help"});
     EXPECT_EQ(f.status, 1);
     EXPECT_EQ(f.out, "");
-    EXPECT_EQ(ownLines(f.err), std::vector<std::string>{"movarel: no display found (DISPLAY and "
-                                                        "WAYLAND_DISPLAY are unset); start it "
-                                                        "from a desktop session."});
+    EXPECT_EQ(ownLines(f.err),
+              std::vector<std::string>{"movarel: no hay ninguna sesión gráfica (DISPLAY y "
+                                       "WAYLAND_DISPLAY están vacías); ábralo desde el "
+                                       "escritorio."});
 }
 
 TEST(CommandLine, OpensTheSetUpHoweverItIsWritten) {
