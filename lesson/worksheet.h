@@ -185,4 +185,43 @@ pixels::PixelSurface seriesSheetGraph(const RunSeries& series, SeriesAxes axes,
                                       const NumberLocale& locale = numberLocale(),
                                       double dpi = kWorksheetDpi);
 
+// A sheet as every binding draws it on the paper: each text in its box (on one line, or two
+// where it holds a line break; wrapped at spaces only where `wrap` says so), centred up and
+// down; each horizontal rule; each image in its box with a frame around it. Millimetres from
+// the paper's top left corner and points, so that the desktop's painter and the page's print
+// style lay it out with the same numbers.
+enum class PrintAlign { Left, Right };
+struct PrintText {
+    MmRect box;
+    std::string text;
+    double pt = 10;
+    bool bold = false;
+    PrintAlign align = PrintAlign::Left;
+    bool wrap = false;
+};
+struct PrintRule {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    Rgb colour;
+    double thicknessMm = 0;
+};
+struct PrintedSheet {
+    std::string title;
+    MmRect paper;
+    std::vector<PrintText> texts;
+    std::vector<PrintRule> rules;
+    // The images' boxes, in the order of the sheet's images: the worksheet's picture and graph,
+    // the series' graph.
+    std::vector<MmRect> images;
+    // The images' frames' pen, mm.
+    double frameMm = 0;
+};
+inline constexpr Rgb kPrintInk{0, 0, 0};
+// The observations' lines.
+inline constexpr Rgb kPrintRule{150, 150, 150};
+
+PrintedSheet printedWorksheet(const Worksheet& sheet);
+PrintedSheet printedSeriesSheet(const SeriesSheet& sheet);
+
 }  // namespace canvas
