@@ -201,6 +201,16 @@ pixels::PixelSurface worksheetGraph(const RunRecord& record, const MmRect& print
     return surface;
 }
 
+PrintableWorksheet printableWorksheet(const Screen& screen, const RunRecord& record,
+                                      const pixels::PictureBuffer& picture) {
+    Worksheet sheet = worksheetOf(screen, record, picture.interior());
+    pixels::PixelSurface image =
+        worksheetPicture(picture.record(), picture.interior(),
+                         screen.control<PictureBox>("Picture1").BackColor, sheet.picture);
+    pixels::PixelSurface graph = worksheetGraph(record, worksheetLayout().graph);
+    return {std::move(sheet), std::move(image), std::move(graph)};
+}
+
 int SeriesSheetLayout::tableRows() const {
     return static_cast<int>((table.height - tableHeadingMm - tableHeadMm) / tableRowMm);
 }

@@ -13,6 +13,7 @@
 
 #include "canvas/device_pixels.h"
 #include "canvas/numbers.h"
+#include "canvas/pixels/picture_buffer.h"
 #include "canvas/pixels/pixel_surface.h"
 #include "canvas/pixels/shape_record.h"
 #include "canvas/screen.h"
@@ -142,6 +143,16 @@ pixels::PixelSurface worksheetPicture(const pixels::ShapeRecord& record, DipSize
 pixels::PixelSurface worksheetGraph(const RunRecord& record, const MmRect& printed,
                                     const NumberLocale& locale = numberLocale(),
                                     double dpi = kWorksheetDpi);
+
+// The worksheet of the screen's run now and its two images, drawn afresh at print resolution;
+// `picture` is the buffer the screen's picture ("Picture1") draws into, whatever the binding.
+struct PrintableWorksheet {
+    Worksheet sheet;
+    pixels::PixelSurface picture;
+    pixels::PixelSurface graph;
+};
+PrintableWorksheet printableWorksheet(const Screen& screen, const RunRecord& record,
+                                      const pixels::PictureBuffer& picture);
 
 // The series' sheet, printed from its window the same way: its title and note, the graph of the
 // pair of columns the window shows across the page, the series' table as the window shows it

@@ -115,12 +115,7 @@ void printWithDialog(QWidget& parent, const QString& title, const QString& docum
 
 PrintableWorksheet printableWorksheet(const SimulationScreen& screen,
                                       const pixels::PictureBuffer& picture) {
-    Worksheet sheet = worksheetOf(screen, screen.runRecord(), picture.interior());
-    pixels::PixelSurface image =
-        worksheetPicture(picture.record(), picture.interior(),
-                         screen.control<PictureBox>("Picture1").BackColor, sheet.picture);
-    pixels::PixelSurface graph = worksheetGraph(screen.runRecord(), worksheetLayout().graph);
-    return {std::move(sheet), std::move(image), std::move(graph)};
+    return canvas::printableWorksheet(screen, screen.runRecord(), picture);
 }
 
 bool printWorksheet(QPagedPaintDevice& device, const Worksheet& sheet,
