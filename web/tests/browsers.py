@@ -899,6 +899,8 @@ class WebKitBrowser(Browser):
         "fractional_ratio": "WebKitGTK takes its device pixel ratio from GDK_SCALE, a whole "
                             "number, and its zoom leaves devicePixelRatio at 1: no driver or "
                             "setting gives it a ratio of 1.25 or 1.5",
+        "print": "WebKitWebDriver has no command to print a page (the WebDriver print command "
+                 "is unknown to it), and MiniBrowser prints only through its own dialog",
         "same_repaint": "WebKitGTK squeezes a caption's lines to the program's lengths only once "
                         "it has laid them out, which it does not for the page's early title, and "
                         "a shadow's blur may come out a level apart from one paint to the next",

@@ -929,12 +929,13 @@ def test_worksheet(ctx):
         check(b.js("return movarelPrinted[0]") == [name, True],
               f"{where}: the print dialog was opened with {b.js('return movarelPrinted[0]')}, "
               f"not the sheet titled {name!r}")
-        pdf = read_pdf(b.print_pdf(), f"worksheet_{ctx.engine}_{where.split()[-1]}.pdf")
-        heads = [w for head in ("Tiempo (s)", "Distancia (m)", "Velocidad (m/s)", "Momento")
-                 for w in head.split()]
-        check_printed(pdf, 2, [title.rstrip("."), "Ajustes", "Resultados", "Observaciones",
-                               "Tabla del movimiento", "Inicio", "Fin"] + texts + heads,
-                      ["Iniciar Movimiento", "Clic derecho"], where)
+        if not ctx.lacks("print"):
+            pdf = read_pdf(b.print_pdf(), f"worksheet_{ctx.engine}_{where.split()[-1]}.pdf")
+            heads = [w for head in ("Tiempo (s)", "Distancia (m)", "Velocidad (m/s)", "Momento")
+                     for w in head.split()]
+            check_printed(pdf, 2, [title.rstrip("."), "Ajustes", "Resultados", "Observaciones",
+                                   "Tabla del movimiento", "Inicio", "Fin"] + texts + heads,
+                          ["Iniciar Movimiento", "Clic derecho"], where)
         b.js(PRINT_CLOSED)
         check(b.js("return [!document.getElementById('lesson-sheet'), document.title]") ==
               [True, page_title], f"{where}: the sheet stays after the dialog has closed")
