@@ -188,7 +188,10 @@ def check_printed(pdf, images, pieces, absent, where):
     check(pdf["pages"] == 1, f"{where}: the PDF has {pdf['pages']} pages")
     check(abs(pdf["size"][0] - 595.3) < 1.5 and abs(pdf["size"][1] - 841.9) < 1.5,
           f"{where}: the page is {pdf['size']} points, not A4 in portrait")
-    missing = [p for p in pieces if " ".join(p.split()) not in pdf["text"]]
+    # Without white space: an engine may write a glyph of a word as a text run of its own, which
+    # pdftotext sets apart ("m/ s²").
+    flat = "".join(pdf["text"].split())
+    missing = [p for p in pieces if "".join(p.split()) not in flat]
     check(not missing, f"{where}: the PDF's text lacks {missing}: {pdf['text']!r}")
     shown = [p for p in absent if p in pdf["text"]]
     check(not shown, f"{where}: the PDF holds {shown} of the page around the sheet")
