@@ -74,9 +74,8 @@ void addTable(PrintedSheet& page, const WorksheetLayout& layout, const Worksheet
             const bool number = c < kRunTableColumns - 1;
             const PrintAlign align = number ? PrintAlign::Right : PrintAlign::Left;
             const MmRect head{x + kCellPadMm, headTop, width - 2 * kCellPadMm, layout.tableHeadMm};
-            page.texts.push_back(
-                {head, twoLineHead(sheet.columns[static_cast<std::size_t>(c)]), layout.tablePt,
-                 false, align});
+            page.texts.push_back({head, twoLineHead(sheet.columns[static_cast<std::size_t>(c)]),
+                                  layout.tablePt, false, align});
             for (int r = 0; r < perBlock; ++r) {
                 const std::size_t i = static_cast<std::size_t>(b * perBlock + r);
                 if (i >= sheet.rows.size()) break;
@@ -91,11 +90,10 @@ void addTable(PrintedSheet& page, const WorksheetLayout& layout, const Worksheet
     }
 }
 
-void addObservations(PrintedSheet& page, const MmRect& box, const std::string& heading,
-                     int lines) {
+void addObservations(PrintedSheet& page, const MmRect& box, const std::string& heading, int lines) {
     const WorksheetLayout& layout = worksheetLayout();
-    page.texts.push_back({{box.left, box.top, box.width, layout.lineMm}, heading,
-                          layout.headingPt, true});
+    page.texts.push_back(
+        {{box.left, box.top, box.width, layout.lineMm}, heading, layout.headingPt, true});
     for (int i = 1; i <= lines; ++i) {
         const double y = box.top + layout.observationHeadingMm + i * layout.observationLineMm;
         page.rules.push_back({box.left, y, box.width, kPrintRule, kRuleMm});
@@ -296,21 +294,21 @@ PrintedSheet printedSeriesSheet(const SeriesSheet& sheet) {
         table.width / static_cast<double>(std::max<std::size_t>(1, sheet.columns.size()));
     for (std::size_t c = 0; c < sheet.columns.size(); ++c) {
         const double left = table.left + static_cast<double>(c) * width;
-        page.texts.push_back({{left + kCellPadMm, headTop, width - 2 * kCellPadMm,
-                               layout.tableHeadMm},
-                              sheet.columns[c],
-                              type.tablePt,
-                              false,
-                              PrintAlign::Right,
-                              true});
+        page.texts.push_back(
+            {{left + kCellPadMm, headTop, width - 2 * kCellPadMm, layout.tableHeadMm},
+             sheet.columns[c],
+             type.tablePt,
+             false,
+             PrintAlign::Right,
+             true});
         for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
-            page.texts.push_back({{left + kCellPadMm,
-                                   rowsTop + static_cast<double>(r) * layout.tableRowMm,
-                                   width - 2 * kCellPadMm, layout.tableRowMm},
-                                  sheet.rows[r][c],
-                                  type.tablePt,
-                                  false,
-                                  PrintAlign::Right});
+            page.texts.push_back(
+                {{left + kCellPadMm, rowsTop + static_cast<double>(r) * layout.tableRowMm,
+                  width - 2 * kCellPadMm, layout.tableRowMm},
+                 sheet.rows[r][c],
+                 type.tablePt,
+                 false,
+                 PrintAlign::Right});
         }
     }
     page.rules.push_back({table.left, rowsTop, table.width, kPrintInk, kRuleMm});

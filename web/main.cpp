@@ -103,10 +103,11 @@ std::string pageWords() {
 struct Program {
     canvas::web::WebScreenHost host;
     shell::Shell shell{host};
-    shell::LessonRequests lesson{shell, [this](const canvas::SimulationScreen& screen) {
-                                     return host.pictureOf(
-                                         screen.control<canvas::PictureBox>("Picture1"));
-                                 }};
+    // The worksheet's picture is drawn afresh from the record of the buffer the page shows.
+    shell::LessonRequests lesson{
+        shell, [this](const canvas::SimulationScreen& screen) {
+            return host.pictureOf(screen.control<canvas::PictureBox>("Picture1"));
+        }};
 };
 
 // The separators of the reader's language, from the browser's number library (page.js), which

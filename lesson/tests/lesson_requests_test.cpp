@@ -200,7 +200,6 @@ TEST_F(LessonRequestsTest, AStoredSeriesOfNoScreenOrDamagedIsRefusedAndLosesNoth
     EXPECT_EQ(canvas::seriesStorageText(program.series("Form3")), kept);
 }
 
-
 bool samePixels(const canvas::pixels::PixelSurface& a, const canvas::pixels::PixelSurface& b) {
     return a.width() == b.width() && a.height() == b.height() &&
            std::equal(a.rgba(), a.rgba() + a.rgbaSize(), b.rgba());
