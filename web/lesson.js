@@ -786,8 +786,10 @@ var seriesChoices = make('div', 'choices', seriesPanel.body);
 
 // A choice of a column: its label and its <select>, named as the desktop's combo box.
 function seriesChoice(name) {
-  var label = make('label', null, seriesChoices);
-  var select = make('select', null, seriesChoices);
+  // The label and its list stay together on a row.
+  var pair = make('span', 'choice', seriesChoices);
+  var label = make('label', null, pair);
+  var select = make('select', null, pair);
   select.id = 'lesson-' + name;
   select.setAttribute('data-name', name);
   label.htmlFor = select.id;

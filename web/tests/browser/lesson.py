@@ -83,11 +83,18 @@ MENU_STATE = """
     return [!menu.hidden && menu.getClientRects().length > 0,
             items.map(function (i) { return i.textContent; }),
             items.map(function (i) { return i.getAttribute('aria-disabled') === 'true'; }),
-            items.indexOf(document.activeElement), [box.left, box.top]];"""
+            items.indexOf(document.activeElement),
+            [box.left, box.top, box.height, document.documentElement.clientHeight]];"""
 
 
 def menu_state(b):
     return b.js(MENU_STATE)
+
+
+def menu_top(place, y):
+    """Where the menu state's `place` should have its top for a menu opened at y: downwards from
+    there, or upwards where the window has no room below it."""
+    return y if y + place[2] <= place[3] else y - place[2]
 
 
 def picture_middle(b, screen):
@@ -374,8 +381,8 @@ def test_picture_menu(ctx):
     ActionChains(b.driver).key_down(Keys.SHIFT).send_keys(Keys.F10).key_up(Keys.SHIFT).perform()
     shown, _, _, focused, place = menu_state(b)
     check(shown and focused == 0 and abs(place[0] - middle[0]) <= 1 and
-          abs(place[1] - middle[1]) <= 1, f"Shift+F10 opens the menu at the picture's middle "
-                                           f"({place}, {middle}), its first entry focused")
+          abs(place[1] - menu_top(place, middle[1])) <= 1, f"Shift+F10 opens the menu at the picture's middle "
+                                    f"({place}, {middle}), its first entry focused")
     for key, to in ((Keys.ARROW_DOWN, 1), (Keys.END, LAST), (Keys.ARROW_DOWN, 0),
                     (Keys.ARROW_UP, LAST), (Keys.HOME, 0)):
         b.driver.switch_to.active_element.send_keys(key)
@@ -417,8 +424,8 @@ def test_picture_menu(ctx):
     shown, texts, _, focused, place = menu_state(t)
     check(shown and texts == MENU_ENTRIES and focused == 0,
           "a long press opens the menu, and it stays open once the finger is lifted")
-    check(abs(place[0] - x) <= 1 and abs(place[1] - y) <= 1, f"the menu opens at the finger "
-                                                             f"({place}, {[x, y]})")
+    check(abs(place[0] - x) <= 1 and abs(place[1] - menu_top(place, y)) <= 1,
+          f"the menu opens at the finger ({place}, {[x, y]})")
 
 
 # A touch on the picture's canvas as the browser reports it: a pointer event of a finger at a
