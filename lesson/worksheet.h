@@ -210,6 +210,7 @@ struct PrintText {
     PrintAlign align = PrintAlign::Left;
     bool wrap = false;
 };
+// A horizontal line from (left, top) `width` long, its pen `thicknessMm` wide centred on it.
 struct PrintRule {
     double left = 0;
     double top = 0;
@@ -218,6 +219,7 @@ struct PrintRule {
     double thicknessMm = 0;
 };
 struct PrintedSheet {
+    // The sheet's title, which a binding may name the document by.
     std::string title;
     MmRect paper;
     std::vector<PrintText> texts;
@@ -228,6 +230,7 @@ struct PrintedSheet {
     // The images' frames' pen, mm.
     double frameMm = 0;
 };
+// The texts, the frames and the rule under the table's heads.
 inline constexpr Rgb kPrintInk{0, 0, 0};
 // The observations' lines.
 inline constexpr Rgb kPrintRule{150, 150, 150};

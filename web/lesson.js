@@ -732,6 +732,7 @@ function printSheet(json, name) {
   el.setAttribute('data-name', 'Sheet');
   el.style.width = mm(sheet.paper[2]);
   el.style.height = mm(sheet.paper[3]);
+  el.style.color = sheet.ink;
   sheet.images.forEach(function (box, index) {
     var at = Module._movarel_sheet_image(index);
     if (!at) return;
@@ -745,7 +746,7 @@ function printSheet(json, name) {
     var frame = make('div', 'frame', el);
     var half = sheet.frameMm / 2;
     placeMm(frame, [box[0] - half, box[1] - half, box[2] + sheet.frameMm, box[3] + sheet.frameMm]);
-    frame.style.borderWidth = mm(sheet.frameMm);
+    frame.style.border = mm(sheet.frameMm) + ' solid ' + sheet.ink;
   });
   sheet.rules.forEach(function (rule) {
     var line = make('div', 'rule', el);

@@ -51,7 +51,8 @@ std::string jsonColour(canvas::Rgb colour) {
 
 std::string jsonOf(const canvas::PrintedSheet& sheet) {
     std::string json = "{\"title\":" + jsonString(sheet.title);
-    json += ",\"paper\":" + jsonBox(sheet.paper) + ",\"frameMm\":" + jsonNumber(sheet.frameMm);
+    json += ",\"paper\":" + jsonBox(sheet.paper) + ",\"ink\":" + jsonColour(canvas::kPrintInk);
+    json += ",\"frameMm\":" + jsonNumber(sheet.frameMm);
     json += ",\"texts\":[";
     for (const canvas::PrintText& text : sheet.texts) {
         json += (&text == sheet.texts.data() ? "{" : ",{");

@@ -95,12 +95,13 @@ class LessonRequests {
     const std::string& restoreSeries(std::string_view text);
 
     // The shown simulation's worksheet (lesson/worksheet.h) as one A4 page laid out by the core
-    // (canvas::printedWorksheet), in JSON: {"title", "paper": box, "frameMm", "texts": [{"box",
-    // "text", "pt", "bold", "right", "wrap"}], "rules": [{"left", "top", "width", "colour":
-    // "#rrggbb", "mm"}], "images": [box...]}, each box [left, top, width, height] in mm from the
-    // paper's top left corner. Its images, the picture and the graph drawn afresh at print
-    // resolution, are sheetImage(0) and sheetImage(1). Empty before the screen's first run, on
-    // the title and the menu, and where the binding keeps no picture buffer.
+    // (canvas::printedWorksheet), in JSON: {"title", "paper": box, "ink", "frameMm", "texts":
+    // [{"box", "text", "pt", "bold", "right", "wrap"}], "rules": [{"left", "top", "width",
+    // "colour", "mm"}], "images": [box...]}, each box [left, top, width, height] in mm from the
+    // paper's top left corner, "ink" the texts' and the frames' colour, each colour "#rrggbb".
+    // Its images, the picture and the graph drawn afresh at print resolution, are sheetImage(0)
+    // and sheetImage(1). Empty before the screen's first run, on the title and the menu, and
+    // where the binding keeps no picture buffer.
     const std::string& worksheet();
     // The series' sheet of column `up` against column `across` (as seriesGraph) the same way,
     // its graph sheetImage(0); empty while the series is.
