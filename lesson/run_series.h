@@ -25,6 +25,8 @@ inline constexpr std::size_t kSeriesCap = 200;
 // up.
 inline constexpr const char* kSeriesAcrossLabel = "Eje horizontal:";
 inline constexpr const char* kSeriesUpLabel = "Eje vertical:";
+// What prints the series' sheet (lesson/worksheet.h), without a mnemonic.
+inline constexpr const char* kSeriesPrintLabel = "Imprimir serie…";
 
 // How a run ended by itself, as the time and distance boxes show it: the simulated time and the
 // distance at the last tick, s and m, which the boxes write with `decimals` decimals.

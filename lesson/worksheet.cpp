@@ -26,6 +26,80 @@ long nextSpacing(long spacing) {
     return (digit == 1 ? 2 : digit == 2 ? 5 : 10) * decade;
 }
 
+// Pen widths, mm: the frames of the images, the rules under the table's heads and the
+// observations' lines.
+constexpr double kFrameMm = 0.3;
+constexpr double kRuleMm = 0.2;
+// Room between a cell's text and its column's edge, mm.
+constexpr double kCellPadMm = 0.5;
+// The share of a table block's width each column takes: the time, the distance and the speed,
+// whose heads "Distancia" and "Velocidad" are the widest words, and the moment.
+constexpr double kColumnShares[kRunTableColumns] = {0.2, 0.27, 0.27, 0.26};
+
+// A column head on two lines: its name, then its unit in brackets.
+std::string twoLineHead(std::string head) {
+    const auto bracket = head.find(" (");
+    if (bracket != std::string::npos) head[bracket] = '\n';
+    return head;
+}
+
+// The heading, then a line for each label and its box's text, the text at the column's right.
+void addLines(PrintedSheet& page, const WorksheetLayout& layout, const MmRect& column,
+              const char* heading, const std::vector<WorksheetLine>& lines) {
+    MmRect line{column.left, column.top, column.width, layout.lineMm};
+    page.texts.push_back({line, heading, layout.headingPt, true});
+    for (const WorksheetLine& l : lines) {
+        line.top += layout.lineMm;
+        page.texts.push_back({line, l.label, layout.textPt, false});
+        page.texts.push_back({line, l.text, layout.textPt, true, PrintAlign::Right});
+    }
+}
+
+void addTable(PrintedSheet& page, const WorksheetLayout& layout, const Worksheet& sheet) {
+    const MmRect& table = layout.table;
+    page.texts.push_back({{table.left, table.top, table.width, layout.tableHeadingMm},
+                          sheet.tableHeading,
+                          layout.tablePt + 1,
+                          true});
+    const int perBlock = layout.rowsPerBlock();
+    const int blocks = std::max(1, static_cast<int>((sheet.rows.size() + perBlock - 1) /
+                                                    static_cast<std::size_t>(perBlock)));
+    const double headTop = table.top + layout.tableHeadingMm;
+    const double rowsTop = headTop + layout.tableHeadMm;
+    for (int b = 0; b < std::min(blocks, layout.tableBlocks); ++b) {
+        const double left = table.left + b * (layout.tableBlockMm() + layout.tableGapMm);
+        double x = left;
+        for (int c = 0; c < kRunTableColumns; ++c) {
+            const double width = layout.tableBlockMm() * kColumnShares[c];
+            const bool number = c < kRunTableColumns - 1;
+            const PrintAlign align = number ? PrintAlign::Right : PrintAlign::Left;
+            const MmRect head{x + kCellPadMm, headTop, width - 2 * kCellPadMm, layout.tableHeadMm};
+            page.texts.push_back({head, twoLineHead(sheet.columns[static_cast<std::size_t>(c)]),
+                                  layout.tablePt, false, align});
+            for (int r = 0; r < perBlock; ++r) {
+                const std::size_t i = static_cast<std::size_t>(b * perBlock + r);
+                if (i >= sheet.rows.size()) break;
+                const MmRect cell{x + kCellPadMm, rowsTop + r * layout.tableRowMm,
+                                  width - 2 * kCellPadMm, layout.tableRowMm};
+                page.texts.push_back({cell, sheet.rows[i][static_cast<std::size_t>(c)],
+                                      layout.tablePt, false, align});
+            }
+            x += width;
+        }
+        page.rules.push_back({left, rowsTop, layout.tableBlockMm(), kPrintInk, kRuleMm});
+    }
+}
+
+void addObservations(PrintedSheet& page, const MmRect& box, const std::string& heading, int lines) {
+    const WorksheetLayout& layout = worksheetLayout();
+    page.texts.push_back(
+        {{box.left, box.top, box.width, layout.lineMm}, heading, layout.headingPt, true});
+    for (int i = 1; i <= lines; ++i) {
+        const double y = box.top + layout.observationHeadingMm + i * layout.observationLineMm;
+        page.rules.push_back({box.left, y, box.width, kPrintRule, kRuleMm});
+    }
+}
+
 }  // namespace
 
 int WorksheetLayout::rowsPerBlock() const {
@@ -125,6 +199,16 @@ pixels::PixelSurface worksheetGraph(const RunRecord& record, const MmRect& print
     return surface;
 }
 
+PrintableWorksheet printableWorksheet(const Screen& screen, const RunRecord& record,
+                                      const pixels::PictureBuffer& picture) {
+    Worksheet sheet = worksheetOf(screen, record, picture.interior());
+    pixels::PixelSurface image =
+        worksheetPicture(picture.record(), picture.interior(),
+                         screen.control<PictureBox>("Picture1").BackColor, sheet.picture);
+    pixels::PixelSurface graph = worksheetGraph(record, worksheetLayout().graph);
+    return {std::move(sheet), std::move(image), std::move(graph)};
+}
+
 int SeriesSheetLayout::tableRows() const {
     return static_cast<int>((table.height - tableHeadingMm - tableHeadMm) / tableRowMm);
 }
@@ -171,6 +255,65 @@ pixels::PixelSurface seriesSheetGraph(const RunSeries& series, SeriesAxes axes,
                                  kSeriesGraphBackground);
     drawSeriesGraph(surface, series, seriesAxesOf(series, axes), kSeriesGraphSize, locale);
     return surface;
+}
+
+PrintedSheet printedWorksheet(const Worksheet& sheet) {
+    const WorksheetLayout& layout = worksheetLayout();
+    PrintedSheet page;
+    page.title = sheet.title;
+    page.paper = layout.paper;
+    page.frameMm = kFrameMm;
+    page.texts.push_back({layout.title, sheet.title, layout.titlePt, true});
+    addLines(page, layout, layout.setup, kSetupHeading, sheet.setup);
+    addLines(page, layout, layout.results, kResultsHeading, sheet.results);
+    page.images = {sheet.picture, layout.graph};
+    addObservations(page, layout.observations, sheet.observationsHeading, sheet.observationLines);
+    addTable(page, layout, sheet);
+    return page;
+}
+
+PrintedSheet printedSeriesSheet(const SeriesSheet& sheet) {
+    const WorksheetLayout& type = worksheetLayout();
+    const SeriesSheetLayout& layout = seriesSheetLayout();
+    PrintedSheet page;
+    page.title = sheet.title;
+    page.paper = type.paper;
+    page.frameMm = kFrameMm;
+    page.texts.push_back({layout.title, sheet.title, type.titlePt, true});
+    page.texts.push_back({layout.note, sheet.note, type.textPt, false});
+    page.images = {layout.graph};
+
+    const MmRect& table = layout.table;
+    page.texts.push_back({{table.left, table.top, table.width, layout.tableHeadingMm},
+                          sheet.tableHeading,
+                          type.tablePt + 1,
+                          true});
+    const double headTop = table.top + layout.tableHeadingMm;
+    const double rowsTop = headTop + layout.tableHeadMm;
+    const double width =
+        table.width / static_cast<double>(std::max<std::size_t>(1, sheet.columns.size()));
+    for (std::size_t c = 0; c < sheet.columns.size(); ++c) {
+        const double left = table.left + static_cast<double>(c) * width;
+        page.texts.push_back(
+            {{left + kCellPadMm, headTop, width - 2 * kCellPadMm, layout.tableHeadMm},
+             sheet.columns[c],
+             type.tablePt,
+             false,
+             PrintAlign::Right,
+             true});
+        for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+            page.texts.push_back(
+                {{left + kCellPadMm, rowsTop + static_cast<double>(r) * layout.tableRowMm,
+                  width - 2 * kCellPadMm, layout.tableRowMm},
+                 sheet.rows[r][c],
+                 type.tablePt,
+                 false,
+                 PrintAlign::Right});
+        }
+    }
+    page.rules.push_back({table.left, rowsTop, table.width, kPrintInk, kRuleMm});
+    addObservations(page, layout.observations, sheet.observationsHeading, sheet.observationLines);
+    return page;
 }
 
 }  // namespace canvas

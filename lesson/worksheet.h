@@ -13,6 +13,7 @@
 
 #include "canvas/device_pixels.h"
 #include "canvas/numbers.h"
+#include "canvas/pixels/picture_buffer.h"
 #include "canvas/pixels/pixel_surface.h"
 #include "canvas/pixels/shape_record.h"
 #include "canvas/screen.h"
@@ -143,6 +144,16 @@ pixels::PixelSurface worksheetGraph(const RunRecord& record, const MmRect& print
                                     const NumberLocale& locale = numberLocale(),
                                     double dpi = kWorksheetDpi);
 
+// The worksheet of the screen's run now and its two images, drawn afresh at print resolution;
+// `picture` is the buffer the screen's picture ("Picture1") draws into, whatever the binding.
+struct PrintableWorksheet {
+    Worksheet sheet;
+    pixels::PixelSurface picture;
+    pixels::PixelSurface graph;
+};
+PrintableWorksheet printableWorksheet(const Screen& screen, const RunRecord& record,
+                                      const pixels::PictureBuffer& picture);
+
 // The series' sheet, printed from its window the same way: its title and note, the graph of the
 // pair of columns the window shows across the page, the series' table as the window shows it
 // (the newest runs when not all fit) and the blank lines.
@@ -184,5 +195,47 @@ pixels::PixelSurface seriesSheetGraph(const RunSeries& series, SeriesAxes axes,
                                       const MmRect& printed,
                                       const NumberLocale& locale = numberLocale(),
                                       double dpi = kWorksheetDpi);
+
+// A sheet as every binding draws it on the paper: each text in its box (on one line, or two
+// where it holds a line break; wrapped at spaces only where `wrap` says so), centred up and
+// down; each horizontal rule; each image in its box with a frame around it. Millimetres from
+// the paper's top left corner and points, so that the desktop's painter and the page's print
+// style lay it out with the same numbers.
+enum class PrintAlign { Left, Right };
+struct PrintText {
+    MmRect box;
+    std::string text;
+    double pt = 10;
+    bool bold = false;
+    PrintAlign align = PrintAlign::Left;
+    bool wrap = false;
+};
+// A horizontal line from (left, top) `width` long, its pen `thicknessMm` wide centred on it.
+struct PrintRule {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    Rgb colour;
+    double thicknessMm = 0;
+};
+struct PrintedSheet {
+    // The sheet's title, which a binding may name the document by.
+    std::string title;
+    MmRect paper;
+    std::vector<PrintText> texts;
+    std::vector<PrintRule> rules;
+    // The images' boxes, in the order of the sheet's images: the worksheet's picture and graph,
+    // the series' graph.
+    std::vector<MmRect> images;
+    // The images' frames' pen, mm.
+    double frameMm = 0;
+};
+// The texts, the frames and the rule under the table's heads.
+inline constexpr Rgb kPrintInk{0, 0, 0};
+// The observations' lines.
+inline constexpr Rgb kPrintRule{150, 150, 150};
+
+PrintedSheet printedWorksheet(const Worksheet& sheet);
+PrintedSheet printedSeriesSheet(const SeriesSheet& sheet);
 
 }  // namespace canvas

@@ -3,7 +3,8 @@
 // the address names the shown set-up (#plano-inclinado?angulo=30&friccion=0.2) and opens one; the
 // picture's menu copies the address, copies and saves the run's data, copies and saves the picture,
 // shows the run's graph in a panel that follows the run, and shows, copies, saves and empties the
-// screen's series of runs, which the page keeps in its storage between visits. Every entry,
+// screen's series of runs, which the page keeps in its storage between visits; the run's
+// worksheet and the series' sheet print through the browser's own print dialog. Every entry,
 // table, file name, graph, word and message comes from the program (lesson/web/lesson_requests.h,
 // and the words it hands the page at its start, web/main.cpp); this only shows them. It runs
 // after the program has handled a call (`after`), when the run's record has changed (`record`) and
@@ -31,6 +32,7 @@ var kActs = {
   CopyPicture: copyPicture,
   SavePicture: savePicture,
   ShowGraph: showGraph,
+  PrintSheet: printWorksheet,
   ShowSeries: showSeries,
   CopySeries: copySeries,
   SaveSeries: saveSeries,
@@ -311,7 +313,7 @@ function buildMenu() {
   // A separator goes between two groups of entries, whichever entries of the group are shown.
   var separated = false;
   words.menu.forEach(function (entry) {
-    // An entry the page cannot act on is left out: the worksheet prints on the desktop only.
+    // An entry the page cannot act on is left out.
     if (kActs[entry.entry]) {
       if (separated) make('div', 'separator', menu).setAttribute('role', 'separator');
       separated = false;
@@ -520,7 +522,9 @@ function makePanel(className, id) {
       closePanel(panel, true);
     } else if (event.key === 'Tab' && !event.altKey && !event.ctrlKey && !event.metaKey) {
       event.preventDefault();
-      nextStop(panel.stops, event.shiftKey).focus({ preventScroll: true });
+      // A disabled choice or button is no stop (an empty series').
+      var stops = panel.stops.filter(function (stop) { return !stop.disabled; });
+      nextStop(stops, event.shiftKey).focus({ preventScroll: true });
     }
   });
   bar.addEventListener('pointerdown', function (event) {
@@ -689,6 +693,89 @@ function closeGraph(returnFocus) {
   closePanel(graphPanel, returnFocus);
 }
 
+// ---- The worksheet and the series' sheet on paper: the program lays out one A4 page in mm and
+// points (lesson/worksheet.h) and draws its images afresh at print resolution; the page puts
+// each text, rule and image at the program's place in an element that only the print style
+// shows (page.css, @media print), then opens the browser's print dialog, which prints it or
+// saves it as a PDF. The element goes once the dialog has closed.
+
+var printed = null;  // the sheet's element while it is printed, and the title it replaced
+
+function mm(value) {
+  return value + 'mm';
+}
+
+function placeMm(el, box) {
+  el.style.left = mm(box[0]);
+  el.style.top = mm(box[1]);
+  el.style.width = mm(box[2]);
+  el.style.height = mm(box[3]);
+}
+
+function endPrinting() {
+  if (!printed) return;
+  printed.el.remove();
+  document.documentElement.classList.remove('printing-sheet');
+  document.title = printed.title;
+  printed = null;
+}
+window.addEventListener('afterprint', endPrinting);
+
+// The sheet of the program's JSON, its images the program's sheet images in their order;
+// `name` is the document's name while it prints, which a saved PDF takes.
+function printSheet(json, name) {
+  if (!json) return;
+  endPrinting();
+  var sheet = JSON.parse(json);
+  var el = make('div', 'sheet', document.body);
+  el.id = 'lesson-sheet';
+  el.setAttribute('data-name', 'Sheet');
+  el.style.width = mm(sheet.paper[2]);
+  el.style.height = mm(sheet.paper[3]);
+  el.style.color = sheet.ink;
+  sheet.images.forEach(function (box, index) {
+    var at = Module._movarel_sheet_image(index);
+    if (!at) return;
+    var width = Module._movarel_sheet_image_width(), height = Module._movarel_sheet_image_height();
+    var canvas = make('canvas', null, el);
+    canvas.width = width;
+    canvas.height = height;
+    canvas.getContext('2d', { alpha: false }).putImageData(imageAt(at, width, height), 0, 0);
+    placeMm(canvas, box);
+    // The frame's pen is centred on the image's edge.
+    var frame = make('div', 'frame', el);
+    var half = sheet.frameMm / 2;
+    placeMm(frame, [box[0] - half, box[1] - half, box[2] + sheet.frameMm, box[3] + sheet.frameMm]);
+    frame.style.border = mm(sheet.frameMm) + ' solid ' + sheet.ink;
+  });
+  sheet.rules.forEach(function (rule) {
+    var line = make('div', 'rule', el);
+    placeMm(line, [rule.left, rule.top - rule.mm / 2, rule.width, 0]);
+    line.style.borderTop = mm(rule.mm) + ' solid ' + rule.colour;
+  });
+  sheet.texts.forEach(function (piece) {
+    var box = make('div', 'text' + (piece.right ? ' right' : '') + (piece.wrap ? ' wrap' : ''), el);
+    placeMm(box, piece.box);
+    box.style.fontSize = piece.pt + 'pt';
+    box.style.fontWeight = piece.bold ? 'bold' : 'normal';
+    box.textContent = piece.text;
+  });
+  printed = { el: el, title: document.title };
+  document.documentElement.classList.add('printing-sheet');
+  if (name) document.title = name;
+  window.print();
+}
+
+// A file's name without its extension.
+function baseName(name) {
+  var dot = name.lastIndexOf('.');
+  return dot > 0 ? name.slice(0, dot) : name;
+}
+
+function printWorksheet() {
+  printSheet(text(Module._movarel_worksheet()), baseName(text(Module._movarel_file_name(0))));
+}
+
 // ---- The screen's series of runs: a panel like the graph's with the series' note, the choice of
 // an outcome up and a setting across, the program's graph of the pair at the device pixel ratio
 // with what it shows in words, and the series as a table, a row for each run that ended by
@@ -700,8 +787,10 @@ var seriesChoices = make('div', 'choices', seriesPanel.body);
 
 // A choice of a column: its label and its <select>, named as the desktop's combo box.
 function seriesChoice(name) {
-  var label = make('label', null, seriesChoices);
-  var select = make('select', null, seriesChoices);
+  // The label and its list stay together on a row.
+  var pair = make('span', 'choice', seriesChoices);
+  var label = make('label', null, pair);
+  var select = make('select', null, pair);
   select.id = 'lesson-' + name;
   select.setAttribute('data-name', name);
   label.htmlFor = select.id;
@@ -711,6 +800,12 @@ function seriesChoice(name) {
 }
 var seriesUp = seriesChoice('SeriesUp');
 var seriesAcross = seriesChoice('SeriesAcross');
+// "Imprimir serie…": the series' sheet of the pair the panel shows, while the series has a run.
+var seriesPrint = make('button', 'print', seriesChoices);
+seriesPrint.type = 'button';
+seriesPrint.setAttribute('data-name', 'SeriesPrint');
+seriesPanel.stops.push(seriesPrint);
+seriesPrint.addEventListener('click', function () { dispatch(printSeries); });
 var seriesCanvas = seriesPanel.canvas = make('canvas', null, seriesPanel.body);
 seriesCanvas.setAttribute('data-name', 'SeriesPicture');
 seriesCanvas.setAttribute('role', 'img');
@@ -797,6 +892,7 @@ function drawSeries() {
     make('br', null, th);
     th.appendChild(document.createTextNode(head.slice(unit + 1)));
   });
+  seriesPrint.disabled = text(Module._movarel_series_data(0)) === '';
   seriesRows.textContent = '';
   lines.slice(1).filter(Boolean).forEach(function (line) {
     var tr = make('tr', null, seriesRows);
@@ -812,6 +908,11 @@ function showSeries() {
   }
   drawSeries();
   openPanel(seriesPanel);
+}
+
+function printSeries() {
+  printSheet(text(Module._movarel_series_sheet(chosenColumn(seriesAcross), chosenColumn(seriesUp))),
+             baseName(text(Module._movarel_series_file_name())));
 }
 
 function copySeries() {
@@ -958,6 +1059,7 @@ on('after', function () {
   // The words the program handed over are in by the first screen.
   seriesUp.label.textContent = words.said.seriesUp;
   seriesAcross.label.textContent = words.said.seriesAcross;
+  seriesPrint.textContent = words.said.seriesPrint;
   if (!seriesRead) {
     var stored = readStoredSeries();
     if (stored) say(stored, false);

@@ -15,10 +15,13 @@
 #include "lesson/run_series.h"
 #include "lesson/run_graph.h"
 #include "lesson/series_graph.h"
+#include "lesson/web/json_text.h"
 #include "lesson/web/lesson_requests.h"
 #include "shell/navigation.h"
 
 namespace {
+
+using shell::jsonString;
 
 // What the page says of its own (web/lesson.js), besides the program's lines about an address.
 struct PageWord {
@@ -40,6 +43,7 @@ constexpr PageWord kPageSaid[] = {
     // says them (without its mnemonics).
     {"seriesAcross", canvas::kSeriesAcrossLabel},
     {"seriesUp", canvas::kSeriesUpLabel},
+    {"seriesPrint", canvas::kSeriesPrintLabel},
 };
 // The word of a close box, heard after its mark (a screen's title bar, the graph's panel).
 constexpr const char* kCloseWord = "Cerrar";
@@ -72,27 +76,6 @@ const char* entryName(canvas::PictureMenuEntry entry) {
     return "";
 }
 
-// A JSON string of UTF-8 text, which goes through as it is but for quotes, backslashes and
-// control characters.
-std::string jsonString(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    return out + '"';
-}
-
 // What the page takes from the program before its start (web/bridge.js, `words`): the faces'
 // family, the close box's word, what the page says, the picture menu's entries in their order,
 // each by its name, with its text, whether it waits for a run or for a row in the series and
@@ -120,7 +103,11 @@ std::string pageWords() {
 struct Program {
     canvas::web::WebScreenHost host;
     shell::Shell shell{host};
-    shell::LessonRequests lesson{shell};
+    // The worksheet's picture is drawn afresh from the record of the buffer the page shows.
+    shell::LessonRequests lesson{
+        shell, [this](const canvas::SimulationScreen& screen) {
+            return host.pictureOf(screen.control<canvas::PictureBox>("Picture1"));
+        }};
 };
 
 // The separators of the reader's language, from the browser's number library (page.js), which
@@ -147,6 +134,9 @@ int graphWidth = 0;
 int graphHeight = 0;
 int seriesGraphWidth = 0;
 int seriesGraphHeight = 0;
+// The device pixels of the sheet's image last handed over.
+int sheetImageWidth = 0;
+int sheetImageHeight = 0;
 
 void begin() {
     // The screens and their panels go before a new program's are made.
@@ -330,5 +320,34 @@ EMSCRIPTEN_KEEPALIVE const char* movarel_restore_series(const char* stored, int 
     if (!program || bytes < 0) return "";
     return program->lesson.restoreSeries(std::string_view(stored, static_cast<std::size_t>(bytes)))
         .c_str();
+}
+
+// The shown simulation's worksheet, or its series' sheet of column `up` against column `across`
+// (as movarel_series_graph), as the page prints it: JSON of its texts, rules and image boxes in
+// mm (shell::LessonRequests::worksheet); empty when there is none to print.
+EMSCRIPTEN_KEEPALIVE const char* movarel_worksheet() {
+    return program ? program->lesson.worksheet().c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* movarel_series_sheet(int across, int up) {
+    return program ? program->lesson.seriesSheet(across, up).c_str() : "";
+}
+
+// An image of the sheet asked for last, drawn at print resolution, as RGBA rows of
+// movarel_sheet_image_width() x movarel_sheet_image_height() device pixels; null past its last.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* movarel_sheet_image(int index) {
+    const canvas::pixels::PixelSurface* image =
+        program ? program->lesson.sheetImage(index) : nullptr;
+    sheetImageWidth = image ? image->width() : 0;
+    sheetImageHeight = image ? image->height() : 0;
+    return image ? image->rgba() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE int movarel_sheet_image_width() {
+    return sheetImageWidth;
+}
+
+EMSCRIPTEN_KEEPALIVE int movarel_sheet_image_height() {
+    return sheetImageHeight;
 }
 }

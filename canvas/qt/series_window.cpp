@@ -80,7 +80,7 @@ SeriesWindow::SeriesWindow(const SimulationScreen& screen)
     choices->addWidget(acrossLabel);
     choices->addWidget(across_);
     choices->addStretch();
-    print_ = new QPushButton(QStringLiteral("&Imprimir serie…"), this);
+    print_ = new QPushButton(QStringLiteral("&") + QString::fromUtf8(kSeriesPrintLabel), this);
     print_->setObjectName(QStringLiteral("SeriesPrint"));
     connect(print_, &QPushButton::clicked, this,
             [this] { printSeriesWithDialog(*this, screen_.series(), axes()); });

@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "canvas/qt/look.h"
 #include "canvas/qt/pixel_view.h"
@@ -27,121 +28,53 @@ QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// The text colour of the page, and the grey of its rules.
-const QColor kInk(0, 0, 0);
-const QColor kRule(150, 150, 150);
-// Pen widths, mm: the frames of the images, the rules under the table's heads and the
-// observations' lines.
-constexpr double kFrameMm = 0.3;
-constexpr double kRuleMm = 0.2;
-// Room between a cell's text and its column's edge, mm.
-constexpr double kCellPadMm = 0.5;
-// The share of a table block's width each column takes: the time, the distance and the speed,
-// whose heads "Distancia" and "Velocidad" are the widest words, and the moment.
-constexpr double kColumnShares[kRunTableColumns] = {0.2, 0.27, 0.27, 0.26};
+QColor colourOf(Rgb rgb) {
+    return {rgb.r, rgb.g, rgb.b};
+}
 
 // The buffer's alpha is always opaque: RGB keeps a PDF free of a soft mask.
 QImage printedImageOf(const pixels::PixelSurface& surface) {
     return imageOf(surface).convertToFormat(QImage::Format_RGB888);
 }
 
-// Millimetres on the paper as the device's pixels.
-class Page {
-  public:
-    Page(QPainter& painter, double dotsPerInch)
-        : painter_(painter), perMm_(dotsPerInch / kMmPerInch) {}
-
-    double px(double mm) const { return mm * perMm_; }
-    QRectF rect(const MmRect& r) const {
-        return {px(r.left), px(r.top), px(r.width), px(r.height)};
+// The sheet's pieces on the device's page, which starts at the paper's top left corner, in
+// millimetres at the device's resolution; `images` in the order of the sheet's boxes.
+bool paintSheet(QPagedPaintDevice& device, const PrintedSheet& sheet,
+                const std::vector<const pixels::PixelSurface*>& images) {
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    // The images as drawn, never recompressed as JPEG, whose blur would undo the resolution.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    const double perMm = device.logicalDpiX() / kMmPerInch;
+    const auto px = [perMm](double mm) { return mm * perMm; };
+    const auto rect = [&](const MmRect& r) {
+        return QRectF(px(r.left), px(r.top), px(r.width), px(r.height));
+    };
+    for (std::size_t i = 0; i < sheet.images.size() && i < images.size(); ++i) {
+        painter.drawImage(rect(sheet.images[i]), printedImageOf(*images[i]));
+        painter.setPen(QPen(colourOf(kPrintInk), px(sheet.frameMm)));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect(sheet.images[i]));
     }
-    QFont font(double pt, bool bold) const {
-        QFont f(bundledFamily());
-        f.setPointSizeF(pt);
-        f.setBold(bold);
-        return f;
+    for (const PrintRule& rule : sheet.rules) {
+        painter.setPen(QPen(colourOf(rule.colour), px(rule.thicknessMm)));
+        painter.drawLine(QPointF(px(rule.left), px(rule.top)),
+                         QPointF(px(rule.left + rule.width), px(rule.top)));
     }
-    // One line of text within `box`, aligned as asked and centred up and down.
-    void text(const MmRect& box, const QString& line, double pt, bool bold,
-              Qt::Alignment align = Qt::AlignLeft, int flags = 0) const {
-        painter_.setFont(font(pt, bold));
-        painter_.setPen(kInk);
-        painter_.drawText(rect(box), static_cast<int>(align | Qt::AlignVCenter) | flags, line);
+    painter.setPen(colourOf(kPrintInk));
+    for (const PrintText& text : sheet.texts) {
+        QFont font(bundledFamily());
+        font.setPointSizeF(text.pt);
+        font.setBold(text.bold);
+        painter.setFont(font);
+        const int flags = static_cast<int>(Qt::AlignVCenter) |
+                          (text.align == PrintAlign::Right ? Qt::AlignRight : Qt::AlignLeft) |
+                          (text.wrap ? Qt::TextWordWrap : 0);
+        painter.drawText(rect(text.box), flags, qs(text.text));
     }
-    void rule(double x1, double y1, double x2, double y2, const QColor& colour, double mm) const {
-        painter_.setPen(QPen(colour, px(mm)));
-        painter_.drawLine(QPointF(px(x1), px(y1)), QPointF(px(x2), px(y2)));
-    }
-    void image(const MmRect& box, const QImage& image) const {
-        painter_.drawImage(rect(box), image);
-        painter_.setPen(QPen(kInk, px(kFrameMm)));
-        painter_.setBrush(Qt::NoBrush);
-        painter_.drawRect(rect(box));
-    }
-
-  private:
-    QPainter& painter_;
-    double perMm_;
-};
-
-// The heading, then a line for each label and its box's text, the text at the column's right.
-void drawLines(const Page& page, const WorksheetLayout& layout, const MmRect& column,
-               const char* heading, const std::vector<WorksheetLine>& lines) {
-    MmRect line{column.left, column.top, column.width, layout.lineMm};
-    page.text(line, QString::fromUtf8(heading), layout.headingPt, true);
-    for (const WorksheetLine& l : lines) {
-        line.top += layout.lineMm;
-        page.text(line, qs(l.label), layout.textPt, false);
-        page.text(line, qs(l.text), layout.textPt, true, Qt::AlignRight);
-    }
-}
-
-// A column head on two lines: its name, then its unit in brackets.
-QString twoLineHead(const std::string& head) {
-    QString text = qs(head);
-    const qsizetype bracket = text.indexOf(QStringLiteral(" ("));
-    if (bracket >= 0) text[bracket] = QLatin1Char('\n');
-    return text;
-}
-
-void drawTable(const Page& page, const WorksheetLayout& layout, const Worksheet& sheet) {
-    const MmRect& table = layout.table;
-    page.text({table.left, table.top, table.width, layout.tableHeadingMm}, qs(sheet.tableHeading),
-              layout.tablePt + 1, true);
-    const int perBlock = layout.rowsPerBlock();
-    const int blocks = std::max(1, static_cast<int>((sheet.rows.size() + perBlock - 1) /
-                                                    static_cast<std::size_t>(perBlock)));
-    const double headTop = table.top + layout.tableHeadingMm;
-    const double rowsTop = headTop + layout.tableHeadMm;
-    for (int b = 0; b < std::min(blocks, layout.tableBlocks); ++b) {
-        const double left = table.left + b * (layout.tableBlockMm() + layout.tableGapMm);
-        double x = left;
-        for (int c = 0; c < kRunTableColumns; ++c) {
-            const double width = layout.tableBlockMm() * kColumnShares[c];
-            const bool number = c < kRunTableColumns - 1;
-            const Qt::Alignment align = number ? Qt::AlignRight : Qt::AlignLeft;
-            const MmRect head{x + kCellPadMm, headTop, width - 2 * kCellPadMm, layout.tableHeadMm};
-            page.text(head, twoLineHead(sheet.columns[c]), layout.tablePt, false, align);
-            for (int r = 0; r < perBlock; ++r) {
-                const std::size_t i = static_cast<std::size_t>(b * perBlock + r);
-                if (i >= sheet.rows.size()) break;
-                const MmRect cell{x + kCellPadMm, rowsTop + r * layout.tableRowMm,
-                                  width - 2 * kCellPadMm, layout.tableRowMm};
-                page.text(cell, qs(sheet.rows[i][c]), layout.tablePt, false, align);
-            }
-            x += width;
-        }
-        page.rule(left, rowsTop, left + layout.tableBlockMm(), rowsTop, kInk, kRuleMm);
-    }
-}
-
-void drawObservations(const Page& page, const MmRect& box, const std::string& heading, int lines) {
-    const WorksheetLayout& layout = worksheetLayout();
-    page.text({box.left, box.top, box.width, layout.lineMm}, qs(heading), layout.headingPt, true);
-    for (int i = 1; i <= lines; ++i) {
-        const double y = box.top + layout.observationHeadingMm + i * layout.observationLineMm;
-        page.rule(box.left, y, box.right(), y, kRule, kRuleMm);
-    }
+    return painter.end();
 }
 
 // The name the dialog proposes for a PDF: the run's data file's, without its extension.
@@ -182,32 +115,12 @@ void printWithDialog(QWidget& parent, const QString& title, const QString& docum
 
 PrintableWorksheet printableWorksheet(const SimulationScreen& screen,
                                       const pixels::PictureBuffer& picture) {
-    Worksheet sheet = worksheetOf(screen, screen.runRecord(), picture.interior());
-    pixels::PixelSurface image =
-        worksheetPicture(picture.record(), picture.interior(),
-                         screen.control<PictureBox>("Picture1").BackColor, sheet.picture);
-    pixels::PixelSurface graph = worksheetGraph(screen.runRecord(), worksheetLayout().graph);
-    return {std::move(sheet), std::move(image), std::move(graph)};
+    return canvas::printableWorksheet(screen, screen.runRecord(), picture);
 }
 
 bool printWorksheet(QPagedPaintDevice& device, const Worksheet& sheet,
                     const pixels::PixelSurface& picture, const pixels::PixelSurface& graph) {
-    QPainter painter;
-    if (!painter.begin(&device)) return false;
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    // The images as drawn, never recompressed as JPEG, whose blur would undo the resolution.
-    painter.setRenderHint(QPainter::LosslessImageRendering);
-    const WorksheetLayout& layout = worksheetLayout();
-    const Page page(painter, device.logicalDpiX());
-    page.text(layout.title, qs(sheet.title), layout.titlePt, true);
-    drawLines(page, layout, layout.setup, kSetupHeading, sheet.setup);
-    drawLines(page, layout, layout.results, kResultsHeading, sheet.results);
-    page.image(sheet.picture, printedImageOf(picture));
-    page.image(layout.graph, printedImageOf(graph));
-    drawObservations(page, layout.observations, sheet.observationsHeading, sheet.observationLines);
-    drawTable(page, layout, sheet);
-    return painter.end();
+    return paintSheet(device, printedWorksheet(sheet), {&picture, &graph});
 }
 
 bool writeWorksheetPdf(const QString& path, const SimulationScreen& screen,
@@ -229,38 +142,7 @@ void printWorksheetWithDialog(QWidget& parent, const SimulationScreen& screen,
 
 bool printSeriesSheet(QPagedPaintDevice& device, const SeriesSheet& sheet,
                       const pixels::PixelSurface& graph) {
-    QPainter painter;
-    if (!painter.begin(&device)) return false;
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setRenderHint(QPainter::LosslessImageRendering);
-    const WorksheetLayout& type = worksheetLayout();
-    const SeriesSheetLayout& layout = seriesSheetLayout();
-    const Page page(painter, device.logicalDpiX());
-    page.text(layout.title, qs(sheet.title), type.titlePt, true);
-    page.text(layout.note, qs(sheet.note), type.textPt, false);
-    page.image(layout.graph, printedImageOf(graph));
-
-    const MmRect& table = layout.table;
-    page.text({table.left, table.top, table.width, layout.tableHeadingMm}, qs(sheet.tableHeading),
-              type.tablePt + 1, true);
-    const double headTop = table.top + layout.tableHeadingMm;
-    const double rowsTop = headTop + layout.tableHeadMm;
-    const double width =
-        table.width / static_cast<double>(std::max<std::size_t>(1, sheet.columns.size()));
-    for (std::size_t c = 0; c < sheet.columns.size(); ++c) {
-        const double left = table.left + static_cast<double>(c) * width;
-        page.text({left + kCellPadMm, headTop, width - 2 * kCellPadMm, layout.tableHeadMm},
-                  qs(sheet.columns[c]), type.tablePt, false, Qt::AlignRight, Qt::TextWordWrap);
-        for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
-            page.text({left + kCellPadMm, rowsTop + static_cast<double>(r) * layout.tableRowMm,
-                       width - 2 * kCellPadMm, layout.tableRowMm},
-                      qs(sheet.rows[r][c]), type.tablePt, false, Qt::AlignRight);
-        }
-    }
-    page.rule(table.left, rowsTop, table.right(), rowsTop, kInk, kRuleMm);
-    drawObservations(page, layout.observations, sheet.observationsHeading, sheet.observationLines);
-    return painter.end();
+    return paintSheet(device, printedSeriesSheet(sheet), {&graph});
 }
 
 bool writeSeriesPdf(const QString& path, const RunSeries& series, SeriesAxes axes) {

@@ -18,13 +18,8 @@ class QWidget;
 
 namespace canvas::qt {
 
-// The worksheet of the screen's run now and its two images; `picture` is the buffer the screen's
-// picture draws into.
-struct PrintableWorksheet {
-    Worksheet sheet;
-    pixels::PixelSurface picture;
-    pixels::PixelSurface graph;
-};
+// The worksheet of the screen's run now and its two images (canvas::printableWorksheet);
+// `picture` is the buffer the screen's picture draws into.
 PrintableWorksheet printableWorksheet(const SimulationScreen& screen,
                                       const pixels::PictureBuffer& picture);
 

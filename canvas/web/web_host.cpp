@@ -369,6 +369,13 @@ void WebScreenHost::redraw() {
     paintDirty();
 }
 
+const pixels::PictureBuffer* WebScreenHost::pictureOf(const Control& control) const {
+    for (const BoundControl& bound : controls_) {
+        if (bound.control == &control) return bound.picture.get();
+    }
+    return nullptr;
+}
+
 void WebScreenHost::paintDirty() {
     for (std::size_t id = 0; id < controls_.size(); ++id) {
         if (!controls_[id].picture) continue;

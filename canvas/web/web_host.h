@@ -70,6 +70,10 @@ class WebScreenHost final : public ScreenHost {
     // the new ratio.
     void redraw();
 
+    // The buffer a picture box draws into, with the record of what it drew; null for another
+    // control or one not shown yet.
+    const pixels::PictureBuffer* pictureOf(const Control& control) const;
+
     // The host that receives the page's events, or null.
     static WebScreenHost* current();
 

@@ -1,19 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the web page asks of the running program for the lesson, on the whole program: the
 // address follows the shown set-up and opens one, the data and the file names are the shown
-// screen's, the version moves with its run, and the graph is the core's drawing of that run.
+// screen's, the version moves with its run, the graph is the core's drawing of that run, and the
+// sheets printed are the core's pages with their images at print resolution.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <tuple>
 
+#include "canvas/device_pixels.h"
+#include "canvas/pixels/picture_buffer.h"
 #include "canvas/pixels/pixel_surface.h"
 #include "lesson/run_graph.h"
 #include "lesson/run_series.h"
 #include "lesson/run_table.h"
 #include "lesson/series_graph.h"
+#include "lesson/web/json_text.h"
 #include "lesson/web/lesson_requests.h"
+#include "lesson/worksheet.h"
 #include "run/simulation_screen.h"
 #include "shell/navigation.h"
 #include "tests/support/headless_host.h"
@@ -192,6 +198,60 @@ TEST_F(LessonRequestsTest, AStoredSeriesOfNoScreenOrDamagedIsRefusedAndLosesNoth
               "serie empieza vacía.");
     EXPECT_EQ(program.series("Form2").rows().size(), 1u);
     EXPECT_EQ(canvas::seriesStorageText(program.series("Form3")), kept);
+}
+
+bool samePixels(const canvas::pixels::PixelSurface& a, const canvas::pixels::PixelSurface& b) {
+    return a.width() == b.width() && a.height() == b.height() &&
+           std::equal(a.rgba(), a.rgba() + a.rgbaSize(), b.rgba());
+}
+
+TEST_F(LessonRequestsTest, TheSheetsAreTheCoresPagesWithTheirImagesDrawnAfreshAtPrintResolution) {
+    // The picture's buffer, as the page's binding keeps one for the shown screen.
+    std::unique_ptr<canvas::pixels::PictureBuffer> buffer;
+    shell::LessonRequests printing{program,
+                                   [&](const canvas::SimulationScreen&) { return buffer.get(); }};
+    EXPECT_EQ(printing.worksheet(), "") << "the title has nothing to print";
+    printing.openSetup("plano-inclinado?angulo=30&friccion=0.2");
+    EXPECT_EQ(printing.worksheet(), "") << "no buffer of the picture";
+    auto& picture = shown().control<canvas::PictureBox>("Picture1");
+    buffer = std::make_unique<canvas::pixels::PictureBuffer>(
+        canvas::pictureInteriorDip(picture.geometry()), 1, picture.BackColor);
+    picture.setSurface(buffer.get());
+    EXPECT_EQ(printing.worksheet(), "") << "no run yet";
+    EXPECT_EQ(printing.sheetImage(0), nullptr);
+    EXPECT_EQ(printing.seriesSheet(-1, -1), "") << "an empty series";
+    run();
+
+    const std::string json = printing.worksheet();
+    const canvas::PrintableWorksheet expected =
+        canvas::printableWorksheet(shown(), shown().runRecord(), *buffer);
+    const canvas::PrintedSheet page = canvas::printedWorksheet(expected.sheet);
+    EXPECT_EQ(json.rfind("{\"title\":\"Plano Inclinado\",\"paper\":[0,0,210,297],", 0), 0u) << json;
+    // Every text of the core's page, in its order.
+    std::size_t at = 0;
+    for (const canvas::PrintText& text : page.texts) {
+        at = json.find(shell::jsonString(text.text), at);
+        ASSERT_NE(at, std::string::npos) << text.text;
+        ++at;
+    }
+    ASSERT_NE(printing.sheetImage(0), nullptr);
+    ASSERT_NE(printing.sheetImage(1), nullptr);
+    EXPECT_TRUE(samePixels(*printing.sheetImage(0), expected.picture));
+    EXPECT_TRUE(samePixels(*printing.sheetImage(1), expected.graph));
+    EXPECT_EQ(printing.sheetImage(2), nullptr);
+    // Drawn for the paper: 300 dots per inch of the printed width, not the screen's pixels.
+    EXPECT_GE(printing.sheetImage(0)->width() / (page.images[0].width / canvas::kMmPerInch), 299.0);
+    EXPECT_GT(printing.sheetImage(0)->width(), 2 * buffer->width());
+
+    const std::string series = printing.seriesSheet(-1, -1);
+    EXPECT_EQ(series.rfind("{\"title\":\"Serie: Plano Inclinado\",", 0), 0u) << series;
+    ASSERT_NE(printing.sheetImage(0), nullptr);
+    EXPECT_EQ(printing.sheetImage(1), nullptr);
+    const canvas::RunSeries& runs = program.series("Form2");
+    EXPECT_TRUE(samePixels(*printing.sheetImage(0),
+                           canvas::seriesSheetGraph(runs, canvas::seriesAxesOf(runs, {0, 2}),
+                                                    canvas::seriesSheetLayout().graph)));
+    picture.setSurface(nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lesson/web/lesson_requests.h"
 
+#include <cstdio>
+
+#include "lesson/web/json_text.h"
+
 #include "lesson/run_graph.h"
 #include "lesson/run_series.h"
 #include "lesson/run_table.h"
@@ -30,8 +34,48 @@ enum Slot {
     kSeriesDescription,
     kSeriesScreen,
     kSeriesStorage,
-    kSeriesRestored
+    kSeriesRestored,
+    kSheet
 };
+
+std::string jsonBox(const canvas::MmRect& box) {
+    return "[" + jsonNumber(box.left) + "," + jsonNumber(box.top) + "," + jsonNumber(box.width) +
+           "," + jsonNumber(box.height) + "]";
+}
+
+std::string jsonColour(canvas::Rgb colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.r, colour.g, colour.b);
+    return jsonString(text);
+}
+
+std::string jsonOf(const canvas::PrintedSheet& sheet) {
+    std::string json = "{\"title\":" + jsonString(sheet.title);
+    json += ",\"paper\":" + jsonBox(sheet.paper) + ",\"ink\":" + jsonColour(canvas::kPrintInk);
+    json += ",\"frameMm\":" + jsonNumber(sheet.frameMm);
+    json += ",\"texts\":[";
+    for (const canvas::PrintText& text : sheet.texts) {
+        json += (&text == sheet.texts.data() ? "{" : ",{");
+        json += "\"box\":" + jsonBox(text.box) + ",\"text\":" + jsonString(text.text);
+        json += ",\"pt\":" + jsonNumber(text.pt);
+        json += std::string(",\"bold\":") + (text.bold ? "true" : "false");
+        json += std::string(",\"right\":") +
+                (text.align == canvas::PrintAlign::Right ? "true" : "false");
+        json += std::string(",\"wrap\":") + (text.wrap ? "true" : "false") + "}";
+    }
+    json += "],\"rules\":[";
+    for (const canvas::PrintRule& rule : sheet.rules) {
+        json += (&rule == sheet.rules.data() ? "{" : ",{");
+        json += "\"left\":" + jsonNumber(rule.left) + ",\"top\":" + jsonNumber(rule.top);
+        json += ",\"width\":" + jsonNumber(rule.width) + ",\"colour\":" + jsonColour(rule.colour);
+        json += ",\"mm\":" + jsonNumber(rule.thicknessMm) + "}";
+    }
+    json += "],\"images\":[";
+    for (const canvas::MmRect& box : sheet.images) {
+        json += (&box == sheet.images.data() ? "" : ",") + jsonBox(box);
+    }
+    return json + "]}";
+}
 
 }  // namespace
 
@@ -204,6 +248,34 @@ const std::string& LessonRequests::restoreSeries(std::string_view text) {
     return text_[kSeriesRestored] =
                "La serie guardada es de una pantalla que este programa no tiene («" + name +
                "») y se descartó.";
+}
+
+const std::string& LessonRequests::worksheet() {
+    sheetImages_.clear();
+    const canvas::SimulationScreen* shown = shownSimulation();
+    const canvas::pixels::PictureBuffer* picture =
+        shown && pictureOf_ ? pictureOf_(*shown) : nullptr;
+    if (!picture || !shown->runRecord().started()) return text_[kSheet] = "";
+    canvas::PrintableWorksheet printable =
+        canvas::printableWorksheet(*shown, shown->runRecord(), *picture);
+    sheetImages_.push_back(std::move(printable.picture));
+    sheetImages_.push_back(std::move(printable.graph));
+    return text_[kSheet] = jsonOf(canvas::printedWorksheet(printable.sheet));
+}
+
+const std::string& LessonRequests::seriesSheet(int across, int up) {
+    sheetImages_.clear();
+    const canvas::RunSeries* series = shownSeries();
+    if (!series || series->empty()) return text_[kSheet] = "";
+    const canvas::SeriesSheet sheet = canvas::seriesSheetOf(*series, axesOf(*series, across, up));
+    sheetImages_.push_back(
+        canvas::seriesSheetGraph(*series, sheet.axes, canvas::seriesSheetLayout().graph));
+    return text_[kSheet] = jsonOf(canvas::printedSeriesSheet(sheet));
+}
+
+const canvas::pixels::PixelSurface* LessonRequests::sheetImage(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= sheetImages_.size()) return nullptr;
+    return &sheetImages_[static_cast<std::size_t>(index)];
 }
 
 }  // namespace shell

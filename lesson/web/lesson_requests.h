@@ -2,17 +2,22 @@
 // What a page asks of the running program for the lesson, answered from the screen it shows: the
 // set-up's address and opening one, the last run's data, the run's graph as pixels with its
 // title, description and points, and the screen's series of runs: its table, its graph of two
-// chosen columns, and its storage text out and back in. Plain C++ under the web page's exported
+// chosen columns, and its storage text out and back in; and the run's worksheet and the series'
+// sheet as the page prints them. Plain C++ under the web page's exported
 // functions (web/main.cpp), so that the answers are tested natively and under node. Every text is
 // UTF-8 and stays valid until the same request is made again.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "canvas/pixels/picture_buffer.h"
 #include "canvas/pixels/pixel_surface.h"
 #include "lesson/series_graph.h"
+#include "lesson/worksheet.h"
 #include "run/simulation_screen.h"
 
 namespace shell {
@@ -21,7 +26,13 @@ class Shell;
 
 class LessonRequests {
   public:
-    explicit LessonRequests(Shell& shell) : shell_(shell) {}
+    // The buffer a simulation's picture draws into in the binding, with the record it was
+    // drawn from; null where the binding keeps none.
+    using PictureOf =
+        std::function<const canvas::pixels::PictureBuffer*(const canvas::SimulationScreen&)>;
+
+    explicit LessonRequests(Shell& shell, PictureOf pictureOf = {})
+        : shell_(shell), pictureOf_(std::move(pictureOf)) {}
 
     // The shown set-up as the address's fragment without its '#' ("plano-inclinado?angulo=30&
     // friccion=0.2"); empty on the title and the menu.
@@ -83,16 +94,33 @@ class LessonRequests {
     // returns the one Spanish line that says what was refused or dropped, or an empty text.
     const std::string& restoreSeries(std::string_view text);
 
+    // The shown simulation's worksheet (lesson/worksheet.h) as one A4 page laid out by the core
+    // (canvas::printedWorksheet), in JSON: {"title", "paper": box, "ink", "frameMm", "texts":
+    // [{"box", "text", "pt", "bold", "right", "wrap"}], "rules": [{"left", "top", "width",
+    // "colour", "mm"}], "images": [box...]}, each box [left, top, width, height] in mm from the
+    // paper's top left corner, "ink" the texts' and the frames' colour, each colour "#rrggbb".
+    // Its images, the picture and the graph drawn afresh at print resolution, are sheetImage(0)
+    // and sheetImage(1). Empty before the screen's first run, on the title and the menu, and
+    // where the binding keeps no picture buffer.
+    const std::string& worksheet();
+    // The series' sheet of column `up` against column `across` (as seriesGraph) the same way,
+    // its graph sheetImage(0); empty while the series is.
+    const std::string& seriesSheet(int across, int up);
+    // An image of the sheet asked for last, or null.
+    const canvas::pixels::PixelSurface* sheetImage(int index) const;
+
   private:
     const canvas::SimulationScreen* shownSimulation() const;
     canvas::RunSeries* shownSeries();
     canvas::SeriesAxes axesOf(const canvas::RunSeries& series, int across, int up) const;
 
     Shell& shell_;
+    PictureOf pictureOf_;
     // One answer for each request that gives a text.
-    std::string text_[17];
+    std::string text_[18];
     std::unique_ptr<canvas::pixels::PixelSurface> graph_;
     std::unique_ptr<canvas::pixels::PixelSurface> seriesGraph_;
+    std::vector<canvas::pixels::PixelSurface> sheetImages_;
 };
 
 }  // namespace shell

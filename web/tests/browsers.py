@@ -17,6 +17,7 @@ no log, the page's errors and warnings too.
 """
 
 import atexit
+import base64
 import contextlib
 import ctypes
 import functools
@@ -42,6 +43,7 @@ from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.common.print_page_options import PrintOptions
 from selenium.webdriver.remote.command import Command
 from selenium.webdriver.remote.remote_connection import RemoteConnection
 from selenium.webdriver.support.ui import WebDriverWait
@@ -349,6 +351,20 @@ class Browser:
     def menu_key(self):
         """Presses the keyboard's menu key, as a real key reaches the page."""
         raise Skip(self.lacks["menu_key"])
+
+    def print_pdf(self):
+        """The page as the browser prints it, a PDF's bytes: on A4 paper, with no margins of the
+        browser's and at its own size, as the print dialog's defaults for the page's own
+        @page rule give it."""
+        if "print" in self.lacks:
+            raise Skip(self.lacks["print"])
+        options = PrintOptions()
+        options.page_width = 21.0
+        options.page_height = 29.7
+        options.margin_top = options.margin_bottom = 0
+        options.margin_left = options.margin_right = 0
+        options.shrink_to_fit = False
+        return base64.b64decode(self.driver.print_page(options))
 
     def wheel_notch(self, element):
         """One notch of a wheel turned down over the element's middle, through the engine's own
@@ -880,6 +896,8 @@ class WebKitBrowser(Browser):
         "fractional_ratio": "WebKitGTK takes its device pixel ratio from GDK_SCALE, a whole "
                             "number, and its zoom leaves devicePixelRatio at 1: no driver or "
                             "setting gives it a ratio of 1.25 or 1.5",
+        "print": "WebKitWebDriver has no command to print a page (the WebDriver print command "
+                 "is unknown to it), and MiniBrowser prints only through its own dialog",
         "same_repaint": "WebKitGTK squeezes a caption's lines to the program's lengths only once "
                         "it has laid them out, which it does not for the page's early title, and "
                         "a shadow's blur may come out a level apart from one paint to the next",

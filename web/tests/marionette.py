@@ -52,6 +52,7 @@ COMMANDS = {
     Command.GET_WINDOW_RECT: ("WebDriver:GetWindowRect", {}),
     Command.SET_WINDOW_RECT: ("WebDriver:SetWindowRect", {}),
     Command.SCREENSHOT: ("WebDriver:TakeScreenshot", {}),
+    Command.PRINT_PAGE: ("WebDriver:Print", {}),
     Command.ELEMENT_SCREENSHOT: ("WebDriver:TakeScreenshot", {}),
     # Ends the session and the browser with it.
     Command.QUIT: ("Marionette:Quit", {}),

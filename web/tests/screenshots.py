@@ -7,7 +7,9 @@
 
 Saves web-title.png, web-menu.png, web-inclined.png (30 degrees, friction 0.25, half-way down),
 web-horizontal.png, web-atwood.png and web-ended.png: each the panel of one screen as the page
-shows it. Another engine than Chromium adds its name (web-firefox-title.png), another device pixel
+shows it; web-series.png, the whole viewport with the series' panel open over the inclined plane
+after three runs, and web-worksheet.png, the last run's worksheet as the engine prints it (not in
+WebKit, whose driver cannot print), drawn from its PDF by poppler's pdftoppm. Another engine than Chromium adds its name (web-firefox-title.png), another device pixel
 ratio than 1 adds -<r>x (web-inclined-2x.png). --phone takes the whole viewport of a phone,
 412 x 915 CSS pixels, instead of the panel (web-phone-title.png). --window takes the whole viewport
 of a browser window of that many CSS pixels, and only the inclined plane's screen
@@ -16,7 +18,9 @@ of a browser window of that many CSS pixels, and only the inclined plane's scree
 
 import argparse
 import pathlib
+import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
@@ -65,6 +69,61 @@ class Camera:
             self.press(screen, "Command3")
         self.save("#" + screen, name)
 
+    def series_and_worksheet(self):
+        """Three runs of the inclined plane at 10, 20 and 30 degrees without friction, each to its
+        end; the series' panel, then the worksheet of the last run."""
+        if self.whole:
+            return
+        self.press("Form7", "Command1")
+        self.b.wait_screen("Form2")
+        self.b.press("Form2", [["HScroll2", "Home"], ["HScroll1", "Home"]] +
+                     [["HScroll1", "PageDown"]] * 2)
+        for run in range(3):
+            if run:
+                self.b.press("Form2", [["HScroll1", "PageDown"]] * 2)
+            self.press("Form2", "Command1")
+            # Under way (the start disabled from the first tick), then at its end by itself.
+            self.b.wait("return arguments[0].disabled", self.b.element("Form2", "Command1"),
+                        what="the run under way")
+            self.b.wait("return arguments[0].value !== '' && !arguments[1].disabled",
+                        self.b.element("Form2", "Text5"), self.b.element("Form2", "Command1"),
+                        timeout=60, what="the run's end")
+        self.choose("Ver serie")
+        self.b.wait("return !document.querySelector('#frame .lesson-series').hidden",
+                    what="the series' panel")
+        path = self.out / f"{self.prefix}-series{self.suffix}.png"
+        path.write_bytes(self.b.driver.get_screenshot_as_png())
+        print(path)
+        self.b.js("document.querySelector('#frame .lesson-series .close').click()")
+        if "print" in self.b.lacks:
+            return
+        # The browser's print dialog stands aside: the driver prints the page as it would.
+        self.b.js("window.print = function () {};")
+        self.choose("Imprimir hoja\u2026")
+        self.b.wait("return !!document.getElementById('lesson-sheet')", what="the worksheet")
+        path = self.out / f"{self.prefix}-worksheet{self.suffix}.png"
+        with tempfile.TemporaryDirectory() as folder:
+            pdf = pathlib.Path(folder) / "hoja.pdf"
+            pdf.write_bytes(self.b.print_pdf())
+            subprocess.run(["pdftoppm", "-r", "80", "-png", "-singlefile", str(pdf),
+                            str(path.with_suffix(""))], check=True)
+        self.b.js("window.dispatchEvent(new Event('afterprint'));")
+        print(path)
+
+    def choose(self, entry):
+        """Opens the picture's menu by a right click and clicks the entry of that text."""
+        canvas = self.b.driver.find_element(browsers.By.CSS_SELECTOR,
+                                            '#Form2 [data-name="Picture1"] canvas')
+        browsers.ActionChains(self.b.driver).move_to_element(canvas).context_click().perform()
+        self.b.wait("return !document.querySelector('#frame [role=\"menu\"]').hidden",
+                    what="the picture's menu")
+        for item in self.b.driver.find_elements(browsers.By.CSS_SELECTOR,
+                                                '#frame [role="menuitem"]'):
+            if item.text == entry:
+                item.click()
+                return
+        raise browsers.Failure(f"the picture's menu has no {entry}")
+
     def back_to_menu(self, screen):
         self.press(screen, "Command2")
         self.b.wait_screen("Form7")
@@ -100,6 +159,12 @@ def main():
                             "horizontal")
         camera.back_to_menu("Form3")
         camera.run_and_save("Command3", "Form6", [["HScroll1", "PageDown"]] * 4, 3, "atwood")
+        if not camera.whole:
+            camera.back_to_menu("Form6")
+            camera.series_and_worksheet()
+            camera.back_to_menu("Form2")
+            camera.press("Form7", "Command3")
+            b.wait_screen("Form6")
         b.js("arguments[0].click()",
              b.driver.find_element(browsers.By.CSS_SELECTOR, "#Form6 .titlebar .close"))
         b.wait("return !document.getElementById('ended').hidden", what="the end notice")

@@ -4,6 +4,11 @@ reach (the picture's canvas and menu), and the lists of what fails today."""
 
 import base64
 import io
+import os
+import pathlib
+import re
+import subprocess
+import tempfile
 
 from PIL import Image
 from selenium.webdriver.common.action_chains import ActionChains
@@ -133,3 +138,63 @@ def choose(b, screen, entry):
     right_click(b, screen)
     b.wait(MENU_SHOWN, what="the picture's menu")
     b.driver.find_elements(By.CSS_SELECTOR, '#frame [role="menuitem"]')[entry].click()
+
+
+# Stands in for the browser's print dialog, which no driver answers: the page's call to print is
+# counted, and the sheet it made stays until the test says the dialog has closed (afterprint).
+PRINT_CAUGHT = """
+    window.movarelPrinted = [];
+    window.print = function () {
+        var sheet = document.getElementById('lesson-sheet');
+        movarelPrinted.push([document.title, !!sheet && sheet.isConnected]);
+    };"""
+PRINT_CLOSED = "window.dispatchEvent(new Event('afterprint'));"
+
+
+def poppler(tool, *arguments):
+    done = subprocess.run([tool, *arguments], capture_output=True, text=True, check=False)
+    check(done.returncode == 0, f"{tool} failed (poppler-utils, scripts/test-web): {done.stderr}")
+    return done.stdout
+
+
+def read_pdf(data, name=None):
+    """A PDF read back as a reader of it would, by poppler's tools: its pages' count and size in
+    points, its text with every run of white space one space, and for each image its width and
+    height in pixels, its encoding and its dots per inch each way."""
+    # A copy to look at, when asked for.
+    if name and os.environ.get("TEST_OUTPUT_DIR"):
+        (pathlib.Path(os.environ["TEST_OUTPUT_DIR"]) / name).write_bytes(data)
+    with tempfile.TemporaryDirectory() as folder:
+        path = pathlib.Path(folder) / "hoja.pdf"
+        path.write_bytes(data)
+        info = poppler("pdfinfo", str(path))
+        text = " ".join(poppler("pdftotext", str(path), "-").split())
+        listed = poppler("pdfimages", "-list", str(path)).splitlines()[2:]
+    pages = int(re.search(r"^Pages: +(\d+)$", info, re.M).group(1))
+    size = [float(n) for n in re.search(r"^Page size: +([\d.]+) x ([\d.]+) pts", info,
+                                          re.M).groups()]
+    # pdfimages -list: a line an image, its type (column 3), width and height (4 and 5), encoding
+    # (9) and dots per inch (13 and 14); a soft mask is a line of its own.
+    images = [(cells[3], cells[4], cells[8], cells[12], cells[13]) for cells in
+              (line.split() for line in listed) if cells[2] == "image"]
+    return {"pages": pages, "size": size, "text": text,
+            "images": [(int(w), int(h), encoding, float(x), float(y))
+                       for w, h, encoding, x, y in images]}
+
+
+def check_printed(pdf, images, pieces, absent, where):
+    """One A4 page in portrait holding each of `pieces` as text and none of `absent` (the page
+    around the sheet), and `images` images of at least 200 dots per inch each way."""
+    check(pdf["pages"] == 1, f"{where}: the PDF has {pdf['pages']} pages")
+    check(abs(pdf["size"][0] - 595.3) < 1.5 and abs(pdf["size"][1] - 841.9) < 1.5,
+          f"{where}: the page is {pdf['size']} points, not A4 in portrait")
+    # Without white space: an engine may write a glyph of a word as a text run of its own, which
+    # pdftotext sets apart ("m/ s²").
+    flat = "".join(pdf["text"].split())
+    missing = [p for p in pieces if "".join(p.split()) not in flat]
+    check(not missing, f"{where}: the PDF's text lacks {missing}: {pdf['text']!r}")
+    shown = [p for p in absent if p in pdf["text"]]
+    check(not shown, f"{where}: the PDF holds {shown} of the page around the sheet")
+    check(len(pdf["images"]) == images, f"{where}: the PDF has the images {pdf['images']}")
+    low = [i for i in pdf["images"] if min(i[3], i[4]) < 200]
+    check(not low, f"{where}: images under 200 dots per inch: {low}")

@@ -14,15 +14,17 @@ from selenium.webdriver.common.keys import Keys
 
 from browsers import check, MENU_BUTTON
 from browser.helpers import (same_texts, check_same_picture, ZOOM, AXE_RUN, MENU_SHOWN, png_pixels,
-                             picture_canvas, right_click, choose, open_run_case)
+                             picture_canvas, right_click, choose, open_run_case, PRINT_CAUGHT,
+                             PRINT_CLOSED, read_pdf, check_printed)
 
 
 # The picture menu's entries as the program gives them, and which are disabled before a run:
-# the run's data's, and the series' but "Ver serie".
+# the run's data's, the worksheet's, and the series' but "Ver serie".
 MENU_ENTRIES = ["Copiar enlace", "Copiar datos", "Guardar datos\u2026", "Copiar imagen",
-                "Guardar imagen\u2026", "Ver gr\u00e1fica", "Ver serie", "Copiar serie",
+                "Guardar imagen\u2026", "Ver gr\u00e1fica", "Imprimir hoja\u2026", "Ver serie",
+                "Copiar serie",
                 "Guardar serie\u2026", "Vaciar serie"]
-NEEDS_RUN = [False, True, True, False, False, False, False, True, True, True]
+NEEDS_RUN = [False, True, True, False, False, False, True, False, True, True, True]
 LAST = len(MENU_ENTRIES) - 1
 
 # What the page says (its polite live region) and whether it shows.
@@ -81,11 +83,18 @@ MENU_STATE = """
     return [!menu.hidden && menu.getClientRects().length > 0,
             items.map(function (i) { return i.textContent; }),
             items.map(function (i) { return i.getAttribute('aria-disabled') === 'true'; }),
-            items.indexOf(document.activeElement), [box.left, box.top]];"""
+            items.indexOf(document.activeElement),
+            [box.left, box.top, box.height, document.documentElement.clientHeight]];"""
 
 
 def menu_state(b):
     return b.js(MENU_STATE)
+
+
+def menu_top(place, y):
+    """Where the menu state's `place` should have its top for a menu opened at y: downwards from
+    there, or upwards where the window has no room below it."""
+    return y if y + place[2] <= place[3] else y - place[2]
 
 
 def picture_middle(b, screen):
@@ -372,8 +381,8 @@ def test_picture_menu(ctx):
     ActionChains(b.driver).key_down(Keys.SHIFT).send_keys(Keys.F10).key_up(Keys.SHIFT).perform()
     shown, _, _, focused, place = menu_state(b)
     check(shown and focused == 0 and abs(place[0] - middle[0]) <= 1 and
-          abs(place[1] - middle[1]) <= 1, f"Shift+F10 opens the menu at the picture's middle "
-                                           f"({place}, {middle}), its first entry focused")
+          abs(place[1] - menu_top(place, middle[1])) <= 1, f"Shift+F10 opens the menu at the picture's middle "
+                                    f"({place}, {middle}), its first entry focused")
     for key, to in ((Keys.ARROW_DOWN, 1), (Keys.END, LAST), (Keys.ARROW_DOWN, 0),
                     (Keys.ARROW_UP, LAST), (Keys.HOME, 0)):
         b.driver.switch_to.active_element.send_keys(key)
@@ -415,8 +424,8 @@ def test_picture_menu(ctx):
     shown, texts, _, focused, place = menu_state(t)
     check(shown and texts == MENU_ENTRIES and focused == 0,
           "a long press opens the menu, and it stays open once the finger is lifted")
-    check(abs(place[0] - x) <= 1 and abs(place[1] - y) <= 1, f"the menu opens at the finger "
-                                                             f"({place}, {[x, y]})")
+    check(abs(place[0] - x) <= 1 and abs(place[1] - menu_top(place, y)) <= 1,
+          f"the menu opens at the finger ({place}, {[x, y]})")
 
 
 # A touch on the picture's canvas as the browser reports it: a pointer event of a finger at a
@@ -886,3 +895,56 @@ def test_graph_follows_record(ctx):
     expected = desktop_marks(case)
     check(graph_rows(b) == expected, f"the table's points {graph_rows(b)} are not the marks of "
                                      f"the desktop's run {expected}")
+
+
+# The shown screen's title bar's caption, and its labels' and boxes' texts, as the screen shows
+# them: what its worksheet sets out.
+SCREEN_SHOWN = """
+    var section = document.getElementById(arguments[0]), out = [];
+    section.querySelectorAll('.label[data-name], input[data-name]').forEach(function (el) {
+        out.push(el.tagName === 'INPUT' ? el.value : el.textContent);
+    });
+    return [section.querySelector(':scope > .titlebar .caption').textContent, out];"""
+
+
+def test_worksheet(ctx):
+    """"Imprimir hoja…" waits for a run, then hands the browser's print dialog the program's A4
+    worksheet alone: one page in portrait that holds the screen's title, its labels and its
+    boxes' texts as the screen shows them, the table's heads and the observations as text, and
+    the picture and the graph as images of at least 200 dots per inch; the document takes the
+    run's name while it prints, and the sheet goes once the dialog has closed. In the served site
+    and the one-file page, under their content policies."""
+    entry = MENU_ENTRIES.index("Imprimir hoja\u2026")
+    case = next(c for c in ctx.fixture["cases"] if c["run"])
+    screen = case["screen"]
+    b = ctx.browser()
+    for where, url in (("the site", ctx.serve()), ("the one-file page", ctx.file_url(b, ctx.single))):
+        b.open(url)
+        b.open_screen(screen)
+        b.press(screen, case["keys"])
+        b.js(PRINT_CAUGHT)
+        choose(b, screen, entry)
+        check(b.js("return movarelPrinted.length") == 0 and menu_state(b)[0],
+              f"{where}: before a run the entry is disabled and prints nothing")
+        b.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+        run_to_end(b, case)
+        title, texts = b.js(SCREEN_SHOWN, screen)
+        page_title = b.js("return document.title")
+        choose(b, screen, entry)
+        b.wait("return movarelPrinted.length === 1", what=f"{where}: the print dialog")
+        name = case["files"]["C"][0].rsplit(".", 1)[0]
+        check(b.js("return movarelPrinted[0]") == [name, True],
+              f"{where}: the print dialog was opened with {b.js('return movarelPrinted[0]')}, "
+              f"not the sheet titled {name!r}")
+        if not ctx.lacks("print"):
+            pdf = read_pdf(b.print_pdf(), f"worksheet_{ctx.engine}_{where.split()[-1]}.pdf")
+            heads = [w for head in ("Tiempo (s)", "Distancia (m)", "Velocidad (m/s)", "Momento")
+                     for w in head.split()]
+            check_printed(pdf, 2, [title.rstrip("."), "Ajustes", "Resultados", "Observaciones",
+                                   "Tabla del movimiento", "Inicio", "Fin"] + texts + heads,
+                          ["Iniciar Movimiento", "Clic derecho"], where)
+        b.js(PRINT_CLOSED)
+        check(b.js("return [!document.getElementById('lesson-sheet'), document.title]") ==
+              [True, page_title], f"{where}: the sheet stays after the dialog has closed")
+        check(b.texts(screen) == case["texts"]["C"], f"{where}: printing changed the screen")
+    ctx.done(b)

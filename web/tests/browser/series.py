@@ -14,7 +14,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from browsers import check
-from browser.helpers import AXE_RUN, MENU_SHOWN, choose
+from browser.helpers import (AXE_RUN, MENU_SHOWN, PRINT_CAUGHT, PRINT_CLOSED, check_printed, choose,
+                             read_pdf)
 from browser.lesson import BLOB_BYTES, CATCH, MENU_ENTRIES, SAID, SAYS, menu_state
 
 SCREEN = "Form2"
@@ -241,6 +242,52 @@ def test_series(ctx):
     saved = base64.b64decode(b.js_async(BLOB_BYTES, href))
     check(saved == b"\xef\xbb\xbf" + out.getvalue().encode("utf-8"),
           f"the series' CSV file is not the copied table: {saved[:200]!r}")
+
+
+def test_series_print(ctx):
+    """"Imprimir serie…" of the panel waits for a run in the series, then hands the browser's
+    print dialog the program's sheet of the series alone: one A4 page that holds its title, its
+    note, its table's heads and every run's row as the panel shows it as text, and its graph as an
+    image of at least 200 dots per inch; the document takes the series' name while it prints,
+    and the sheet goes once the dialog has closed. Tab skips the button while it waits."""
+    url = ctx.serve()
+    b = ctx.browser(language="es-ES")
+    set_up(b, url, 10, load=True)
+    b.js(PRINT_CAUGHT)
+    open_series(b)
+    button = b.driver.find_element(By.CSS_SELECTOR, '#frame [data-name="SeriesPrint"]')
+    check(b.js("return [arguments[0].textContent, arguments[0].disabled]", button) ==
+          ["Imprimir serie\u2026", True], "the empty series' panel has a disabled print button")
+    b.js("document.querySelector('#frame [data-name=\"SeriesAcross\"]').focus()")
+    b.driver.switch_to.active_element.send_keys(Keys.TAB)
+    check(b.js("return document.activeElement.getAttribute('data-name')") != "SeriesPrint",
+          "Tab stops at the disabled print button")
+    b.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+    expected = []
+    for angle in (10, 30, 50):
+        set_up(b, url, angle, load=False)
+        expected.append(expected_row(angle, run_to_end(b)))
+    page_title = b.js("return document.title")
+    open_series(b)
+    shown = panel(b)
+    check(shown["rows"] == expected, f"the panel shows {shown['rows']}, not {expected}")
+    check(not b.js("return arguments[0].disabled", button), "the print button waits on")
+    button.click()
+    b.wait("return movarelPrinted.length === 1", what="the print dialog")
+    check(b.js("return movarelPrinted[0]") == ["Serie Plano Inclinado", True],
+          f"the print dialog was opened with {b.js('return movarelPrinted[0]')}")
+    if not ctx.lacks("print"):
+        pdf = read_pdf(b.print_pdf(), f"series_{ctx.engine}.pdf")
+        words = [w for head in HEADS for w in head.split()]
+        cells = [cell for row in expected for cell in row]
+        check_printed(pdf, 1, ["Serie: Plano Inclinado", shown["note"], "Tabla de la serie",
+                               "Observaciones"] + words + cells,
+                      ["Iniciar Movimiento", "Eje vertical", "Cerrar"],
+                      "the series' sheet")
+    b.js(PRINT_CLOSED)
+    check(b.js("return [!document.getElementById('lesson-sheet'), document.title]") ==
+          [True, page_title], "the sheet stays after the dialog has closed")
+    check(panel(b)["shown"], "printing closed the panel")
 
 
 def menu_disabled(b, screen):
