@@ -10,7 +10,7 @@ degrees): each tick's timeout task, and within it the program's calls to the pag
 DOM or the canvas (`Module.page.setText`, `paint`, `setEnabled`, `setDescription`), wrapped; the
 rest of the task is the module's own work and the page's listeners. On the floor page of
 web_tick_share.py: its tick, and its putImageData and its two box writes. Medians over the ticks
-after the third of RUNS runs of SPAN_S seconds, in microseconds.
+after the third of RUNS runs of SPAN_S seconds, in microseconds, and the ratio of the tasks.
 """
 
 import http.server
@@ -148,6 +148,8 @@ def main():
         shown += [f"{key} {statistics.median(v):.0f}" for key, v in sorted(parts.items())
                   if key != "task" and len(v) * 2 >= len(parts["task"])]
         print(f"{label}: " + ", ".join(shown) + f", N {len(parts['task'])}")
+    print(f"page / floor, a tick's task: "
+          f"{statistics.median(page['task']) / statistics.median(floor['task']):.2f}")
 
 
 if __name__ == "__main__":
