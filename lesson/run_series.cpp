@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lesson/run_series.h"
 
+#include <locale.h>
+
+#include <cerrno>
 #include <cmath>
-#include <locale>
-#include <sstream>
+#include <cstdlib>
 
 namespace canvas {
 
@@ -25,15 +27,26 @@ constexpr std::string_view kOutcomeWord = "resultado";
 // Numbers in storage: a point and no groups, whatever the student's locale.
 const NumberLocale kStorageLocale{".", ""};
 
-// A number written with a point and nothing else: no groups, no words such as "nan" or "inf".
+// The C locale's numbers, whatever locale the program runs in (the desktop's toolkit takes the
+// user's at its start). Read with the C library rather than a string stream, which would bring
+// the whole of the streams' locale machinery into the web build's module (about a fifth of its
+// code).
+locale_t numbersInC() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return c;
+}
+
+// A number written with a point and nothing else: no groups, no words such as "nan" or "inf",
+// nothing after it, and neither too large nor too small for a double.
 bool readNumber(std::string_view text, double& value) {
     if (text.empty() || text.find_first_not_of("0123456789.-+eE") != std::string_view::npos) {
         return false;
     }
-    std::istringstream in{std::string(text)};
-    in.imbue(std::locale::classic());
-    in >> value;
-    return !in.fail() && in.peek() == std::char_traits<char>::eof() && std::isfinite(value);
+    const std::string whole(text);
+    char* end = nullptr;
+    errno = 0;
+    value = strtod_l(whole.c_str(), &end, numbersInC());
+    return end == whole.c_str() + whole.size() && errno != ERANGE && std::isfinite(value);
 }
 
 bool readCount(std::string_view text, long& count) {

@@ -141,6 +141,17 @@ export function imageAt(pointer, width, height) {
                        width, height);
 }
 
+// The same, kept from one call to the next: `kept` (what this returned before, or null) while it
+// still views the heap at `pointer` in that size (a heap that grows leaves every view of it
+// empty), else a new view.
+export function imageKept(kept, pointer, width, height) {
+  if (kept && kept.pointer === pointer && kept.image.width === width &&
+      kept.image.height === height && kept.image.data.buffer === HEAPU8.buffer) {
+    return kept;
+  }
+  return { pointer: pointer, image: imageAt(pointer, width, height) };
+}
+
 // What the program hands the page once, before its start (web/main.cpp, movarel_page_words):
 // the face's family, the page's own words, the picture menu's entries in their order with their
 // texts and flags. Read when the runtime is ready.

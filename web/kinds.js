@@ -7,7 +7,7 @@
 // one of its own (a caption's line is only brought to the length the program measured where the
 // engine lays it out at another).
 
-import { dispatch, inHeap, imageAt, run, words } from './bridge.js';
+import { dispatch, inHeap, imageKept, run, words } from './bridge.js';
 
 // From the program (configure): the DOM's names of the keys a bar answers, in its order, and
 // the longest text a box takes, in UTF-16 code units.
@@ -66,9 +66,12 @@ function pointOn(el, event) {
 
 // `base` answers for every kind with an element.
 var base = {
+  // The program says a control's state whenever anything of it changes (a box's text each
+  // tick): the element is touched only when the state is new.
   setEnabled: function (record, enabled) {
     var el = record.el;
-    if (!enabled && !el.disabled && document.activeElement === el) handOn.from = el;
+    if (el.disabled === !enabled) return;
+    if (!enabled && document.activeElement === el) handOn.from = el;
     el.disabled = !enabled;
   },
   setAccessibleName: function (record, name) {
@@ -383,9 +386,12 @@ kinds.picture = kind({
     context.putImageData(context.getImageData(0, 0, canvas.width, canvas.height), 0, 0);
   },
 
-  // Copies a tightly packed RGBA rectangle of the core's pixel buffer onto the canvas.
-  paint: function (record, pointer, x, y, width, height) {
-    record.context.putImageData(imageAt(pointer, width, height), x, y);
+  // Copies a rectangle (left, top, width, height, device pixels) of the core's pixel buffer, whose
+  // RGBA rows of `size` lie at `pointer` in the module's heap, onto the canvas straight from
+  // there: the view of the buffer is kept while it holds, and nothing else is copied.
+  paint: function (record, pointer, size, area) {
+    record.pixels = imageKept(record.pixels, pointer, size[0], size[1]);
+    record.context.putImageData(record.pixels.image, 0, 0, area[0], area[1], area[2], area[3]);
     record.painted = true;
   },
 

@@ -1009,12 +1009,19 @@ function followSeries(cleared) {
   if (!seriesPanel.el.hidden) drawSeries();
 }
 
-// ---- After every call the program has handled: the address the page was opened with, then
-// the address of what is shown, and the menu and the graph of the screen shown. Only the address
-// asks the program anything here: the graph is drawn again when its record changes (`record`) or
-// the ratio it was drawn at no longer holds.
+// ---- After every call the program has handled but a tick: the address the page was opened
+// with, then the address of what is shown, and the menu and the graph of the screen shown; after
+// a tick only the graph's ratio is looked at. Only the address asks the program anything here:
+// the graph is drawn again when its record changes (`record`) or the ratio it was drawn at no
+// longer holds.
 
 on('after', function (what) {
+  // A tick moves a run and changes neither the screen shown nor its set-up (what it changes of
+  // the record comes as `record`): only the ratio the graph was drawn at may no longer hold.
+  if (what === 'tick') {
+    if (!graph.hidden && (window.devicePixelRatio || 1) !== graphShown.ratio) drawGraph();
+    return;
+  }
   var section = shownScreen();
   if (!section) return;
   hintMenu(section);
@@ -1054,8 +1061,14 @@ on('ended', function () {
 // The series: read back at a fresh program's start (the page's first start reads it above,
 // before the address opens), kept and shown as the record changes (a run that ended by itself
 // adds a row), its panel closed when its screen goes.
-on('after', function () {
+on('after', function (what) {
   if (!opened) return;
+  if (what === 'tick') {
+    if (!seriesPanel.el.hidden && (window.devicePixelRatio || 1) !== seriesShown.ratio) {
+      drawSeries();
+    }
+    return;
+  }
   // The words the program handed over are in by the first screen.
   seriesUp.label.textContent = words.said.seriesUp;
   seriesAcross.label.textContent = words.said.seriesAcross;

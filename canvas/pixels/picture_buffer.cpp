@@ -105,20 +105,4 @@ void PictureBuffer::takeDirtyAreas(const std::function<void(const PixelRect&)>& 
     dirty_.clear();
 }
 
-void PictureBuffer::takeDirty(const Painter& paint) {
-    const std::size_t rowBytes = static_cast<std::size_t>(width()) * 4;
-    takeDirtyAreas([&](const PixelRect& r) {
-        const std::uint8_t* source = pixels_->rgba();
-        const std::size_t bytes = static_cast<std::size_t>(r.width) * 4;
-        packed_.resize(bytes * r.height);
-        for (int row = 0; row < r.height; ++row) {
-            const std::uint8_t* from =
-                source + static_cast<std::size_t>(r.top + row) * rowBytes + r.left * 4;
-            std::copy(from, from + bytes,
-                      packed_.begin() + static_cast<std::ptrdiff_t>(row * bytes));
-        }
-        paint(r.left, r.top, r.width, r.height, packed_.data());
-    });
-}
-
 }  // namespace canvas::pixels

@@ -19,8 +19,6 @@ namespace canvas::pixels {
 
 class PictureBuffer final : public Surface {
   public:
-    using Painter = std::function<void(int x, int y, int w, int h, const std::uint8_t* rgba)>;
-
     PictureBuffer(DipSize interior, double devicePixelRatio, Rgb background);
     PictureBuffer(const PictureBuffer&) = delete;
     PictureBuffer& operator=(const PictureBuffer&) = delete;
@@ -48,9 +46,8 @@ class PictureBuffer final : public Surface {
 
     // The whole picture is to be sent.
     void markAll();
-    // Hands every rectangle touched since the last call to `paint`, as tightly packed RGBA rows.
-    void takeDirty(const Painter& paint);
-    // The same rectangles, their pixels left in place in pixels().rgba().
+    // Hands every rectangle touched since the last call to `take`, its pixels left in place in
+    // pixels().rgba(), from which each binding copies them.
     void takeDirtyAreas(const std::function<void(const PixelRect&)>& take);
     // Called when a rectangle is touched while none is waiting to be taken: the desktop hands
     // the rectangles over once the event that drew them is done, as the page does.
@@ -64,7 +61,6 @@ class PictureBuffer final : public Surface {
     std::unique_ptr<PixelSurface> pixels_;
     ShapeRecord record_;
     std::vector<PixelRect> dirty_;
-    std::vector<std::uint8_t> packed_;
     std::function<void()> waiting_;
 };
 

@@ -76,8 +76,11 @@ EM_JS(void, pageSetBacking, (int id, int interiorWidth, int interiorHeight, int 
     Module.page.setBacking(id, [interiorWidth, interiorHeight], [backingWidth, backingHeight],
                            ratio);
 });
-EM_JS(void, pagePaint, (int id, const void* rgba, int x, int y, int w, int h), {
-    Module.page.paint(id, rgba, x, y, w, h);
+// The picture's whole RGBA buffer in the module's heap, its size, and the rectangle of it to put
+// onto the canvas, in device pixels: the canvas copies the rectangle from where the pixels lie.
+EM_JS(void, pagePaint, (int id, const void* rgba, int width, int height, int x, int y, int w,
+                        int h), {
+    Module.page.paint(id, rgba, [width, height], [x, y, w, h]);
 });
 EM_JS(void, pageTimer, (int id, int intervalMs, int ticking), {
     Module.page.timer(id, intervalMs, !!ticking);
@@ -379,8 +382,11 @@ const pixels::PictureBuffer* WebScreenHost::pictureOf(const Control& control) co
 void WebScreenHost::paintDirty() {
     for (std::size_t id = 0; id < controls_.size(); ++id) {
         if (!controls_[id].picture) continue;
-        controls_[id].picture->takeDirty([&](int x, int y, int w, int h, const std::uint8_t* rgba) {
-            pagePaint(static_cast<int>(id), rgba, x, y, w, h);
+        const pixels::PictureBuffer& picture = *controls_[id].picture;
+        const std::uint8_t* rgba = picture.pixels().rgba();
+        controls_[id].picture->takeDirtyAreas([&](const pixels::PixelRect& r) {
+            pagePaint(static_cast<int>(id), rgba, picture.width(), picture.height(), r.left, r.top,
+                      r.width, r.height);
         });
     }
 }

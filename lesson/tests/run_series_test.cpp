@@ -283,6 +283,14 @@ TEST(RunSeries, DamagedStorageIsRefusedOrItsDamagedRowsDroppedWithAMessage) {
          replaced("fila\t10\t0\t1", "fila\tnan\t0\t1").append("fila\t5,5\t0\t1\t1\t1\nfila\t5"), 3,
          "De la serie guardada de Plano Inclinado se descartaron las filas dañadas 1, 5 y 6; "
          "las demás (3) se conservan."},
+        {"numbers past a double's range",
+         [&] {
+             std::string text = replaced("fila\t20", "fila\t1e400");
+             return text.replace(text.find("fila\t30"), 7, "fila\t1e-400");
+         }(),
+         2,
+         "De la serie guardada de Plano Inclinado se descartaron las filas dañadas 2 y 3; las "
+         "demás (2) se conservan."},
         {"a damaged count", replaced("quitadas\t0", "quitadas\t-3"), 4,
          "En la serie guardada de Plano Inclinado: La cuenta de corridas quitadas estaba dañada "
          "y vuelve a 0."},

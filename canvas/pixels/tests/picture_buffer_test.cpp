@@ -18,10 +18,18 @@ struct Sent {
     std::vector<std::uint8_t> rgba;
 };
 
+// Each area handed over with its rows as a binding copies them from the buffer.
 std::vector<Sent> sentBy(canvas::pixels::PictureBuffer& buffer) {
     std::vector<Sent> sent;
-    buffer.takeDirty([&](int x, int y, int w, int h, const std::uint8_t* rgba) {
-        sent.push_back({{x, y, w, h}, std::vector<std::uint8_t>(rgba, rgba + 4 * w * h)});
+    const std::uint8_t* rgba = buffer.pixels().rgba();
+    const std::size_t rowBytes = 4 * static_cast<std::size_t>(buffer.width());
+    buffer.takeDirtyAreas([&](const PixelRect& r) {
+        std::vector<std::uint8_t> rows;
+        for (int y = r.top; y < r.top + r.height; ++y) {
+            const std::uint8_t* from = rgba + static_cast<std::size_t>(y) * rowBytes + 4 * r.left;
+            rows.insert(rows.end(), from, from + 4 * r.width);
+        }
+        sent.push_back({r, std::move(rows)});
     });
     return sent;
 }

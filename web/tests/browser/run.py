@@ -39,11 +39,14 @@ def timed_run(ctx, slow_ms=0):
         var stop = s.querySelector('[data-name="Command3"]');
         window.runTimes = {};
         start.addEventListener('click', function () { runTimes.click = performance.now(); }, true);
-        // The pixels each repaint of a tick sends; a tick runs outside any input event.
+        // The pixels each repaint of a tick sends (the rectangle of the image it puts, when it
+        // names one); a tick runs outside any input event.
         window.painted = [];
         var put = CanvasRenderingContext2D.prototype.putImageData;
         CanvasRenderingContext2D.prototype.putImageData = function (data) {
-            if (!window.event) painted.push(data.width * data.height);
+            var area = arguments.length >= 7 ? arguments[5] * arguments[6]
+                                             : data.width * data.height;
+            if (!window.event) painted.push(area);
             return put.apply(this, arguments);
         };
         new MutationObserver(function () {
