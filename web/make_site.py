@@ -226,8 +226,8 @@ def main():
          'crossorigin fetchpriority="low">'])
     (site / "page.css").write_text(later_css.lstrip("\n"), encoding="utf-8")
     (site / "index.html").write_text(
-        page(template, site_policy(early_style), early_style, emblem,
-             '<link rel="stylesheet" href="page.css">', links,
+        page(template, site_policy(early_style), early_style,
+             '<link rel="stylesheet" href="page.css">', emblem, links,
              '<script src="movarel.js"></script>', title),
         encoding="utf-8")
     write_worker(site, (src / "sw.js").read_text(encoding="utf-8"))

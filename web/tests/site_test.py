@@ -166,6 +166,14 @@ def check_early_title_alone(page, where):
     asked = re.findall(r'<link rel="(?:stylesheet|preload)" href="(?!movarel\.wasm)[^"]*"[^>]*>|'
                        r'<script src[^>]*>|url\("(?!data:)[^"]*"\)', before)
     check(not asked, f"{where}: the early title waits for {asked}")
+    # The rest of the style, after the early title and before the program's script, which the
+    # browser runs once that style is in; not inside the template, which is never shown.
+    shown = re.sub(r"<template.*?</template>", "", body, flags=re.S)
+    title_end = shown.index("</section></div></main>")
+    later = max(shown.find('<link rel="stylesheet" href="page.css">'), shown.rfind("<style>"))
+    script = min(at for at in (shown.find("<script src"), shown.find("<script>")) if at >= 0)
+    check(title_end < later < script,
+          f"{where}: the rest of the style is not between the early title and the script")
 
 
 def main():
