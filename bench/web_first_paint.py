@@ -191,6 +191,10 @@ def breakdown(results):
     print(f"  {text}, start {m(start):.1f} ms (the program's), first paint {m(paint):.1f} ms "
           f"(from navigation; the page's own title screen), the program's screen in its place "
           f"{m(started):.1f} ms (from navigation), N {len(results)}")
+    # The first paint is the early title's when it comes before the program's screen took its
+    # place; else the program's own screen was the first painted.
+    early = sum(1 for p, s in zip(paint, started) if p < s)
+    print(f"  the early title the first paint: {early} of {len(results)} cold starts")
 
 
 def forced(url):
