@@ -2,12 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Assembles the web page from its parts.
 
-The site folder gets index.html, its style sheet, the script and the WebAssembly module, the
-fonts, the icons, the web app manifest and the service worker, which keeps every one of them,
-checked against its SHA-256, under a name made from their contents. The single file gets the same
-page with the style, the script, the module (as base64 in a data block, which page.js reads), the
-fonts and the icon inside it, and no manifest or service worker: a page opened from file:// can
-use neither. Both pages carry the title screen as the program itself shows it (web/prerender.js,
+The site folder gets index.html (the fonts inside it), its style sheet, the script and the
+WebAssembly module, the icons, the web app manifest and the service worker, which keeps every
+one of them, checked against its SHA-256, under a name made from their contents. The single file
+gets the same page with the style, the script, the module (as base64 in a data block, which
+page.js reads), the fonts and the icon inside it, and no manifest or service worker: a page
+opened from file:// can use neither. Both pages carry the title screen as the program itself shows it (web/prerender.js,
 with node), which the browser paints before the module has arrived; its elements' styles become
 rules of the style sheet. What that early title needs of the style sheet (page.css above its
 /*@LATER@*/ line) and the faces, as data, are inline in both pages' heads, so that it paints with
@@ -108,7 +108,7 @@ def split_style(css):
     if css.count(LATER) != 1:
         raise SystemExit(f"make_site: page.css needs one {LATER} line")
     early, later = css.split(LATER)
-    return early, later
+    return early, later.lstrip("\n")
 
 
 def write_worker(site, template):
@@ -205,8 +205,8 @@ def main():
              for name, _, _ in faces}
     # The early title's style, its faces inside as data: the first paint needs nothing but the
     # page. Both pages carry the same.
-    early_style = "\n" + early_css.replace("/*@FONTS@*/",
-                                            font_faces(family, faces, lambda name: fonts[name])) + "\n"
+    faces_css = font_faces(family, faces, lambda name: fonts[name])
+    early_style = "\n" + early_css.replace("/*@FONTS@*/", faces_css) + "\n"
     for size, data in icons.items():
         (site / f"icon-{size}.png").write_bytes(data)
     shutil.copyfile(args.js, site / "movarel.js")
@@ -224,7 +224,7 @@ def main():
          f'href="icon-{TAB_ICON}.png">',
          '<link rel="preload" href="movarel.wasm" as="fetch" type="application/wasm" '
          'crossorigin fetchpriority="low">'])
-    (site / "page.css").write_text(later_css.lstrip("\n"), encoding="utf-8")
+    (site / "page.css").write_text(later_css, encoding="utf-8")
     (site / "index.html").write_text(
         page(template, site_policy(early_style), early_style,
              '<link rel="stylesheet" href="page.css">', emblem, links,
@@ -237,7 +237,7 @@ def main():
         raise SystemExit("make_site: the script cannot be inlined, it contains </script")
     single_links = (f'<link rel="icon" type="image/png" '
                     f'href="{data_url("image/png", icons[TAB_ICON])}">')
-    later_style = "\n" + later_css.lstrip("\n")
+    later_style = "\n" + later_css
     single_script = f"\n{script}\n"
     policy = SINGLE_POLICY.format(guard=source_hash(GUARD), script=source_hash(single_script),
                                   early=source_hash(early_style), later=source_hash(later_style))
