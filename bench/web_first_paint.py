@@ -71,10 +71,17 @@ FIRST_PAINT = """
     look();"""
 
 
+# A face as the page's head carries it: its style, its weight and the woff2 file as base64.
+FACE_RULE = re.compile(r'@font-face \{[^}]*font-style: (\w+); font-weight: (\d+);[^}]*'
+                       r'src: url\("data:font/woff2;base64,([A-Za-z0-9+/=]+)"\)')
+
+
 def title_faces(site):
-    """The faces the title screen is written in: (file name, style)."""
-    return [(name, style) for name, weight, style in make_site.faces_in(site / "fonts")
-            if weight == TITLE_WEIGHT]
+    """The faces the title screen is written in, as the page carries them: {file name: (style,
+    the woff2 file)}."""
+    index = (site / "index.html").read_text(encoding="utf-8")
+    return {f"title-{style}.woff2": (style, base64.b64decode(data))
+            for style, weight, data in FACE_RULE.findall(index) if int(weight) == TITLE_WEIGHT}
 
 
 def title_page(site, url_of):
@@ -85,10 +92,10 @@ def title_page(site, url_of):
     texts = re.findall(r'<span class="glyphs [^"]*">(.*?)</span>', index)
     faces = title_faces(site)
     preloads = "\n".join(f'<link rel="preload" href="{url_of(name)}" as="font" type="font/woff2" '
-                          f'crossorigin>' for name, _ in faces if not url_of(name).startswith("data:"))
+                          f'crossorigin>' for name in faces if not url_of(name).startswith("data:"))
     rules = "\n".join(f'@font-face {{ font-family: "T"; font-style: {style}; font-weight: '
                        f'{TITLE_WEIGHT}; font-display: block; src: url("{url_of(name)}") '
-                       f'format("woff2"); }}' for name, style in faces)
+                       f'format("woff2"); }}' for name, (style, _) in faces.items())
     return TITLE.format(preloads=preloads, faces=rules, caption=caption,
                         lines="".join(f"<p>{text}</p>" for text in texts))
 
@@ -97,13 +104,12 @@ def title_folder(site):
     """A folder with the title page served (index.html, its faces, their compressed copies as
     the site has them) and the one-file title page (title.html, its faces inside)."""
     folder = pathlib.Path(tempfile.mkdtemp(prefix="movarel-title-"))
-    for name, _ in title_faces(site):
-        (folder / name).write_bytes((site / "fonts" / name).read_bytes())
+    faces = title_faces(site)
+    for name, (_, data) in faces.items():
+        (folder / name).write_bytes(data)
     (folder / "index.html").write_text(title_page(site, lambda name: name), encoding="utf-8")
     make_site.write_compressed(folder)
-    inline = {name: "data:font/woff2;base64," +
-              base64.b64encode((site / "fonts" / name).read_bytes()).decode("ascii")
-              for name, _ in title_faces(site)}
+    inline = {name: make_site.data_url("font/woff2", data) for name, (_, data) in faces.items()}
     (folder / "title.html").write_text(title_page(site, inline.get), encoding="utf-8")
     return folder
 
@@ -185,6 +191,10 @@ def breakdown(results):
     print(f"  {text}, start {m(start):.1f} ms (the program's), first paint {m(paint):.1f} ms "
           f"(from navigation; the page's own title screen), the program's screen in its place "
           f"{m(started):.1f} ms (from navigation), N {len(results)}")
+    # The first paint is the early title's when it comes before the program's screen took its
+    # place; else the program's own screen was the first painted.
+    early = sum(1 for p, s in zip(paint, started) if p < s)
+    print(f"  the early title the first paint: {early} of {len(results)} cold starts")
 
 
 def forced(url):

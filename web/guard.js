@@ -5,17 +5,16 @@
 // first screen or its end notice (page.js then removes the early title), any of those, a script
 // that fails to load, an error thrown or a promise rejected with no one to take it shows the
 // page's failure notice; so does a start that has not come within START_BOUND_MS of the moment
-// the page, its module and every file it preloads have arrived. Once the program is under way
-// the guard has nothing more to do.
+// the page and its module have arrived. Once the program is under way the guard has nothing more
+// to do.
 (function () {
   'use strict';
   // Milliseconds. Past the page's load only the module's compilation and the program's start
   // remain, a second or two on a slow laptop with both its cores busy: a start that has not come
   // by then never will. A test may shorten the bound (window.movarelStartBoundMs).
   var START_BOUND_MS = window.movarelStartBoundMs || 30000;
-  var arrived = [];
   var moduleArriving = false;
-  // performance.now() when the page, the module or a preloaded file last arrived.
+  // performance.now() when the page or the module last arrived.
   var lastArrival = 0;
 
   function arrivedNow() {
@@ -91,23 +90,13 @@
     }
   });
 
-  // A preloaded file that has arrived, or failed to (the program reports a module that did not
-  // arrive). Elements' load events reach the document but not the window.
-  function onArrival(event) {
-    if (!(event.target instanceof HTMLLinkElement)) return;
-    arrived.push(event.target);
-    arrivedNow();
-  }
-  document.addEventListener('load', onArrival, true);
-  document.addEventListener('error', onArrival, true);
-
   // The served page names its module on this script (data-module). Its download starts in the
-  // task after the one that reads the page, once the style sheet, the faces and the program's
-  // script have been asked for: the title's first paint needs those, not the module. The
-  // program's script takes that download (page.js, window.movarelModule) instead of asking
-  // again: a preload link would be asked for twice by an engine whose fetch() does not take a
-  // preload's response (WebKitGTK under no-store). A copy of the answer is read only to know
-  // when the whole module has come.
+  // task after the one that reads the page, once the rest of the style and the program's script
+  // have been asked for: the title's first paint needs none of them, and the program's start
+  // needs those first. The program's script takes that download (page.js, window.movarelModule)
+  // instead of asking again: a preload link would be asked for twice by an engine whose fetch()
+  // does not take a preload's response (WebKitGTK under no-store). A copy of the answer is read
+  // only to know when the whole module has come.
   var script = document.currentScript;
   var moduleName = script && script.getAttribute('data-module');
   if (moduleName && window.fetch) {
@@ -125,22 +114,13 @@
     });
   }
 
-  function arriving() {
-    if (moduleArriving) return true;
-    var links = document.querySelectorAll('link[rel=preload]');
-    for (var i = 0; i < links.length; i++) {
-      if (arrived.indexOf(links[i]) < 0) return true;
-    }
-    return false;
-  }
-
-  // The bound counts from the page's load, and again from the last file's arrival while any is
-  // still arriving: a page that is slow but getting on is left to get on, and what remains once
-  // everything has come (compiling the module, the program's start) has the whole bound.
+  // The bound counts from the page's load, and again from the module's arrival while it is still
+  // arriving: a page that is slow but getting on is left to get on, and what remains once all has
+  // come (compiling the module, the program's start) has the whole bound.
   function watch(wait) {
     setTimeout(function () {
       if (underWay()) return;
-      if (arriving()) {
+      if (moduleArriving) {
         watch(START_BOUND_MS);
         return;
       }

@@ -2,15 +2,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Assembles the web page from its parts.
 
-The site folder gets index.html, its style sheet, the script and the WebAssembly module, the
-fonts, the icons, the web app manifest and the service worker, which keeps every one of them,
-checked against its SHA-256, under a name made from their contents. The single file gets the same
-page with the style, the script, the module (as base64 in a data block, which page.js reads), the
-fonts and the icon inside it, and no manifest or service worker: a page opened from file:// can
-use neither. Both pages carry the title screen as the program itself shows it (web/prerender.js,
+The site folder gets index.html (the fonts inside it), its style sheet, the script and the
+WebAssembly module, the icons, the web app manifest and the service worker, which keeps every
+one of them, checked against its SHA-256, under a name made from their contents. The single file
+gets the same page with the style, the script, the module (as base64 in a data block, which
+page.js reads), the fonts and the icon inside it, and no manifest or service worker: a page
+opened from file:// can use neither. Both pages carry the title screen as the program itself shows it (web/prerender.js,
 with node), which the browser paints before the module has arrived; its elements' styles become
-rules of the style sheet. Each page carries its content security policy, and first the start-up
-guard (web/guard.js), inline, which shows the failure notice when the program cannot start.
+rules of the style sheet. What that early title needs of the style sheet (page.css above its
+/*@LATER@*/ line) and the faces, as data, are inline in both pages' heads, so that it paints with
+the page alone; the rest of the style comes after it. Each page carries its content security
+policy, and first the start-up guard (web/guard.js), inline, which shows the failure notice when
+the program cannot start.
 """
 
 import argparse
@@ -28,16 +31,19 @@ from fontTools.ttLib import TTFont
 # macStyle's italic bit in a font's head table.
 ITALIC = 2
 # What the site may load: its own files and its module's compilation; nothing from elsewhere, no
-# other script, no inline style, no plug-in, no form. A server may send the same as a header.
-# The start-up guard (guard.js), inline first in both pages, is let run by its hash.
+# other script, no other inline style, no plug-in, no form. A server may send the same as a
+# header. The start-up guard (guard.js), inline first in both pages, is let run by its hash, the
+# early title's style in the head by its own; the faces are data inside that style.
 SITE_POLICY = ("default-src 'none'; script-src 'self' {guard} 'wasm-unsafe-eval'; "
-               "style-src 'self'; font-src 'self'; img-src 'self'; connect-src 'self'; "
+               "style-src 'self' {style}; font-src data:; img-src 'self'; connect-src 'self'; "
                "manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'")
-# The single file: only its own scripts and style by their hashes, its fonts and icon as data;
+# The single file: only its own scripts and styles by their hashes, its fonts and icon as data;
 # its module is read from the page itself.
 SINGLE_POLICY = ("default-src 'none'; script-src {guard} {script} 'wasm-unsafe-eval'; "
-                 "style-src {style}; font-src data:; img-src data:; base-uri 'none'; "
+                 "style-src {early} {later}; font-src data:; img-src data:; base-uri 'none'; "
                  "form-action 'none'")
+# The line of page.css that ends what the early title needs.
+LATER = "/*@LATER@*/"
 
 
 # The icons' sizes, pixels: the tab's, and the installed app's that the manifest lists. The tab's is
@@ -92,6 +98,19 @@ GUARD = guard_script(pathlib.Path(__file__).with_name("guard.js"))
 SITE_POLICY = SITE_POLICY.replace("{guard}", source_hash(GUARD))
 
 
+def site_policy(early_style):
+    """The site's policy for the page whose head carries `early_style`, the inline style's text."""
+    return SITE_POLICY.replace("{style}", source_hash(early_style))
+
+
+def split_style(css):
+    """page.css as (what the early title needs, the rest), at its /*@LATER@*/ line."""
+    if css.count(LATER) != 1:
+        raise SystemExit(f"make_site: page.css needs one {LATER} line")
+    early, later = css.split(LATER)
+    return early, later.lstrip("\n")
+
+
 def write_worker(site, template):
     """Writes site/sw.js from its template with the SHA-256 of every other file of the site and a
     version made from those and the template, which names the worker's cache. Returns the
@@ -128,7 +147,7 @@ def prerendered(node, script, module, svg):
     return markup, rules, made["face"]
 
 
-def page(template, policy, style, svg, links, script, title, module=None):
+def page(template, policy, style, later_style, svg, links, script, title, module=None):
     """A page from the template. A module named here is downloaded by the guard as soon as the
     page is read, and the program takes that download (page.js)."""
     out = template
@@ -136,7 +155,8 @@ def page(template, policy, style, svg, links, script, title, module=None):
     guard = f'<script data-module="{module}">' if module else "<script>"
     for marker, text in (("<!--@POLICY@-->", meta),
                          ("<!--@GUARD@-->", f"{guard}{GUARD}</script>"), ("<!--@LINKS@-->", links),
-                         ("<!--@STYLE@-->", style),
+                         ("<!--@STYLE@-->", f"<style>{style}</style>"),
+                         ("<!--@LATER_STYLE@-->", later_style),
                          ("<!--@EMBLEM@-->", svg), ("<!--@TITLE@-->", title),
                          ("<!--@SCRIPT@-->", script)):
         if marker not in out:
@@ -175,16 +195,21 @@ def main():
     template = (src / "index.html").read_text(encoding="utf-8")
     emblem = emblem_markup((src / "emblem.svg").read_text(encoding="utf-8"))
     title, title_rules, family = prerendered(args.node, args.js, args.wasm, emblem)
-    css = (src / "page.css").read_text(encoding="utf-8").replace("/*@TITLE@*/", title_rules)
+    early_css, later_css = split_style(
+        (src / "page.css").read_text(encoding="utf-8").replace("/*@TITLE@*/", title_rules))
     icons = {size: (args.icons / f"icon-{size}.png").read_bytes() for size in ICON_SIZES}
 
     site = args.site
     if site.exists():
         shutil.rmtree(site)
-    (site / "fonts").mkdir(parents=True)
+    site.mkdir(parents=True)
     faces = faces_in(args.fonts)
-    for name, _, _ in faces:
-        shutil.copyfile(args.fonts / name, site / "fonts" / name)
+    fonts = {name: data_url("font/woff2", (args.fonts / name).read_bytes())
+             for name, _, _ in faces}
+    # The early title's style, its faces inside as data: the first paint needs nothing but the
+    # page. Both pages carry the same.
+    faces_css = font_faces(family, faces, lambda name: fonts[name])
+    early_style = "\n" + early_css.replace("/*@FONTS@*/", faces_css) + "\n"
     for size, data in icons.items():
         (site / f"icon-{size}.png").write_bytes(data)
     shutil.copyfile(args.js, site / "movarel.js")
@@ -192,19 +217,18 @@ def main():
     # The manifest is JSON, kept as .json in the sources; browsers know it by .webmanifest.
     shutil.copyfile(src / "manifest.json", site / "manifest.webmanifest")
 
-    # The style sheet (first in the page) and the faces are what the first paint needs: the title
-    # screen the page comes with. The module downloads at a low priority while the page and its
-    # script are still being read: the guard asks for it.
+    # The title screen the page comes with needs only the page: its style and faces are inline.
+    # The module downloads at a low priority while the page and its script are still being read,
+    # after them: the guard asks for it. The rest of the style, after the early title, holds back
+    # neither its paint nor the parsing before it; the script, after it, runs once it is in.
     links = "\n".join(
         ['<link rel="manifest" href="manifest.webmanifest">',
          f'<link rel="icon" type="image/png" sizes="{TAB_ICON}x{TAB_ICON}" '
-         f'href="icon-{TAB_ICON}.png">'] +
-        [f'<link rel="preload" href="fonts/{name}" as="font" type="font/woff2" crossorigin>'
-         for name, _, _ in faces])
-    style = css.replace("/*@FONTS@*/", font_faces(family, faces, lambda name: f"fonts/{name}"))
-    (site / "page.css").write_text(style, encoding="utf-8")
+         f'href="icon-{TAB_ICON}.png">'])
+    (site / "page.css").write_text(later_css, encoding="utf-8")
     (site / "index.html").write_text(
-        page(template, SITE_POLICY, '<link rel="stylesheet" href="page.css">', emblem, links,
+        page(template, site_policy(early_style), early_style,
+             '<link rel="stylesheet" href="page.css">', emblem, links,
              '<script src="movarel.js"></script>', title, module="movarel.wasm"),
         encoding="utf-8")
     write_worker(site, (src / "sw.js").read_text(encoding="utf-8"))
@@ -212,17 +236,14 @@ def main():
     script = args.js.read_text(encoding="utf-8")
     if "</script" in script.lower():
         raise SystemExit("make_site: the script cannot be inlined, it contains </script")
-    fonts = {name: data_url("font/woff2", (args.fonts / name).read_bytes())
-             for name, _, _ in faces}
     single_links = (f'<link rel="icon" type="image/png" '
                     f'href="{data_url("image/png", icons[TAB_ICON])}">')
-    single_faces = font_faces(family, faces, lambda name: fonts[name])
-    single_style = "\n" + css.replace("/*@FONTS@*/", single_faces) + "\n"
+    later_style = "\n" + later_css
     single_script = f"\n{script}\n"
     policy = SINGLE_POLICY.format(guard=source_hash(GUARD), script=source_hash(single_script),
-                                  style=source_hash(single_style))
+                                  early=source_hash(early_style), later=source_hash(later_style))
     args.single.write_text(
-        page(template, policy, f"<style>{single_style}</style>", emblem, single_links,
+        page(template, policy, early_style, f"<style>{later_style}</style>", emblem, single_links,
              # The module before the script that reads it; a data block is never run.
              f'<script type="application/octet-stream" id="movarel-module">'
              f'{base64.b64encode(args.wasm.read_bytes()).decode("ascii")}</script>\n'

@@ -80,7 +80,7 @@ def visit(site, coding):
             got = sent.get(path, {})
             check(got.get("content-encoding") == coding and got.get("vary") == "Accept-Encoding",
                   f"{coding}: {file} was sent with {got or 'no coding'}")
-        for path in ("/fonts/DejaVuSans.woff2", "/icon-192.png"):
+        for path in ("/icon-32.png", "/icon-192.png"):
             check("content-encoding" not in sent.get(path, {}),
                   f"{coding}: {path}, compressed already, went as {sent.get(path)}")
         check(len(kept.get("keys", [])) == 1, f"{coding}: the worker's caches: {kept}")

@@ -156,6 +156,27 @@ def inline_hash(page, tag):
     return make_site.source_hash(re.search(f"<{tag}(?:\\s[^>]*)?>(.*?)</{tag}>", page, re.S)[1])
 
 
+def check_early_title_alone(page, where):
+    """The early title paints with the page alone: its style and faces are inline before it,
+    and nothing the page asks for (a style sheet, a face, the script) comes before it."""
+    head, body = page.split("</head>", 1)
+    check("<style>" in head and "@font-face" in head.split("<style>", 1)[1] and
+          "data:font/woff2;base64," in head,
+          f"{where}: the head carries no style with its faces inside")
+    before = head + body.split('<div class="prerendered"', 1)[0]
+    asked = re.findall(r'<link rel="(?:stylesheet|preload)" href="(?!movarel\.wasm)[^"]*"[^>]*>|'
+                       r'<script src[^>]*>|url\("(?!data:)[^"]*"\)', before)
+    check(not asked, f"{where}: the early title waits for {asked}")
+    # The rest of the style, after the early title and before the program's script, which the
+    # browser runs once that style is in; not inside the template, which is never shown.
+    shown = re.sub(r"<template.*?</template>", "", body, flags=re.S)
+    title_end = shown.index("</section></div></main>")
+    later = max(shown.find('<link rel="stylesheet" href="page.css">'), shown.rfind("<style>"))
+    script = min(at for at in (shown.find("<script src"), shown.find("<script>")) if at >= 0)
+    check(title_end < later < script,
+          f"{where}: the rest of the style is not between the early title and the script")
+
+
 def main():
     parser = argparse.ArgumentParser()
     for name in ("source", "js", "wasm", "fonts", "icons", "node", "readme"):
@@ -186,10 +207,14 @@ def main():
         site_page = (work / "first" / "site" / "index.html").read_text(encoding="utf-8")
         site_policy = policy_of(site_page)
         check_strict(site_policy, "index.html")
-        check("<style" not in site_page, "index.html has inline style")
+        check(site_page.count("<style") == 1 and
+              site_policy["style-src"] == ["'self'", inline_hash(site_page, "style")],
+              f"index.html's policy does not name its one inline style: {site_policy}")
         check_ids(site_page, "index.html")
         single = (work / "first" / "movarel.html").read_text(encoding="utf-8")
         check_ids(single, "movarel.html")
+        for page, where in ((site_page, "index.html"), (single, "movarel.html")):
+            check_early_title_alone(page, where)
         single_policy = policy_of(single)
         check_strict(single_policy, "movarel.html")
         check(inline_hash(site_page, "script") in site_policy["script-src"],
@@ -200,12 +225,16 @@ def main():
               "index.html's guard does not name its module, or a link asks for it too")
         scripts = [make_site.source_hash(text)
                    for text in re.findall(r"<script>(.*?)</script>", single, re.S)]
+        styles = [make_site.source_hash(text)
+                  for text in re.findall(r"<style>(.*?)</style>", single, re.S)]
         check(len(scripts) == 2 and single_policy["script-src"][:2] == scripts and
-              single_policy["style-src"] == [inline_hash(single, "style")],
+              len(styles) == 2 and single_policy["style-src"] == styles,
               f"movarel.html's policy does not name its own scripts and style: {single_policy}")
         readme = args.readme.read_text(encoding="utf-8")
-        check(f"Content-Security-Policy: {make_site.SITE_POLICY}" in readme,
-              "the README does not give servers the site's policy as a header")
+        header = re.search(r'<meta http-equiv="Content-Security-Policy" content="([^"]+)">',
+                           site_page).group(1)
+        check(f"Content-Security-Policy: {header}" in readme,
+              f"the README does not give servers the site's policy as a header: {header}")
         # The README tells a school's administrator how many files to copy.
         counted = re.search(r"Copie su contenido \((\w+) archivos:", readme)
         numbers = {"nueve": 9, "diez": 10, "once": 11, "doce": 12, "trece": 13, "catorce": 14}
