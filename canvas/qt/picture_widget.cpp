@@ -4,7 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
-#include <cstring>
+
+#include "canvas/qt/window_words.h"
 
 namespace canvas::qt {
 
@@ -29,8 +30,10 @@ PictureWidget::PictureWidget(QSize outerDip, Rgb background, qreal devicePixelRa
 }
 
 void PictureWidget::remakeImage() {
-    // Red, green, blue and an opaque fourth byte: the pixel buffer's own layout.
-    image_ = QImage(buffer_->width(), buffer_->height(), QImage::Format_RGBX8888);
+    // The window's own format (0xffRRGGBB words), so that a repaint copies the image's rows into
+    // the window as they are; an image in the pixel buffer's byte order would be converted pixel
+    // by pixel at every paint, by a pool of threads.
+    image_ = QImage(buffer_->width(), buffer_->height(), QImage::Format_RGB32);
     image_.setDevicePixelRatio(buffer_->devicePixelRatio());
     buffer_->markAll();
 }
@@ -46,11 +49,9 @@ QRegion PictureWidget::copyDrawn() const {
     const pixels::PixelSurface& pixels = buffer_->pixels();
     const std::size_t rowBytes = static_cast<std::size_t>(pixels.width()) * 4;
     buffer_->takeDirtyAreas([&](const pixels::PixelRect& r) {
-        // The image keeps the buffer's byte order, so a row is copied as it is.
-        const std::size_t bytes = static_cast<std::size_t>(r.width) * 4;
         for (int row = r.top; row < r.top + r.height; ++row) {
-            const std::uint8_t* from = pixels.rgba() + row * rowBytes + r.left * 4;
-            std::memcpy(image_.scanLine(row) + r.left * 4, from, bytes);
+            toWindowWords(pixels.rgba() + row * rowBytes + r.left * 4,
+                          reinterpret_cast<QRgb*>(image_.scanLine(row)) + r.left, r.width);
         }
         // The device-independent pixels that show any of these device pixels.
         const int left = static_cast<int>(std::floor(r.left / ratio));
