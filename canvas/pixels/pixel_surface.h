@@ -56,8 +56,14 @@ class PixelSurface final : public Surface {
     std::size_t rgbaSize() const { return pixels_.size() * sizeof(std::uint32_t); }
     Rgb pixel(int x, int y) const;
 
+    // A line reports the pixels it set in bands of this many device rows, counted from the top.
+    static constexpr int kLineBandRows = 32;
+
     // Called after each drawing call with the smallest rectangle of device pixels that holds
-    // every pixel it set; not called when it set none (wholly outside the buffer, say).
+    // every pixel it set; not called when it set none (wholly outside the buffer, say). A line
+    // is reported band by band (kLineBandRows), each band's smallest rectangle apart: a long
+    // slanted line's bounding box is mostly pixels it never set, which a binding would copy
+    // and repaint.
     void setDirtyCallback(std::function<void(const PixelRect&)> callback) {
         dirtyCallback_ = std::move(callback);
     }
@@ -72,6 +78,8 @@ class PixelSurface final : public Surface {
     // Sets a pixel inside the buffer and widens the area of the call under way: each drawing
     // call runs between beginCall and endCall, which reports the area once.
     void set(int x, int y, std::uint32_t value);
+    // Sets the pixels of row y from first to last, both included.
+    void setRun(int first, int last, int y, std::uint32_t value);
     void beginCall();
     void endCall();
     void touched(const PixelRect& area);

@@ -90,13 +90,16 @@ void PictureWidget::paintEvent(QPaintEvent* event) {
     if (!missed.isEmpty()) update(missed);
 
     QPainter painter(this);
+    const QRect interior(kBorderDip, kBorderDip, width() - 2 * kBorderDip,
+                         height() - 2 * kBorderDip);
     // A sunken single border: dark on the top and left, light on the bottom and right. Filled
     // rectangles in device-independent pixels cover every device pixel of the border at any
     // pixel ratio; the widget paints opaquely, so a pixel left out would show stale content.
+    // A tick's repaint lies inside it.
     const QRectF outer(rect());
     const QColor shades[2][2] = {{QColor(128, 128, 128), QColor(255, 255, 255)},
                                  {QColor(64, 64, 64), QColor(212, 208, 200)}};
-    for (int ring = 0; ring < kBorderDip; ++ring) {
+    for (int ring = 0; ring < kBorderDip && !interior.contains(event->rect()); ++ring) {
         const QRectF r = outer.adjusted(ring, ring, -ring, -ring);
         const QColor& dark = shades[ring][0];
         const QColor& light = shades[ring][1];
@@ -107,8 +110,6 @@ void PictureWidget::paintEvent(QPaintEvent* event) {
     }
 
     const qreal ratio = image_.devicePixelRatio();
-    const QRect interior(kBorderDip, kBorderDip, width() - 2 * kBorderDip,
-                         height() - 2 * kBorderDip);
     for (const QRect& area : event->region()) {
         const QRect target = area.intersected(interior);
         if (target.isEmpty()) continue;
