@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace canvas::pixels {
 
@@ -83,12 +84,13 @@ void PictureBuffer::touched(const PixelRect& area) {
         // The two whose joining adds the fewest pixels not touched (a long line's neighbouring
         // bands, say) become one.
         std::size_t best[2] = {0, 1};
-        long fewest = -1;
+        // Negative for two that overlap.
+        long fewest = std::numeric_limits<long>::max();
         for (std::size_t i = 0; i < dirty_.size(); ++i) {
             for (std::size_t j = i + 1; j < dirty_.size(); ++j) {
-                const long added = areaOf(dirty_[i].united(dirty_[j])) - areaOf(dirty_[i]) -
-                                   areaOf(dirty_[j]);
-                if (fewest < 0 || added < fewest) {
+                const long added =
+                    areaOf(dirty_[i].united(dirty_[j])) - areaOf(dirty_[i]) - areaOf(dirty_[j]);
+                if (added < fewest) {
                     fewest = added;
                     best[0] = i;
                     best[1] = j;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <numbers>
 #include <utility>
 
@@ -90,7 +91,9 @@ double PixelSurface::device(float twips) const {
 }
 
 void PixelSurface::set(int x, int y, std::uint32_t value) {
-    pixels_[static_cast<std::size_t>(y) * width_ + x] = value;
+    std::uint32_t& pixel = pixels_[static_cast<std::size_t>(y) * width_ + x];
+    if (pixel == value) return;
+    pixel = value;
     call_.left = std::min(call_.left, x);
     call_.top = std::min(call_.top, y);
     call_.right = std::max(call_.right, x + 1);
@@ -98,11 +101,17 @@ void PixelSurface::set(int x, int y, std::uint32_t value) {
 }
 
 void PixelSurface::setRun(int first, int last, int y, std::uint32_t value) {
-    std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + first,
-              pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + last + 1, value);
-    call_.left = std::min(call_.left, first);
+    const auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
+    auto differs = [value](std::uint32_t pixel) { return pixel != value; };
+    const auto from = std::find_if(row + first, row + last + 1, differs);
+    if (from == row + last + 1) return;
+    const auto to = std::find_if(std::make_reverse_iterator(row + last + 1),
+                                 std::make_reverse_iterator(from), differs)
+                        .base();
+    std::fill(from, to, value);
+    call_.left = std::min(call_.left, static_cast<int>(from - row));
     call_.top = std::min(call_.top, y);
-    call_.right = std::max(call_.right, last + 1);
+    call_.right = std::max(call_.right, static_cast<int>(to - row));
     call_.bottom = std::max(call_.bottom, y + 1);
 }
 

@@ -113,6 +113,12 @@ TEST_P(EachRatio, EveryCallReportsTheSmallestAreasHoldingEveryPixelItChanged) {
     reported.clear();
     s.line(6100, 100, 6100, 5000, canvas::kRed, 2);
     EXPECT_TRUE(reported.empty());
+    // Drawn again as they are, nothing drawn over them since (a tick draws the plane again
+    // where the block left it): nothing changed, nothing reported.
+    s.line(3000.5f, 10.25f, 5000.5f, 40.75f, canvas::kRed, 1);
+    s.circle(3000, 3000, 600.5f, canvas::kBlue, 2);
+    s.text(2100, 300, "Plano Inclinado", canvas::kBlack, 15);
+    EXPECT_TRUE(reported.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(DevicePixelRatios, EachRatio, ::testing::ValuesIn(kPictureRatios));
