@@ -3,18 +3,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace canvas::pixels {
 
 namespace {
 
-// More separate rectangles than this in one event are handed over as their bounding box: each
-// one costs the binding a copy (and the page a putImageData).
+// More separate rectangles than this in one event are joined two by two: each one costs the
+// binding a copy (and the page a putImageData).
 constexpr std::size_t kMostRectangles = 8;
 
-bool overlap(const PixelRect& a, const PixelRect& b) {
-    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
-           b.top < a.top + a.height;
+long areaOf(const PixelRect& r) {
+    return static_cast<long>(r.width) * r.height;
 }
 
 // The ratio a picture is drawn at: the binding's, within what the record is exact for.
@@ -79,12 +79,41 @@ void PictureBuffer::markAll() {
 void PictureBuffer::touched(const PixelRect& area) {
     if (area.empty()) return;
     if (dirty_.empty() && waiting_) waiting_();
+    join(area);
+    if (dirty_.size() > kMostRectangles) {
+        // The two whose joining adds the fewest pixels not touched (a long line's neighbouring
+        // bands, say) become one.
+        std::size_t best[2] = {0, 1};
+        // Negative for two that overlap.
+        long fewest = std::numeric_limits<long>::max();
+        for (std::size_t i = 0; i < dirty_.size(); ++i) {
+            for (std::size_t j = i + 1; j < dirty_.size(); ++j) {
+                const long added =
+                    areaOf(dirty_[i].united(dirty_[j])) - areaOf(dirty_[i]) - areaOf(dirty_[j]);
+                if (added < fewest) {
+                    fewest = added;
+                    best[0] = i;
+                    best[1] = j;
+                }
+            }
+        }
+        const PixelRect joined = dirty_[best[0]].united(dirty_[best[1]]);
+        dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(best[1]));
+        dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(best[0]));
+        join(joined);
+    }
+}
+
+void PictureBuffer::join(const PixelRect& area) {
     PixelRect merged = area;
-    // Rectangles that overlap the new one join it, until none does.
+    // Rectangles that the new one and the rectangle joining them hold no more pixels than apart
+    // (one inside the other, or overlapping most of it) join it, until none does. Others stay
+    // apart even when they overlap: joining a slanted line's band to the block it crosses would
+    // take in the pixels neither touched.
     for (bool joined = true; joined;) {
         joined = false;
         for (auto it = dirty_.begin(); it != dirty_.end(); ++it) {
-            if (overlap(*it, merged)) {
+            if (areaOf(merged.united(*it)) <= areaOf(merged) + areaOf(*it)) {
                 merged = merged.united(*it);
                 dirty_.erase(it);
                 joined = true;
@@ -93,11 +122,6 @@ void PictureBuffer::touched(const PixelRect& area) {
         }
     }
     dirty_.push_back(merged);
-    if (dirty_.size() > kMostRectangles) {
-        PixelRect all;
-        for (const PixelRect& r : dirty_) all = all.united(r);
-        dirty_.assign(1, all);
-    }
 }
 
 void PictureBuffer::takeDirtyAreas(const std::function<void(const PixelRect&)>& take) {

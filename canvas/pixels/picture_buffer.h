@@ -55,6 +55,8 @@ class PictureBuffer final : public Surface {
 
   private:
     void touched(const PixelRect& area);
+    // Adds an area to those waiting, joined with every one it overlaps.
+    void join(const PixelRect& area);
 
     DipSize interior_;
     Rgb background_;

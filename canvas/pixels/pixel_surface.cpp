@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <numbers>
 #include <utility>
 
@@ -90,10 +91,27 @@ double PixelSurface::device(float twips) const {
 }
 
 void PixelSurface::set(int x, int y, std::uint32_t value) {
-    pixels_[static_cast<std::size_t>(y) * width_ + x] = value;
+    std::uint32_t& pixel = pixels_[static_cast<std::size_t>(y) * width_ + x];
+    if (pixel == value) return;
+    pixel = value;
     call_.left = std::min(call_.left, x);
     call_.top = std::min(call_.top, y);
     call_.right = std::max(call_.right, x + 1);
+    call_.bottom = std::max(call_.bottom, y + 1);
+}
+
+void PixelSurface::setRun(int first, int last, int y, std::uint32_t value) {
+    const auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
+    auto differs = [value](std::uint32_t pixel) { return pixel != value; };
+    const auto from = std::find_if(row + first, row + last + 1, differs);
+    if (from == row + last + 1) return;
+    const auto to = std::find_if(std::make_reverse_iterator(row + last + 1),
+                                 std::make_reverse_iterator(from), differs)
+                        .base();
+    std::fill(from, to, value);
+    call_.left = std::min(call_.left, static_cast<int>(from - row));
+    call_.top = std::min(call_.top, y);
+    call_.right = std::max(call_.right, static_cast<int>(to - row));
     call_.bottom = std::max(call_.bottom, y + 1);
 }
 
@@ -126,18 +144,31 @@ void PixelSurface::stroke(Point a, Point b, double half, std::uint32_t value) {
     const Span rows =
         candidates(std::min(a.y, b.y) - half - extent, std::max(a.y, b.y) + half + extent, height_);
     for (int y = rows.first; y <= rows.last; ++y) {
+        if (y % kLineBandRows == 0 && y != rows.first) {
+            endCall();
+            beginCall();
+        }
         const double ry = centreOf(y) - a.y;
         // s = rx ux + ry uy and t = ry ux - rx uy as functions of rx.
         const auto [s0, s1] = within(ux, ry * uy, -half, reach);
         const auto [t0, t1] = within(-uy, ry * ux, -half, half);
         const Span columns = candidates(std::max(s0, t0) + a.x, std::min(s1, t1) + a.x, width_);
-        for (int x = columns.first; x <= columns.last; ++x) {
+        auto inside = [&](int x) {
             const double rx = centreOf(x) - a.x;
             const double s = rx * ux + ry * uy;
             const double t = ry * ux - rx * uy;
             const bool across = ux > 0 ? t > -half && t <= half : t >= -half && t < half;
-            if (s > -half && s <= reach && across) set(x, y, value);
-        }
+            return s > -half && s <= reach && across;
+        };
+        // s and t are monotonic in x, rounding included (a rounded sum or product never
+        // reverses the order of its operands), so each bound holds on one run of columns and
+        // the row's pixels are one run: found from both ends, then filled.
+        int first = columns.first;
+        while (first <= columns.last && !inside(first)) ++first;
+        if (first > columns.last) continue;
+        int last = columns.last;
+        while (!inside(last)) --last;
+        setRun(first, last, y, value);
     }
 }
 

@@ -56,8 +56,14 @@ class PixelSurface final : public Surface {
     std::size_t rgbaSize() const { return pixels_.size() * sizeof(std::uint32_t); }
     Rgb pixel(int x, int y) const;
 
+    // A line reports the pixels it changed in bands of this many device rows, from the top.
+    static constexpr int kLineBandRows = 32;
+
     // Called after each drawing call with the smallest rectangle of device pixels that holds
-    // every pixel it set; not called when it set none (wholly outside the buffer, say).
+    // every pixel it changed (a filled rectangle: all of itself); not called when it changed
+    // none (wholly outside the buffer, or drawn again as it was). A line is reported band by
+    // band (kLineBandRows), each band's smallest rectangle apart: a long slanted line's
+    // bounding box is mostly pixels it never set, which a binding would copy and repaint.
     void setDirtyCallback(std::function<void(const PixelRect&)> callback) {
         dirtyCallback_ = std::move(callback);
     }
@@ -69,9 +75,12 @@ class PixelSurface final : public Surface {
     };
 
     double device(float twips) const;
-    // Sets a pixel inside the buffer and widens the area of the call under way: each drawing
-    // call runs between beginCall and endCall, which reports the area once.
+    // Sets a pixel inside the buffer and, when that changes it, widens the area of the call
+    // under way: each drawing call runs between beginCall and endCall, which reports the area.
     void set(int x, int y, std::uint32_t value);
+    // Sets the pixels of row y from first to last, both included, widening the area by those
+    // that change.
+    void setRun(int first, int last, int y, std::uint32_t value);
     void beginCall();
     void endCall();
     void touched(const PixelRect& area);

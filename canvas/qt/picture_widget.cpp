@@ -4,7 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
-#include <cstring>
+
+#include "canvas/qt/window_words.h"
 
 namespace canvas::qt {
 
@@ -29,8 +30,10 @@ PictureWidget::PictureWidget(QSize outerDip, Rgb background, qreal devicePixelRa
 }
 
 void PictureWidget::remakeImage() {
-    // Red, green, blue and an opaque fourth byte: the pixel buffer's own layout.
-    image_ = QImage(buffer_->width(), buffer_->height(), QImage::Format_RGBX8888);
+    // The window's own format (0xffRRGGBB words), so that a repaint copies the image's rows into
+    // the window as they are; an image in the pixel buffer's byte order would be converted pixel
+    // by pixel at every paint, by a pool of threads.
+    image_ = QImage(buffer_->width(), buffer_->height(), QImage::Format_RGB32);
     image_.setDevicePixelRatio(buffer_->devicePixelRatio());
     buffer_->markAll();
 }
@@ -46,11 +49,9 @@ QRegion PictureWidget::copyDrawn() const {
     const pixels::PixelSurface& pixels = buffer_->pixels();
     const std::size_t rowBytes = static_cast<std::size_t>(pixels.width()) * 4;
     buffer_->takeDirtyAreas([&](const pixels::PixelRect& r) {
-        // The image keeps the buffer's byte order, so a row is copied as it is.
-        const std::size_t bytes = static_cast<std::size_t>(r.width) * 4;
         for (int row = r.top; row < r.top + r.height; ++row) {
-            const std::uint8_t* from = pixels.rgba() + row * rowBytes + r.left * 4;
-            std::memcpy(image_.scanLine(row) + r.left * 4, from, bytes);
+            toWindowWords(pixels.rgba() + row * rowBytes + r.left * 4,
+                          reinterpret_cast<QRgb*>(image_.scanLine(row)) + r.left, r.width);
         }
         // The device-independent pixels that show any of these device pixels.
         const int left = static_cast<int>(std::floor(r.left / ratio));
@@ -89,13 +90,16 @@ void PictureWidget::paintEvent(QPaintEvent* event) {
     if (!missed.isEmpty()) update(missed);
 
     QPainter painter(this);
+    const QRect interior(kBorderDip, kBorderDip, width() - 2 * kBorderDip,
+                         height() - 2 * kBorderDip);
     // A sunken single border: dark on the top and left, light on the bottom and right. Filled
     // rectangles in device-independent pixels cover every device pixel of the border at any
     // pixel ratio; the widget paints opaquely, so a pixel left out would show stale content.
+    // A tick's repaint lies inside it.
     const QRectF outer(rect());
     const QColor shades[2][2] = {{QColor(128, 128, 128), QColor(255, 255, 255)},
                                  {QColor(64, 64, 64), QColor(212, 208, 200)}};
-    for (int ring = 0; ring < kBorderDip; ++ring) {
+    for (int ring = 0; ring < kBorderDip && !interior.contains(event->rect()); ++ring) {
         const QRectF r = outer.adjusted(ring, ring, -ring, -ring);
         const QColor& dark = shades[ring][0];
         const QColor& light = shades[ring][1];
@@ -106,8 +110,6 @@ void PictureWidget::paintEvent(QPaintEvent* event) {
     }
 
     const qreal ratio = image_.devicePixelRatio();
-    const QRect interior(kBorderDip, kBorderDip, width() - 2 * kBorderDip,
-                         height() - 2 * kBorderDip);
     for (const QRect& area : event->region()) {
         const QRect target = area.intersected(interior);
         if (target.isEmpty()) continue;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rectangles the picture's buffer hands to its binding after an event: each touched area once,
-// overlapping ones joined, and more than eight separate ones sent as their bounding box.
+// one inside or mostly over another joined with it, and of more than eight separate ones the two
+// whose joining takes in the fewest untouched pixels joined.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -56,32 +58,57 @@ TEST(PictureBuffer, EightSeparateAreasOfOneEventAreSentApart) {
     EXPECT_TRUE(sentBy(buffer).empty()) << "each area is sent once";
 }
 
-TEST(PictureBuffer, NineSeparateAreasOfOneEventAreSentAsTheirBoundingBox) {
+TEST(PictureBuffer, OfNineSeparateAreasOfOneEventTheNearestTwoAreJoined) {
     canvas::pixels::PictureBuffer buffer(kInterior, 1.0, canvas::kBackground);
-    drawSquares(buffer, 9);
+    drawSquares(buffer, 8);
+    // A ninth square close to the third one: those two are joined, the others sent apart.
+    const float pixel = canvas::kTwipsPerPixel;
+    buffer.fillRect(56 * pixel, 10 * pixel, 60 * pixel, 14 * pixel, canvas::kBlue);
     const std::vector<Sent> sent = sentBy(buffer);
-    ASSERT_EQ(sent.size(), 1u);
-    const PixelRect expected{10, 10, 20 * 8 + 4, 4};
-    EXPECT_EQ(sent.front().area, expected);
-    // The rows as the buffer holds them: blue squares on the background between them.
-    const auto& rgba = sent.front().rgba;
-    ASSERT_EQ(rgba.size(), static_cast<std::size_t>(4 * expected.width * expected.height));
-    for (int x = 0; x < expected.width; ++x) {
-        const bool inSquare = x % 20 < 4;
+    ASSERT_EQ(sent.size(), 8u);
+    const PixelRect joined{50, 10, 10, 4};
+    std::size_t found = sent.size();
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        if (sent[i].area == joined) found = i;
+    }
+    ASSERT_LT(found, sent.size());
+    // The rows as the buffer holds them: both squares and the background between them.
+    const auto& rgba = sent[found].rgba;
+    ASSERT_EQ(rgba.size(), static_cast<std::size_t>(4 * joined.width * joined.height));
+    for (int x = 0; x < joined.width; ++x) {
+        const bool inSquare = x < 4 || x >= 6;
         const std::uint8_t* p = &rgba[static_cast<std::size_t>(4 * x)];
         EXPECT_EQ(p[0], inSquare ? 0 : canvas::kBackground.r) << x;
         EXPECT_EQ(p[2], inSquare ? 255 : canvas::kBackground.b) << x;
     }
+    for (int i = 0; i < 8; ++i) {
+        if (i == 2) continue;
+        const PixelRect square{10 + 20 * i, 10, 4, 4};
+        EXPECT_EQ(std::count_if(sent.begin(), sent.end(),
+                                [&](const Sent& s) { return s.area == square; }),
+                  1)
+            << i;
+    }
 }
 
-TEST(PictureBuffer, OverlappingAreasAreJoinedAndMarkAllSendsEverything) {
+// Joining takes in no pixel the two did not already cover between them; areas that overlap
+// less stay apart, their common pixels sent twice.
+TEST(PictureBuffer, AreasJoinWhenTheirUnionIsNoLargerAndMarkAllSendsEverything) {
     canvas::pixels::PictureBuffer buffer(kInterior, 1.0, canvas::kBackground);
     const float pixel = canvas::kTwipsPerPixel;
     buffer.fillRect(10 * pixel, 10 * pixel, 20 * pixel, 20 * pixel, canvas::kRed);
-    buffer.fillRect(15 * pixel, 15 * pixel, 30 * pixel, 25 * pixel, canvas::kGreen);
+    buffer.fillRect(12 * pixel, 12 * pixel, 18 * pixel, 18 * pixel, canvas::kGreen);
+    buffer.fillRect(20 * pixel, 10 * pixel, 30 * pixel, 20 * pixel, canvas::kBlue);
     const std::vector<Sent> joined = sentBy(buffer);
-    ASSERT_EQ(joined.size(), 1u);
-    EXPECT_EQ(joined.front().area, (PixelRect{10, 10, 20, 15}));
+    ASSERT_EQ(joined.size(), 1u) << "one inside, one alongside";
+    EXPECT_EQ(joined.front().area, (PixelRect{10, 10, 20, 10}));
+    // A slanted line's bands and a block it crosses.
+    buffer.fillRect(10 * pixel, 10 * pixel, 20 * pixel, 20 * pixel, canvas::kRed);
+    buffer.fillRect(15 * pixel, 15 * pixel, 30 * pixel, 25 * pixel, canvas::kGreen);
+    const std::vector<Sent> apart = sentBy(buffer);
+    ASSERT_EQ(apart.size(), 2u);
+    EXPECT_EQ(apart[0].area, (PixelRect{10, 10, 10, 10}));
+    EXPECT_EQ(apart[1].area, (PixelRect{15, 15, 15, 10}));
     buffer.markAll();
     const std::vector<Sent> all = sentBy(buffer);
     ASSERT_EQ(all.size(), 1u);

@@ -3,6 +3,7 @@
 // again in the background colour removes exactly those, text included, at every pixel ratio.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -75,26 +76,35 @@ TEST_P(EachRatio, ErasingFiguresLeavesOneDrawnAfterThemWhole) {
     EXPECT_EQ(differingPixels(s, onlyB), 0);
 }
 
-TEST_P(EachRatio, EveryCallReportsOnceTheSmallestAreaHoldingEveryPixelItChanged) {
+TEST_P(EachRatio, EveryCallReportsTheSmallestAreasHoldingEveryPixelItChanged) {
     PixelSurface s = blank(GetParam());
     std::vector<PixelRect> reported;
     s.setDirtyCallback([&](const PixelRect& r) { reported.push_back(r); });
-    // Each call in a colour not yet on the picture, so that it changes every pixel it sets.
-    auto check = [&](auto draw) {
+    // Each call in a colour not yet on the picture, so that it changes every pixel it sets. A
+    // line reports each band of rows apart, from the top down; any other call, one area.
+    auto check = [&](auto draw, bool banded = false) {
         const PixelSurface before = s;
         reported.clear();
         draw();
-        PixelRect changed;
-        for (int y = 0; y < s.height(); ++y) {
-            for (int x = 0; x < s.width(); ++x) {
-                if (s.pixel(x, y) != before.pixel(x, y)) changed = changed.united({x, y, 1, 1});
+        const int bandRows = banded ? PixelSurface::kLineBandRows : s.height();
+        std::vector<PixelRect> changed;
+        for (int top = 0; top < s.height(); top += bandRows) {
+            PixelRect band;
+            for (int y = top; y < std::min(top + bandRows, s.height()); ++y) {
+                for (int x = 0; x < s.width(); ++x) {
+                    if (s.pixel(x, y) != before.pixel(x, y)) band = band.united({x, y, 1, 1});
+                }
             }
+            if (!band.empty()) changed.push_back(band);
         }
         ASSERT_FALSE(changed.empty());
-        ASSERT_EQ(reported.size(), 1u);
-        EXPECT_EQ(reported.front(), changed);
+        EXPECT_EQ(reported, changed);
     };
-    check([&] { s.line(310.2f, 420.7f, 4400.9f, 3100.3f, canvas::kRed, 2); });
+    // Across several bands, and within one.
+    check([&] { s.line(310.2f, 420.7f, 4400.9f, 3100.3f, canvas::kRed, 2); }, true);
+    ASSERT_GT(reported.size(), 4u);
+    check([&] { s.line(3000.5f, 10.25f, 5000.5f, 40.75f, canvas::kRed, 1); }, true);
+    EXPECT_EQ(reported.size(), 1u);
     check([&] { s.circle(3000, 3000, 600.5f, canvas::kBlue, 2); });
     check([&] { s.arc(1000, 5000, 60, 3.1416, 0, canvas::kGreen, 2); });
     check([&] { s.fillRect(150, 300, 450, 600, canvas::kYellow); });
@@ -102,6 +112,12 @@ TEST_P(EachRatio, EveryCallReportsOnceTheSmallestAreaHoldingEveryPixelItChanged)
     // Right of the picture: nothing set, nothing reported.
     reported.clear();
     s.line(6100, 100, 6100, 5000, canvas::kRed, 2);
+    EXPECT_TRUE(reported.empty());
+    // Drawn again as they are, nothing drawn over them since (a tick draws the plane again
+    // where the block left it): nothing changed, nothing reported.
+    s.line(3000.5f, 10.25f, 5000.5f, 40.75f, canvas::kRed, 1);
+    s.circle(3000, 3000, 600.5f, canvas::kBlue, 2);
+    s.text(2100, 300, "Plano Inclinado", canvas::kBlack, 15);
     EXPECT_TRUE(reported.empty());
 }
 

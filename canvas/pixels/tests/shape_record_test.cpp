@@ -107,7 +107,8 @@ TEST(PixelReach, HoldsEveryPixelACallSets) {
             for (const auto& [reach, call] : calls) {
                 PixelSurface s(kInterior, ratio, kBg);
                 canvas::pixels::PixelRect set;
-                s.setDirtyCallback([&set](const canvas::pixels::PixelRect& area) { set = area; });
+                s.setDirtyCallback(
+                    [&set](const canvas::pixels::PixelRect& area) { set = set.united(area); });
                 call(s);
                 for (int y = set.top; y < set.top + set.height; ++y) {
                     for (int x = set.left; x < set.left + set.width; ++x) {
