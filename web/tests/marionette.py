@@ -49,6 +49,8 @@ COMMANDS = {
     Command.W3C_GET_CURRENT_WINDOW_HANDLE: ("WebDriver:GetWindowHandle", {}),
     Command.W3C_GET_WINDOW_HANDLES: ("WebDriver:GetWindowHandles", {}),
     Command.SWITCH_TO_WINDOW: ("WebDriver:SwitchToWindow", {}),
+    Command.NEW_WINDOW: ("WebDriver:NewWindow", {}),
+    Command.CLOSE: ("WebDriver:CloseWindow", {}),
     Command.GET_WINDOW_RECT: ("WebDriver:GetWindowRect", {}),
     Command.SET_WINDOW_RECT: ("WebDriver:SetWindowRect", {}),
     Command.SCREENSHOT: ("WebDriver:TakeScreenshot", {}),

@@ -104,11 +104,16 @@ def set_up(b, url, angle, load):
 
 
 def reload(b):
-    """Loads the page afresh, at the address it shows: away to a blank page and back, as a
-    student who closes the tab and opens the link again. (The page's own location.reload(),
-    polled while the page went, made WebKitGTK's driver lose its web process now and then.)"""
+    """Loads the page afresh, at the address it shows, as a student who opens the link again in
+    a new tab and closes the old one. (Going away from the page and back, or its own
+    location.reload(), made WebKitGTK's web process crash now and then under load.)"""
     url = b.driver.current_url
-    b.driver.get("about:blank")
+    old = b.driver.current_window_handle
+    b.driver.switch_to.new_window("tab")
+    opened = b.driver.current_window_handle
+    b.driver.switch_to.window(old)
+    b.driver.close()
+    b.driver.switch_to.window(opened)
     b.driver.get(url)
     b.wait_screen(SCREEN)
 
