@@ -405,9 +405,8 @@ Module.onAbort = fail;
 // faces: until then nothing of the program runs (its module is neither read nor compiled nor
 // instantiated), so that the browser lays out and paints that title with the main thread and
 // the cores to itself. The faces are the page's own (its head's @font-face rules,
-// web/make_site.py), asked for here: the browser would decode them only when it first lays the
-// title out. A hidden page paints no frame, and waits for none, nor does one hidden while it
-// waits.
+// web/make_site.py), which the line after that style has asked for (make_site.py's FACES). A
+// hidden page paints no frame, and waits for none, nor does one hidden while it waits.
 function afterTitlePainted() {
   var faces = [];
   if (document.fonts && document.fonts.forEach) {
