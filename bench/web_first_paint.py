@@ -28,15 +28,34 @@ from common import make_site
 
 # The faces the title screen is written in, by their weight.
 TITLE_WEIGHT = 700
-# When the title is readable: the first largest-contentful-paint that is a text, since a text
-# waiting for its face (font-display: block) is not painted. Set before the page's own script
-# runs, by the DevTools protocol, which the page's content policy does not govern.
+# When the title is readable: the first frame whose layout has the title's faces (those of its
+# weight) in, at the start of that frame's work on the main thread (its animation frame's
+# callback; the callback's timestamp is the frame's beginning, which may come long before). The
+# first largest-contentful-paint of a text says it only when the browser lays the title out first
+# with its faces: a text first laid out while its face is still loading (font-display: block) is
+# not painted then, and Chromium does not always report its later paint in the face (traced: the
+# page's early title painted in its faces at 54 ms, and no candidate before the program's own
+# screen at 104 ms). A face's load ends in a task of its own, so the first animation frame that
+# finds every one loaded is the first laid out with them. Set before the page's own script runs,
+# by the DevTools protocol, which the page's content policy does not govern; the same for the
+# page and the floor.
 READABLE = """window.movarelReadable = null;
-new PerformanceObserver(function (list) {
-    list.getEntries().forEach(function (e) {
-        if (window.movarelReadable === null && !e.url) window.movarelReadable = e.startTime;
-    });
-}).observe({type: 'largest-contentful-paint', buffered: true});"""
+(function () {
+    function ready() {
+        if (!document.querySelector('h1')) return false;
+        var faces = [];
+        document.fonts.forEach(function (face) {
+            if (String(face.weight) === '%d') faces.push(face);
+        });
+        return faces.length > 0 &&
+               faces.every(function (face) { return face.status === 'loaded'; });
+    }
+    function frame() {
+        if (ready()) window.movarelReadable = performance.now();
+        else requestAnimationFrame(frame);
+    }
+    requestAnimationFrame(frame);
+})();""" % TITLE_WEIGHT
 
 TITLE = """<!DOCTYPE html>
 <html lang="es"><head><meta charset="utf-8"><title>title</title>
@@ -51,13 +70,16 @@ p {{ margin: 8px 10px; font: italic bold 29px "T"; }}
 <body><h1>{caption}</h1>{lines}</body></html>
 """
 
-# The first paint, when the title is readable, the page's marks (web/page.js) and when each file
-# was in, from navigation.
+# The first paint, when the title is readable, the page's marks (web/page.js; a page with a program
+# is looked at once it has started) and when each file was in, from navigation.
 FIRST_PAINT = """
     var done = arguments[arguments.length - 1];
     function look() {
         var paint = performance.getEntriesByName('first-contentful-paint')[0];
-        if (!paint || window.movarelReadable === null) { setTimeout(look, 5); return; }
+        // A page with a program waits for its start too (the floor has no script).
+        var started = document.scripts.length === 0 ||
+                      performance.getEntriesByName('movarel started').length > 0;
+        if (!paint || window.movarelReadable === null || !started) { setTimeout(look, 5); return; }
         var marks = {};
         performance.getEntriesByType('mark').forEach(function (m) { marks[m.name] = m.startTime; });
         var files = performance.getEntriesByType('resource').map(function (r) {

@@ -11,9 +11,10 @@ opened from file:// can use neither. Both pages carry the title screen as the pr
 with node), which the browser paints before the module has arrived; its elements' styles become
 rules of the style sheet. What that early title needs of the style sheet (page.css above its
 /*@LATER@*/ line) and the faces, as data, are inline in both pages' heads, so that it paints with
-the page alone; the rest of the style comes after it. Each page carries its content security
-policy, and first the start-up guard (web/guard.js), inline, which shows the failure notice when
-the program cannot start.
+the page alone; the rest of the style comes after it, and right after the style a line of script
+(FACES) asks for the faces, which a browser would decode only when a layout first needs them.
+Each page carries its content security policy, and first the start-up guard (web/guard.js),
+inline, which shows the failure notice when the program cannot start.
 """
 
 import argparse
@@ -32,14 +33,15 @@ from fontTools.ttLib import TTFont
 ITALIC = 2
 # What the site may load: its own files and its module's compilation; nothing from elsewhere, no
 # other script, no other inline style, no plug-in, no form. A server may send the same as a
-# header. The start-up guard (guard.js), inline first in both pages, is let run by its hash, the
-# early title's style in the head by its own; the faces are data inside that style.
-SITE_POLICY = ("default-src 'none'; script-src 'self' {guard} 'wasm-unsafe-eval'; "
+# header. The start-up guard (guard.js), inline first in both pages, and the line that asks for
+# the faces (FACES) are let run by their hashes, the early title's style in the head by its own;
+# the faces are data inside that style.
+SITE_POLICY = ("default-src 'none'; script-src 'self' {guard} {faces} 'wasm-unsafe-eval'; "
                "style-src 'self' {style}; font-src data:; img-src 'self'; connect-src 'self'; "
                "manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'")
 # The single file: only its own scripts and styles by their hashes, its fonts and icon as data;
 # its module is read from the page itself.
-SINGLE_POLICY = ("default-src 'none'; script-src {guard} {script} 'wasm-unsafe-eval'; "
+SINGLE_POLICY = ("default-src 'none'; script-src {guard} {faces} {script} 'wasm-unsafe-eval'; "
                  "style-src {early} {later}; font-src data:; img-src data:; base-uri 'none'; "
                  "form-action 'none'")
 # The line of page.css that ends what the early title needs.
@@ -95,7 +97,13 @@ def guard_script(path):
 
 
 GUARD = guard_script(pathlib.Path(__file__).with_name("guard.js"))
-SITE_POLICY = SITE_POLICY.replace("{guard}", source_hash(GUARD))
+# Inline right after the early title's style: asks for its faces at once. A browser decodes a face
+# only when a layout first needs it, and would lay the title out first with a stand-in and then
+# again once they are in; asked for here, they are decoded while the rest of the page is read.
+# A face that cannot be read leaves its text to the stand-in, as it would have.
+FACES = "document.fonts.forEach(function (face) { face.load().catch(function () {}); });"
+SITE_POLICY = SITE_POLICY.replace("{guard}", source_hash(GUARD)).replace("{faces}",
+                                                                         source_hash(FACES))
 
 
 def site_policy(early_style):
@@ -155,7 +163,7 @@ def page(template, policy, style, later_style, svg, links, script, title, module
     guard = f'<script data-module="{module}">' if module else "<script>"
     for marker, text in (("<!--@POLICY@-->", meta),
                          ("<!--@GUARD@-->", f"{guard}{GUARD}</script>"), ("<!--@LINKS@-->", links),
-                         ("<!--@STYLE@-->", f"<style>{style}</style>"),
+                         ("<!--@STYLE@-->", f"<style>{style}</style><script>{FACES}</script>"),
                          ("<!--@LATER_STYLE@-->", later_style),
                          ("<!--@EMBLEM@-->", svg), ("<!--@TITLE@-->", title),
                          ("<!--@SCRIPT@-->", script)):
@@ -240,7 +248,8 @@ def main():
                     f'href="{data_url("image/png", icons[TAB_ICON])}">')
     later_style = "\n" + later_css
     single_script = f"\n{script}\n"
-    policy = SINGLE_POLICY.format(guard=source_hash(GUARD), script=source_hash(single_script),
+    policy = SINGLE_POLICY.format(guard=source_hash(GUARD), faces=source_hash(FACES),
+                                  script=source_hash(single_script),
                                   early=source_hash(early_style), later=source_hash(later_style))
     args.single.write_text(
         page(template, policy, early_style, f"<style>{later_style}</style>", emblem, single_links,

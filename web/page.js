@@ -400,31 +400,61 @@ function startWhenFacesAreIn() {
   });
 }
 Module.onAbort = fail;
+
+// Resolves in the task after the frame that shows the title screen the page came with in its
+// faces: until then nothing of the program runs (its module is neither read nor compiled nor
+// instantiated), so that the browser lays out and paints that title with the main thread and
+// the cores to itself. The faces are the page's own (its head's @font-face rules,
+// web/make_site.py), which the line after that style has asked for (make_site.py's FACES). A
+// hidden page paints no frame, and waits for none, nor does one hidden while it waits.
+function afterTitlePainted() {
+  var faces = [];
+  if (document.fonts && document.fonts.forEach) {
+    document.fonts.forEach(function (face) { faces.push(face.load()); });
+  }
+  return Promise.all(faces).catch(function () {}).then(function () {
+    return new Promise(function (resolve) {
+      var done = false;
+      function next() {
+        if (done) return;
+        done = true;
+        document.removeEventListener('visibilitychange', next);
+        setTimeout(resolve, 0);
+      }
+      if (document.visibilityState === 'hidden' || !window.requestAnimationFrame) {
+        next();
+        return;
+      }
+      document.addEventListener('visibilitychange', next);
+      requestAnimationFrame(next);
+    });
+  });
+}
+var titlePainted = afterTitlePainted();
 // The one-file page carries the module as base64 in a data block before this script
-// (web/make_site.py). It is read and compiled in a task of its own, after the one that reads
-// the page: the title screen the page came with needs none of it, and the browser may paint
-// that first.
+// (web/make_site.py), read and compiled once the title is painted.
 var moduleData = byId('movarel-module');
-// The served page's module has been on its way since the guard read the page (web/guard.js).
+// The served page's module has been on its way since the guard read the page (web/guard.js);
+// it is compiled once the title is painted, as it arrives if it has not yet.
 var moduleDownload = window.movarelModule;
 if (moduleData) {
   Module.instantiateWasm = function (imports, receive) {
-    setTimeout(function () {
+    titlePainted.then(function () {
       var text = moduleData.textContent;
       moduleData.remove();
-      Promise.resolve().then(function () {
-        return WebAssembly.instantiate(fromBase64(text), imports);
-      }).then(function (result) {
-        receive(result.instance, result.module);
-      }, function (error) {
-        abort(error);
-      });
-    }, 0);
+      return WebAssembly.instantiate(fromBase64(text), imports);
+    }).then(function (result) {
+      receive(result.instance, result.module);
+    }, function (error) {
+      abort(error);
+    });
     return {};
   };
 } else if (moduleDownload) {
   Module.instantiateWasm = function (imports, receive) {
-    moduleDownload.then(function (response) {
+    titlePainted.then(function () {
+      return moduleDownload;
+    }).then(function (response) {
       if (!response.ok) {
         throw new Error('movarel.wasm: ' + response.status + ' ' + response.statusText);
       }

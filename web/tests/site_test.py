@@ -219,6 +219,11 @@ def main():
         check_strict(single_policy, "movarel.html")
         check(inline_hash(site_page, "script") in site_policy["script-src"],
               f"index.html's policy does not name its start-up guard: {site_policy}")
+        # The guard and the line that asks for the faces: every inline script, by its hash.
+        inline = [make_site.source_hash(text) for text in
+                  re.findall(r"<script(?:\s[^>]*)?>(.+?)</script>", site_page, re.S)]
+        check(len(inline) == 2 and all(h in site_policy["script-src"] for h in inline),
+              f"index.html's policy does not name its {len(inline)} inline scripts: {site_policy}")
         # The guard asks for the module, once; nothing preloads it for the program to ask again.
         check('<script data-module="movarel.wasm">' in site_page and
               'href="movarel.wasm"' not in site_page,
@@ -227,7 +232,7 @@ def main():
                    for text in re.findall(r"<script>(.*?)</script>", single, re.S)]
         styles = [make_site.source_hash(text)
                   for text in re.findall(r"<style>(.*?)</style>", single, re.S)]
-        check(len(scripts) == 2 and single_policy["script-src"][:2] == scripts and
+        check(len(scripts) == 3 and single_policy["script-src"][:3] == scripts and
               len(styles) == 2 and single_policy["style-src"] == styles,
               f"movarel.html's policy does not name its own scripts and style: {single_policy}")
         readme = args.readme.read_text(encoding="utf-8")
