@@ -401,6 +401,8 @@ function startWhenFacesAreIn() {
 }
 Module.onAbort = fail;
 
+// Milliseconds without a frame after which the program starts anyway.
+var NO_FRAME_MS = 250;
 // Resolves in the task after the frame that shows the title screen the page came with in its
 // faces: until then nothing of the program runs (its module is neither read nor compiled nor
 // instantiated), so that the browser lays out and paints that title with the main thread and
@@ -427,6 +429,9 @@ function afterTitlePainted() {
       }
       document.addEventListener('visibilitychange', next);
       requestAnimationFrame(next);
+      // A page shown where the browser paints no frames for it (a frame scrolled out of its
+      // parent's view) starts all the same.
+      setTimeout(next, NO_FRAME_MS);
     });
   });
 }

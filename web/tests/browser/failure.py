@@ -230,6 +230,14 @@ def test_start_never_comes(ctx):
         check(said, f"{where}: the console does not say why: {b.console}")
 
 
+def test_no_frames(ctx):
+    """A page the browser paints no frames for, as a frame scrolled out of its parent's view:
+    the program, which waits for the title's frame before it starts, starts all the same."""
+    b = ctx.browser(before_scripts="window.requestAnimationFrame = function () { return 1; };")
+    for url in (ctx.serve(), ctx.file_url(b, ctx.single)):
+        b.open(url)
+
+
 def test_slow_module(ctx):
     """A module that arrives long after the start bound would have passed: the page waits for it
     and starts, never showing the failure notice."""
