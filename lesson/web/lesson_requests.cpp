@@ -38,9 +38,19 @@ enum Slot {
     kSheet
 };
 
+// Appended piece by piece: GCC 12 at -O3 warns falsely of an overlapping copy in a literal
+// added to a temporary string.
 std::string jsonBox(const canvas::MmRect& box) {
-    return "[" + jsonNumber(box.left) + "," + jsonNumber(box.top) + "," + jsonNumber(box.width) +
-           "," + jsonNumber(box.height) + "]";
+    std::string json = "[";
+    json += jsonNumber(box.left);
+    json += ',';
+    json += jsonNumber(box.top);
+    json += ',';
+    json += jsonNumber(box.width);
+    json += ',';
+    json += jsonNumber(box.height);
+    json += ']';
+    return json;
 }
 
 std::string jsonColour(canvas::Rgb colour) {
@@ -49,32 +59,55 @@ std::string jsonColour(canvas::Rgb colour) {
     return jsonString(text);
 }
 
+// `"name":value` after a comma, or after nothing for an object's first member.
+void member(std::string& json, const char* name, const std::string& value, bool first = false) {
+    if (!first) json += ',';
+    json += '"';
+    json += name;
+    json += "\":";
+    json += value;
+}
+
+std::string jsonBool(bool value) {
+    return value ? "true" : "false";
+}
+
 std::string jsonOf(const canvas::PrintedSheet& sheet) {
-    std::string json = "{\"title\":" + jsonString(sheet.title);
-    json += ",\"paper\":" + jsonBox(sheet.paper) + ",\"ink\":" + jsonColour(canvas::kPrintInk);
-    json += ",\"frameMm\":" + jsonNumber(sheet.frameMm);
+    std::string json = "{";
+    member(json, "title", jsonString(sheet.title), true);
+    member(json, "paper", jsonBox(sheet.paper));
+    member(json, "ink", jsonColour(canvas::kPrintInk));
+    member(json, "frameMm", jsonNumber(sheet.frameMm));
     json += ",\"texts\":[";
     for (const canvas::PrintText& text : sheet.texts) {
-        json += (&text == sheet.texts.data() ? "{" : ",{");
-        json += "\"box\":" + jsonBox(text.box) + ",\"text\":" + jsonString(text.text);
-        json += ",\"pt\":" + jsonNumber(text.pt);
-        json += std::string(",\"bold\":") + (text.bold ? "true" : "false");
-        json += std::string(",\"right\":") +
-                (text.align == canvas::PrintAlign::Right ? "true" : "false");
-        json += std::string(",\"wrap\":") + (text.wrap ? "true" : "false") + "}";
+        if (&text != sheet.texts.data()) json += ',';
+        json += '{';
+        member(json, "box", jsonBox(text.box), true);
+        member(json, "text", jsonString(text.text));
+        member(json, "pt", jsonNumber(text.pt));
+        member(json, "bold", jsonBool(text.bold));
+        member(json, "right", jsonBool(text.align == canvas::PrintAlign::Right));
+        member(json, "wrap", jsonBool(text.wrap));
+        json += '}';
     }
     json += "],\"rules\":[";
     for (const canvas::PrintRule& rule : sheet.rules) {
-        json += (&rule == sheet.rules.data() ? "{" : ",{");
-        json += "\"left\":" + jsonNumber(rule.left) + ",\"top\":" + jsonNumber(rule.top);
-        json += ",\"width\":" + jsonNumber(rule.width) + ",\"colour\":" + jsonColour(rule.colour);
-        json += ",\"mm\":" + jsonNumber(rule.thicknessMm) + "}";
+        if (&rule != sheet.rules.data()) json += ',';
+        json += '{';
+        member(json, "left", jsonNumber(rule.left), true);
+        member(json, "top", jsonNumber(rule.top));
+        member(json, "width", jsonNumber(rule.width));
+        member(json, "colour", jsonColour(rule.colour));
+        member(json, "mm", jsonNumber(rule.thicknessMm));
+        json += '}';
     }
     json += "],\"images\":[";
     for (const canvas::MmRect& box : sheet.images) {
-        json += (&box == sheet.images.data() ? "" : ",") + jsonBox(box);
+        if (&box != sheet.images.data()) json += ',';
+        json += jsonBox(box);
     }
-    return json + "]}";
+    json += "]}";
+    return json;
 }
 
 }  // namespace
