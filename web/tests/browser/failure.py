@@ -155,19 +155,27 @@ def without_worker(b, also=None):
                 (also is None or also not in e)]
 
 
-def test_module_of_another_type(ctx):
-    """A server that sends the module as application/octet-stream, as many do unless told: the
-    program starts from the module's bytes, asked for once."""
+def module_rule(ctx, content_type, delay_s=0):
+    """A server's rule with no worker that answers the module with its bytes as `content_type`,
+    after `delay_s` seconds; and the list of the module's requests it records."""
     data = (ctx.site / "movarel.wasm").read_bytes()
     asked = []
 
-    def untyped(path):
+    def rule(path):
         if path == "/sw.js":
             return NO_WORKER
         if path != "/movarel.wasm":
             return None
         asked.append(path)
-        return 200, {"Content-Type": "application/octet-stream"}, data
+        time.sleep(delay_s)
+        return 200, {"Content-Type": content_type}, data
+    return rule, asked
+
+
+def test_module_of_another_type(ctx):
+    """A server that sends the module as application/octet-stream, as many do unless told: the
+    program starts from the module's bytes, asked for once."""
+    untyped, asked = module_rule(ctx, "application/octet-stream")
     b = ctx.browser()
     b.open(ctx.serve(rule=untyped))
     check(asked == ["/movarel.wasm"], f"the module was asked for {len(asked)} times")
@@ -241,18 +249,8 @@ def test_no_frames(ctx):
 def test_slow_module(ctx):
     """A module that arrives long after the start bound would have passed: the page waits for it
     and starts, never showing the failure notice."""
-    data = (ctx.site / "movarel.wasm").read_bytes()
-    asked = []
-
-    def slowly(path):
-        if path == "/sw.js":
-            return NO_WORKER
-        if path != "/movarel.wasm":
-            return None
-        asked.append(path)
-        # The server's line is slow: five bounds pass while the module is on its way.
-        time.sleep(5)
-        return 200, {"Content-Type": "application/wasm"}, data
+    # The server's line is slow: five bounds pass while the module is on its way.
+    slowly, asked = module_rule(ctx, "application/wasm", delay_s=5)
     # Once the module has come, its compilation and the program's start have a bound's time: a
     # second, which a loaded machine needs, where the start that never comes is given 200 ms.
     b = ctx.browser(before_scripts=SHORT_BOUND + """
