@@ -257,13 +257,24 @@ pixels::PixelSurface seriesSheetGraph(const RunSeries& series, SeriesAxes axes,
     return surface;
 }
 
+namespace {
+
+// A sheet's page with its paper, its frames and its title at the top.
+PrintedSheet titledPage(const std::string& title, const MmRect& titleBox) {
+    const WorksheetLayout& type = worksheetLayout();
+    PrintedSheet page;
+    page.title = title;
+    page.paper = type.paper;
+    page.frameMm = kFrameMm;
+    page.texts.push_back({titleBox, title, type.titlePt, true});
+    return page;
+}
+
+}  // namespace
+
 PrintedSheet printedWorksheet(const Worksheet& sheet) {
     const WorksheetLayout& layout = worksheetLayout();
-    PrintedSheet page;
-    page.title = sheet.title;
-    page.paper = layout.paper;
-    page.frameMm = kFrameMm;
-    page.texts.push_back({layout.title, sheet.title, layout.titlePt, true});
+    PrintedSheet page = titledPage(sheet.title, layout.title);
     addLines(page, layout, layout.setup, kSetupHeading, sheet.setup);
     addLines(page, layout, layout.results, kResultsHeading, sheet.results);
     page.images = {sheet.picture, layout.graph};
@@ -275,11 +286,7 @@ PrintedSheet printedWorksheet(const Worksheet& sheet) {
 PrintedSheet printedSeriesSheet(const SeriesSheet& sheet) {
     const WorksheetLayout& type = worksheetLayout();
     const SeriesSheetLayout& layout = seriesSheetLayout();
-    PrintedSheet page;
-    page.title = sheet.title;
-    page.paper = type.paper;
-    page.frameMm = kFrameMm;
-    page.texts.push_back({layout.title, sheet.title, type.titlePt, true});
+    PrintedSheet page = titledPage(sheet.title, layout.title);
     page.texts.push_back({layout.note, sheet.note, type.textPt, false});
     page.images = {layout.graph};
 
